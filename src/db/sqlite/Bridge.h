@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DataType.h"
+#include "db/Driver.h"
+
+namespace norva::db::sqlite {
+
+// Storage conventions shared by the bridge, the driver and the stand-in host
+// database:
+// - An Oracle table S.T is the SQLite table named "S.T" (quoted; the dot is
+//   part of the name). NORVA.CLAUSULA_IN is a TEMP table created on every
+//   session, so what one session writes no other session sees.
+// - Columns are declared with their Oracle type text ("NUMBER(10)",
+//   "NUMBER(5,2)", "VARCHAR2(40)", "CHAR(1)", "DATE", "BLOB"); the catalogue
+//   reads the declared types back from SQLite.
+// - DATE values are stored as REAL days since 1899-12-30 (db::DateTime), so
+//   date arithmetic and comparisons are plain arithmetic.
+// - Oracle built-in functions with Oracle semantics are SQLite functions named
+//   ORA_<NAME> (ORA_TO_CHAR, ORA_SUBSTR, ...) registered by the driver on every
+//   session; host routines are registered under their Oracle name with the dots
+//   turned into "__" (NORVA__PKG_NORVA__GET_EMPRESA).
+// - A native function raises an Oracle error by failing with the message
+//   "ORA-nnnnn: text"; the driver turns that message back into a DbError.
+
+struct CatalogColumn {
+    std::string name;  // upper case
+    DataType type = DataType::Unknown;
+    int precision = 0;
+    int scale = 0;
+    int size = 0;
+};
+
+struct CatalogTable {
+    std::string schema;  // upper case, "" for none
+    std::string name;    // upper case
+    std::vector<CatalogColumn> columns;
+};
+
+struct CatalogRoutine {
+    std::string oracleName;  // "NORVA.PKG_NORVA.GET_EMPRESA"
+    std::string sqliteName;  // "NORVA__PKG_NORVA__GET_EMPRESA"
+    DataType returns = DataType::Unknown;  // Unknown: a procedure
+    int minArgs = 0;
+    int maxArgs = 0;
+};
+
+// What names resolve against.
+class Catalog {
+public:
+    virtual ~Catalog() = default;
+    virtual const CatalogTable* findTable(const std::string& schema,
+                                          const std::string& name) const = 0;
+    virtual const CatalogRoutine* findRoutine(const std::string& dottedName) const = 0;
+};
+
+enum class StatementKind { Select, Insert, Update, Delete, Block, SetRole };
+
+// One Oracle statement made ready for SQLite.
+struct Translation {
+    StatementKind kind = StatementKind::Select;
+    // The SQLite statements to run in order (a block of several calls gives
+    // several); each uses positional parameters ?1, ?2, ...
+    std::vector<std::string> sqliteSql;
+    // For each statement, the bind name (upper case, no colon) of ?1, ?2, ...
+    std::vector<std::vector<std::string>> paramNames;
+    // Select only: result columns as Oracle names and types them.
+    std::vector<ColumnInfo> columns;
+    // SetRole only.
+    std::string role;
+    std::string rolePassword;
+};
+
+// Translates one statement. Throws DbError with Oracle's code for what Oracle
+// would refuse (ORA-00942 unknown table, ORA-00904 unknown column, ORA-00933 /
+// ORA-00936 syntax, ORA-01416 (+) misuse, ...). Never crashes or hangs on any
+// input.
+Translation translate(const std::string& oracleSql, const Catalog& catalog);
+
+// Caches translations by statement text (the statement text fully determines
+// the translation for one catalogue).
+class TranslationCache {
+public:
+    explicit TranslationCache(const Catalog& catalog, size_t capacity = 256);
+    std::shared_ptr<const Translation> get(const std::string& oracleSql);
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace norva::db::sqlite

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/DataType.h"
+#include "db/Variant.h"
+#include "db/sqlite/SessionState.h"
+
+namespace norva::db::sqlite {
+
+// A routine of the host database (a package function or procedure) that the
+// stand-in provides natively. The bridge resolves a dotted Oracle name
+// ("NORVA.PKG_NORVA.GET_EMPRESA", with or without parentheses when it takes no
+// argument) against these; the driver registers each one on every session.
+struct Routine {
+    std::string oracleName;  // upper case, schema and package included
+    DataType returns = DataType::Unknown;  // Unknown for a procedure
+    int minArgs = 0;
+    int maxArgs = 0;
+    // Called with the session of the calling connection. Throw DbError to
+    // raise an ORA error inside the statement.
+    std::function<Variant(SessionState&, const std::vector<Variant>&)> body;
+    bool isProcedure() const { return returns == DataType::Unknown; }
+};
+
+using RoutineSet = std::vector<Routine>;
+
+}  // namespace norva::db::sqlite

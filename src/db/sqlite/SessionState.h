@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+
+namespace norva::db::sqlite {
+
+// What one stand-in session knows about itself, as an Oracle session would:
+// who is connected, which role is enabled, the language settings and the
+// host's current company. Native functions receive it as their user data.
+struct SessionState {
+    sqlite3* db = nullptr;
+    std::string userName;          // upper case, as USER returns it
+    bool roleEnabled = false;      // NORVA_USER enabled by SET ROLE
+    // NLS: Oracle's defaults until NORVA.SET_NLS_PARAMETERS runs.
+    std::string dateFormat = "DD-MON-RR";
+    char decimalChar = '.';
+    char groupChar = ',';
+    // NORVA.PKG_NORVA.SET_EMPRESA / GET_EMPRESA; null until first set.
+    bool companySet = false;
+    double company = 0;
+    // SYSDATE = this machine's clock + offset stored in the database.
+    double clockOffsetDays = 0;
+    // Statements run by this session (the benchmark reports it).
+    uint64_t statementCount = 0;
+    // Extra delay per statement in microseconds, to model a distant server.
+    int statementDelayMicros = 0;
+};
+
+}  // namespace norva::db::sqlite
