@@ -1,0 +1,47 @@
+#include "ModuleLoader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+template <typename Fn>
+void bind(void* handle, const char* name, Fn& target) {
+    void* symbol = dlsym(handle, name);
+    if (!symbol) throw std::runtime_error(std::string("The module has no entry point ") + name + ".");
+    target = reinterpret_cast<Fn>(symbol);
+}
+
+}  // namespace
+
+ModuleLoader::~ModuleLoader() { unload(); }
+
+std::string ModuleLoader::defaultPath() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path() / "libnorva_r10ph.so").string();
+}
+
+void ModuleLoader::load(const std::string& path) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* why = dlerror();
+        throw std::runtime_error("Cannot load the module " + path + ": " + (why ? why : "unknown reason"));
+    }
+    bind(handle_, "DBSyncXE", DBSyncXE);
+    bind(handle_, "SetEmpresa", SetEmpresa);
+    bind(handle_, "Ex_F_RMapaRegistroPHV6", Ex_F_RMapaRegistroPHV6);
+    bind(handle_, "LibExit", LibExit);
+}
+
+void ModuleLoader::unload() {
+    if (!handle_) return;
+    dlclose(handle_);
+    handle_ = nullptr;
+    DBSyncXE = nullptr;
+    SetEmpresa = nullptr;
+    Ex_F_RMapaRegistroPHV6 = nullptr;
+    LibExit = nullptr;
+}

@@ -1,0 +1,55 @@
+/*
+ * The R10 pH report module: the four entry points a host program calls.
+ *
+ * Order of use: load the library (dlopen), DBSyncXE once, SetEmpresa when the
+ * host changes company, Ex_F_RMapaRegistroPHV6 as often as the user asks for
+ * the report, LibExit once, unload (dlclose). Call them from the thread that
+ * runs the host's Qt event loop. A host that has a QApplication must create it
+ * before loading the module; without one the module creates its own, hidden.
+ *
+ * Errors. The entry points catch nothing: a failure leaves them as a C++
+ * exception derived from std::exception, so the host must be C++ and call
+ * them inside try/catch. A database failure is a norva::db::DbError whose
+ * what() reads "ORA-nnnnn: message" (a refused login is ORA-01017); other
+ * failures are std::runtime_error or std::invalid_argument with a message for
+ * the user. No message carries a password. Errors raised while a report window
+ * is open are shown in that window and do not reach the host.
+ *
+ * Calls out of order: SetEmpresa or Ex_F_RMapaRegistroPHV6 before DBSyncXE fail
+ * with the connection layer's error (no database given); any call after
+ * LibExit raises std::runtime_error ("module released"); LibExit twice is a
+ * no-op.
+ */
+#ifndef NORVA_R10PH_H
+#define NORVA_R10PH_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Opens the module's database session. reserved1 and reserved2 are ignored.
+ * connectionText: NUL-terminated, in the locale's character set, lines
+ * NAME=VALUE ended by CR, LF or CR LF; keys "SERVER NAME", "USER NAME",
+ * "PASSWORD", "DEFAULT COMPANY" (case-insensitive). NULL raises
+ * std::invalid_argument. */
+void DBSyncXE(int32_t reserved1, int32_t reserved2, const char* connectionText);
+
+/* Makes companyCode the current company of the open session. */
+void SetEmpresa(double companyCode);
+
+/* Opens the report form. reserved is ignored; modal != 0 shows it modally and
+ * returns when it closes (or shows a warning instead when the server's clock
+ * is more than three hours away from this machine's); modal == 0 shows it and
+ * returns at once, the form living until the module is unloaded. */
+void Ex_F_RMapaRegistroPHV6(int32_t reserved, uint8_t modal);
+
+/* Releases the search dialogs and the data module (closing the session). */
+void LibExit(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,42 @@
+#include "data/ConnectionText.h"
+
+#include <strings.h>
+
+namespace norva::data {
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+ConnectionText ConnectionText::parse(const std::string& text) {
+    ConnectionText result;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) result.lines_.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        if (end == text.size()) break;
+        // CR LF ends one line, not two.
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return result;
+}
+
+bool ConnectionText::has(const std::string& key) const {
+    for (const auto& [name, value] : lines_)
+        if (sameName(name, key)) return true;
+    return false;
+}
+
+std::string ConnectionText::value(const std::string& key) const {
+    for (const auto& [name, value] : lines_)
+        if (sameName(name, key)) return value;
+    return {};
+}
+
+}  // namespace norva::data

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace norva::data {
+
+// The text a host hands over to connect: lines NAME=VALUE ended by CR, LF or
+// CR LF. A name is everything before the first "=" and matches a key without
+// regard to letter case but otherwise exactly (blanks count); the value is
+// everything after it, untrimmed; the first line with a name wins; a key that
+// no line carries reads as "".
+class ConnectionText {
+public:
+    static ConnectionText parse(const std::string& text);
+
+    std::string value(const std::string& key) const;
+    bool has(const std::string& key) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> lines_;
+};
+
+}  // namespace norva::data

@@ -1,0 +1,122 @@
+#include "data/U_Global_Library.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "db/FormatSettings.h"
+#include "db/Query.h"
+
+namespace norva::data {
+
+TGlobal_Library* Global_Library = nullptr;
+
+namespace {
+
+const char* const kDefaultCompany = "DEFAULT COMPANY";
+
+// The role password goes into the statement text (a role-setting statement
+// takes no bind), so only the characters such a password may hold are let
+// through: nothing in the setting can change what the statement does.
+bool isPlainPassword(const std::string& password) {
+    if (password.empty()) return false;
+    for (unsigned char c : password)
+        if (!std::isalnum(c) && c != '_' && c != '$' && c != '#') return false;
+    return true;
+}
+
+}  // namespace
+
+TGlobal_Library::TGlobal_Library() {
+    SQLconectionThreads.setName("OracleConnection");
+    DBXConnection.setName("OracleConnection");
+    DBXConnection.setMapRules(true);
+    DBXConnection.setAfterConnect([this](db::Connection& c) { DBXConnectionAfterConnect(c); });
+    SQLconectionThreads.setBeforeConnect([this](db::Connection& c) { SQLconectionThreadsBeforeConnect(c); });
+    for (const char* p : {"DriverName=Oracle", "RowsetSize=20", "BlobSize=-1", "ErrorResourceFile=",
+                          "Oracle TransIsolation=ReadCommited", "OS Authentication=False",
+                          "Multiple Transaction=False", "Trim Char=False", "Database=Database",
+                          "User_Name=user", "Password=password"}) {
+        const std::string item(p);
+        const auto eq = item.find('=');
+        SQLconectionThreads.setParam(item.substr(0, eq), item.substr(eq + 1));
+    }
+    FormCreate();
+}
+
+TGlobal_Library::~TGlobal_Library() {
+    SQLconectionThreads.close();
+    DBXConnection.close();
+}
+
+void TGlobal_Library::FormCreate() { SQLconectionThreads.close(); }
+
+void TGlobal_Library::setSettings(ModuleSettings settings) {
+    settings_ = std::move(settings);
+    settingsGiven_ = true;
+}
+
+const ModuleSettings& TGlobal_Library::settings() {
+    const std::string server = DBXConnection.param(db::ConnectionParams::kDatabase);
+    if (!settingsGiven_ && server != settingsServer_) {
+        settings_ = ModuleSettings::load(ModuleSettings::locate(server));
+        settingsServer_ = server;
+    }
+    return settings_;
+}
+
+void TGlobal_Library::enableRole(db::Connection& sender, const std::string& password) {
+    if (!isPlainPassword(password))
+        throw std::runtime_error(
+            "The role password is missing or malformed in the module's settings file.");
+    db::Query q(&sender);
+    q.setSql({"SET ROLE NORVA_USER IDENTIFIED BY " + password});
+    q.execSQL();
+}
+
+double TGlobal_Library::defaultCompany(const db::Connection& sender) {
+    double company = 0;
+    if (!db::tryParseNumber(sender.param(kDefaultCompany), company)) company = 0;
+    return company;
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(db::Connection& sender) {
+    if (FePDVOFFLine) return;
+    enableRole(sender, settings().rolePassword);
+    db::Query q(&sender);
+    q.setSql({"BEGIN NORVA.SET_NLS_PARAMETERS; END;"});
+    q.execSQL();
+    q.setSql({"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"});
+    q.setAsFloat("empresa", defaultCompany(sender));
+    q.execSQL();
+}
+
+void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Connection& sender) {
+    if (!FePDVOFFLine) {
+        sender.setParams(DBXConnection.params());
+    } else {
+        sender.setParam("DriverName", "Oracle (Core Lab)");
+        sender.setParam("ConnectionName", "Oracle (Core Lab)");
+        sender.setParam("LibraryName", "dbexpoda.dll");
+        sender.setParam("GetDriverFunc", "getSQLDriverORA");
+        sender.setParam("DATABASE", DBXConnection.param(db::ConnectionParams::kDatabase));
+        sender.setParam("USER_NAME", "NORVA$PDV");
+        sender.setParam("PASSWORD", settings().offlineUserPassword);
+        sender.setParam(kDefaultCompany, DBXConnection.param(kDefaultCompany));
+    }
+    sender.setParam("EnableBCD", "False");
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa) {
+    db::Query q(&DBXConnection);
+    q.setSql({"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"});
+    q.setAsFloat("empresa", codigo_empresa);
+    q.execSQL();
+}
+
+void TGlobal_Library::setLogFolder(std::string folder) { logFolder_ = std::move(folder); }
+
+void TGlobal_Library::SaveLog(const std::string& msg, const std::string& Nome) {
+    EventLog(logFolder_.empty() ? EventLog::hostLogFolder() : logFolder_).save(msg, Nome);
+}
+
+}  // namespace norva::data
