@@ -30,6 +30,7 @@ TGlobal_Library::TGlobal_Library() {
     SQLconectionThreads.setName("OracleConnection");
     DBXConnection.setName("OracleConnection");
     DBXConnection.setMapRules(true);
+    DBXConnection.setBeforeConnect([this](db::Connection& c) { DBXConnectionBeforeConnect(c); });
     DBXConnection.setAfterConnect([this](db::Connection& c) { DBXConnectionAfterConnect(c); });
     SQLconectionThreads.setBeforeConnect([this](db::Connection& c) { SQLconectionThreadsBeforeConnect(c); });
     for (const char* p : {"DriverName=Oracle", "RowsetSize=20", "BlobSize=-1", "ErrorResourceFile=",
@@ -77,6 +78,15 @@ double TGlobal_Library::defaultCompany(const db::Connection& sender) {
     double company = 0;
     if (!db::tryParseNumber(sender.param(kDefaultCompany), company)) company = 0;
     return company;
+}
+
+void TGlobal_Library::DBXConnectionBeforeConnect(db::Connection& sender) {
+    // How an Oracle service is reached through ODBC is the plant's setting,
+    // not the host's: it comes from the settings file, never from the
+    // connection text.
+    const ModuleSettings& s = settings();
+    if (!s.odbcDriver.empty()) sender.setParam("OdbcDriver", s.odbcDriver);
+    if (!s.odbcTemplate.empty()) sender.setParam("OdbcTemplate", s.odbcTemplate);
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(db::Connection& sender) {

@@ -27,6 +27,8 @@ public:
     void setEPDVOFFLine(bool on) { FePDVOFFLine = on; }
 
     void FormCreate();
+    // Copies the ODBC settings onto the connection before it connects.
+    void DBXConnectionBeforeConnect(db::Connection& sender);
     // Session set-up: role, language settings, company.
     void DBXConnectionAfterConnect(db::Connection& sender);
     // Parameters of the second connection, prepared just before it connects.
