@@ -70,6 +70,9 @@ public:
 
     // Conversions; they throw std::invalid_argument when the value cannot be
     // read as the requested kind (text that is not a number, and so on).
+    // Null and empty read as "", 0, day 0 and false. Text reads numbers with
+    // '.' decimals and dates as "dd/mm/yyyy[ hh:mm[:ss]]"; fractions become
+    // integers rounding half to even.
     std::string asString() const;  // "" for null/empty; numbers with '.' decimals
     double asDouble() const;
     int64_t asInt64() const;
