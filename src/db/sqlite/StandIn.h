@@ -28,6 +28,10 @@ private:
     std::shared_ptr<const RoutineSet> routines_;
 };
 
+// Makes the stand-in available to connections as driver "SQLite", with the
+// given host routines on every session.
+void registerStandInDriver(RoutineSet routines);
+
 // Administration of a stand-in database file, used by the demo builder and by
 // tests. Passwords are stored only as libsodium hashes.
 namespace admin {

@@ -1,0 +1,79 @@
+#include "db/sqlite/ErrorMapping.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <string>
+
+namespace norva::db::sqlite {
+namespace {
+
+// "ORA-01722: invalid number" -> code 1722, text "invalid number".
+bool parseOraMessage(const std::string& message, int& code, std::string& text) {
+    if (message.size() < 10 || message.compare(0, 4, "ORA-") != 0) return false;
+    code = 0;
+    for (size_t i = 4; i < 9; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(message[i]))) return false;
+        code = code * 10 + (message[i] - '0');
+    }
+    if (message[9] != ':') return false;
+    text = message.substr(message.size() > 10 && message[10] == ' ' ? 11 : 10);
+    return true;
+}
+
+// The part of a SQLite constraint message after the colon: the table and
+// column SQLite names.
+std::string detail(const std::string& message) {
+    const size_t colon = message.find(": ");
+    return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+}  // namespace
+
+bool isFatal(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_IOERR: case SQLITE_CORRUPT: case SQLITE_NOTADB: case SQLITE_CANTOPEN: return true;
+    default: return false;
+    }
+}
+
+DbError oracleErrorFor(sqlite3* db, int rc) {
+    const std::string message = sqlite3_errmsg(db);
+    int code = 0;
+    std::string text;
+    if (parseOraMessage(message, code, text)) return DbError(code, text);
+
+    const int extended = sqlite3_extended_errcode(db);
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return DbError(1, "unique constraint (" + detail(message) + ") violated");
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return DbError(1400, "cannot insert NULL into (" + detail(message) + ")");
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return DbError(2291, "integrity constraint violated - parent key not found");
+    case SQLITE_CONSTRAINT_CHECK:
+        return DbError(2290, "check constraint (" + detail(message) + ") violated");
+    default: break;
+    }
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    case SQLITE_NOMEM: return DbError(4030, "out of process memory");
+    case SQLITE_INTERRUPT: return DbError(1013, "user requested cancel of current operation");
+    case SQLITE_READONLY: return DbError(16000, "database or pluggable database open for read-only access");
+    case SQLITE_TOOBIG: return DbError(1489, "result of string concatenation is too long");
+    default: break;
+    }
+    if (isFatal(rc)) return DbError(3113, "end-of-file on communication channel");
+    if (contains(message, "no such table")) return DbError(942, "table or view does not exist");
+    if (contains(message, "no such column") || contains(message, "no such function"))
+        return DbError(904, "invalid identifier");
+    if (contains(message, "syntax error")) return DbError(900, "invalid SQL statement");
+    return DbError(600, "internal error code, arguments: [stand-in], [" + message + "]");
+}
+
+}  // namespace norva::db::sqlite

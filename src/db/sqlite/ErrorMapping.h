@@ -1,0 +1,18 @@
+#pragma once
+
+#include "db/DbError.h"
+
+struct sqlite3;
+
+namespace norva::db::sqlite {
+
+// The Oracle error for the last SQLite failure on `db` with result code
+// `rc`: a built-in's own "ORA-nnnnn: text" comes back as it was raised; a
+// SQLite condition becomes the error Oracle gives for the same condition.
+DbError oracleErrorFor(sqlite3* db, int rc);
+
+// True for failures after which the database file can no longer be trusted
+// (I/O error, corruption): the session then reports itself dead.
+bool isFatal(int rc);
+
+}  // namespace norva::db::sqlite

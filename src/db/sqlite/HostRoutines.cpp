@@ -1,0 +1,53 @@
+#include "db/sqlite/HostRoutines.h"
+
+#include <sqlite3.h>
+
+#include <exception>
+#include <new>
+
+#include "db/DbError.h"
+#include "db/sqlite/SqliteCatalog.h"
+#include "db/sqlite/ValueBinding.h"
+
+namespace norva::db::sqlite {
+namespace {
+
+void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const auto* binding = static_cast<const RoutineBinding*>(sqlite3_user_data(ctx));
+    const Routine& routine = *binding->routine;
+    try {
+        if (argc < routine.minArgs || argc > routine.maxArgs)
+            throw DbError(6550, "PLS-00306: wrong number or types of arguments in call to '" +
+                                    routine.oracleName + "'");
+        std::vector<Variant> args;
+        args.reserve(static_cast<size_t>(argc));
+        for (int i = 0; i < argc; ++i) args.push_back(variantFromSqlite(argv[i], DataType::Unknown));
+        const Variant result = routine.body(*binding->session, args);
+        if (routine.isProcedure()) return sqlite3_result_null(ctx);
+        resultFromVariant(ctx, result);
+    } catch (const DbError& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<RoutineBinding>> registerHostRoutines(sqlite3* db, SessionState* session,
+                                                                  const RoutineSet& routines) {
+    std::vector<std::unique_ptr<RoutineBinding>> bindings;
+    for (const Routine& routine : routines) {
+        bindings.push_back(std::make_unique<RoutineBinding>(RoutineBinding{session, &routine}));
+        const std::string name = SqliteCatalog::sqliteRoutineName(routine.oracleName);
+        // Not deterministic: routines read and change the session (company, NLS).
+        const int rc = sqlite3_create_function_v2(db, name.c_str(), -1, SQLITE_UTF8, bindings.back().get(),
+                                                  callRoutine, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw DbError(0, "cannot register routine " + routine.oracleName);
+    }
+    return bindings;
+}
+
+}  // namespace norva::db::sqlite

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "db/sqlite/Routines.h"
+#include "db/sqlite/SessionState.h"
+
+struct sqlite3;
+
+namespace norva::db::sqlite {
+
+// What a registered routine needs when SQL calls it.
+struct RoutineBinding {
+    SessionState* session;
+    const Routine* routine;
+};
+
+// Registers each routine under its SQLite name (dots as "__"). The returned
+// bindings are the functions' user data: keep them as long as the connection.
+std::vector<std::unique_ptr<RoutineBinding>> registerHostRoutines(sqlite3* db, SessionState* session,
+                                                                  const RoutineSet& routines);
+
+}  // namespace norva::db::sqlite

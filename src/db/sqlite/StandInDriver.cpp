@@ -1,0 +1,99 @@
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "db/DbError.h"
+#include "db/TextUtil.h"
+#include "db/sqlite/SharedDatabase.h"
+#include "db/sqlite/SqliteCatalog.h"
+#include "db/sqlite/SqliteUtil.h"
+#include "db/sqlite/StandIn.h"
+#include "db/sqlite/StandInSession.h"
+#include "db/sqlite/SystemTables.h"
+
+namespace norva::db::sqlite {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr const char* kDelayParam = "StatementDelayMicros";
+constexpr const char* kDelayEnv = "NORVA_STANDIN_DELAY_US";
+
+[[noreturn]] void unresolvable() {
+    throw DbError(12154, "TNS:could not resolve the connect identifier specified");
+}
+
+[[noreturn]] void loginDenied() { throw DbError(1017, "invalid username/password; logon denied"); }
+
+std::string databasePath(const std::string& database) {
+    if (startsWithIgnoreCase(database, "sqlite:")) return database.substr(7);
+    return database;
+}
+
+int delayMicros(const ConnectionParams& params) {
+    std::string text = params.get(kDelayParam);
+    if (text.empty()) {
+        const char* env = std::getenv(kDelayEnv);
+        text = env ? env : "";
+    }
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return value > 0 && value < 10'000'000 ? static_cast<int>(value) : 0;
+}
+
+SqliteHandle openDatabase(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) unresolvable();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    SqliteHandle db(raw);
+    if (rc != SQLITE_OK) unresolvable();
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // A file that is not a database fails here rather than on the first query.
+    if (sqlite3_exec(db.get(), "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_schema",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        unresolvable();
+    return db;
+}
+
+// Oracle refuses an empty password with its own code; any other mismatch,
+// including an unknown user, with the same ORA-01017 so a caller cannot
+// tell which of the two was wrong.
+std::string logIn(sqlite3* db, const ConnectionParams& params) {
+    const std::string user = toUpperAscii(params.get(ConnectionParams::kUserName));
+    const std::string password = params.get(ConnectionParams::kPassword);
+    if (user.empty()) loginDenied();
+    if (password.empty()) throw DbError(1005, "null password given; logon denied");
+    if (!passwordMatches(db, user, password)) loginDenied();
+    return user;
+}
+
+void createSessionTables(sqlite3* db) {
+    execSql(db, std::string("CREATE TEMP TABLE ") + quoteIdentifier(kClausulaInTable) + " " +
+                    kClausulaInColumns + "; CREATE INDEX temp." +
+                    quoteIdentifier(std::string(kClausulaInTable) + "_CHAVE") + " ON " +
+                    quoteIdentifier(kClausulaInTable) + " (CHAVE)");
+}
+
+}  // namespace
+
+StandInDriver::StandInDriver(RoutineSet routines)
+    : routines_(std::make_shared<const RoutineSet>(std::move(routines))) {}
+
+std::unique_ptr<Session> StandInDriver::connect(const ConnectionParams& params) {
+    const std::string path = databasePath(params.get(ConnectionParams::kDatabase));
+    SqliteHandle db = openDatabase(path);
+    auto state = std::make_unique<SessionState>();
+    state->userName = logIn(db.get(), params);
+    state->clockOffsetDays = storedClockOffset(db.get());
+    state->statementDelayMicros = delayMicros(params);
+    auto shared = sharedDatabaseFor(db.get(), path, *routines_);
+    createSessionTables(db.get());
+    return std::make_unique<StandInSession>(std::move(db), std::move(state), routines_, std::move(shared));
+}
+
+void registerStandInDriver(RoutineSet routines) {
+    auto shared = std::make_shared<const RoutineSet>(std::move(routines));
+    DriverRegistry::add("SQLite", [shared] { return std::make_unique<StandInDriver>(*shared); });
+}
+
+}  // namespace norva::db::sqlite
