@@ -1,0 +1,92 @@
+// norva-demo-db: builds a demo plant in a stand-in database, with the
+// connection and settings files the module needs to open it.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "hostdb/DemoFiles.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: norva-demo-db --out DIR/NAME.db [--seed N] [--heads-per-day N] [--days N]\n"
+    "                     [--chambers N] [--first-date dd/mm/yyyy] [--force]\n";
+
+long long wholeNumber(const std::string& option, const std::string& text) {
+    size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < 0)
+        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
+    return value;
+}
+
+norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
+    norva::hostdb::DemoRequest request;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--force") {
+            request.force = true;
+            continue;
+        }
+        if (option == "--help" || option == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        }
+        if (i + 1 >= argc) throw std::invalid_argument("unknown option or missing value: " + option);
+        std::string value = argv[++i];
+        auto& o = request.options;
+        if (option == "--out") request.databasePath = value;
+        else if (option == "--seed") o.seed = static_cast<uint64_t>(wholeNumber(option, value));
+        else if (option == "--heads-per-day") o.headsPerDay = static_cast<int>(wholeNumber(option, value));
+        else if (option == "--days") o.days = static_cast<int>(wholeNumber(option, value));
+        else if (option == "--chambers") o.chambers = static_cast<int>(wholeNumber(option, value));
+        else if (option == "--first-date") o.firstDate = value;
+        else throw std::invalid_argument("unknown option: " + option);
+    }
+    if (request.databasePath.empty()) throw std::invalid_argument("--out is required");
+    return request;
+}
+
+void report(const norva::hostdb::DemoFiles& files, double seconds) {
+    const auto& summary = files.summary;
+    std::cout << "Production lines with data (id, description):\n";
+    for (const auto& line : summary.lines)
+        std::cout << "  " << line.id << "  " << line.description << " (company " << line.company
+                  << ")\n";
+    std::cout << "Slaughter dates:";
+    for (const auto& date : summary.dates) std::cout << ' ' << date;
+    std::cout << "\nHalf carcasses: " << summary.halfCarcasses << "\n";
+    std::cout << "Database:   " << files.databasePath << "\n";
+    std::cout << "Connection: " << files.connectionPath << "\n";
+    std::cout << "Settings:   " << files.settingsPath << "\n";
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
+    std::cout << "Built in " << elapsed << " s\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        norva::hostdb::DemoRequest request = parseArguments(argc, argv);
+        auto start = std::chrono::steady_clock::now();
+        norva::hostdb::DemoFiles files = norva::hostdb::createDemoDatabase(request);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        report(files, took.count());
+        return 0;
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "norva-demo-db: " << e.what() << "\n" << kUsage;
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "norva-demo-db: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,94 @@
+#include "hostdb/DemoPlant.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "db/DateTime.h"
+#include "db/sqlite/StandIn.h"
+#include "hostdb/DemoCatalog.h"
+#include "hostdb/Schema.h"
+#include "hostdb/Secrets.h"
+#include "hostdb/SqliteUtil.h"
+
+namespace norva::hostdb {
+namespace {
+
+constexpr const char* kRole = "NORVA_USER";
+constexpr const char* kOfflineUser = "NORVA$PDV";
+
+void validate(const DemoOptions& options) {
+    if (options.headsPerDay < 1 || options.headsPerDay > 20000)
+        throw std::invalid_argument("heads per day must be between 1 and 20000");
+    if (options.days < 1 || options.days > 366)
+        throw std::invalid_argument("days must be between 1 and 366");
+    if (options.chambers < 1 || options.chambers > 50)
+        throw std::invalid_argument("chambers must be between 1 and 50");
+}
+
+double firstDay(const DemoOptions& options) {
+    if (options.firstDate.empty())
+        return db::DateTime::now().datePart().days - (options.days - 1);
+    db::DateTime parsed;
+    if (!db::DateTime::parseDateText(options.firstDate, parsed) || parsed.datePart() != parsed)
+        throw std::invalid_argument("first date must be a date written dd/mm/yyyy");
+    return parsed.days;
+}
+
+struct Closer {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+
+void writeUsers(sqlite3* db, DemoSummary& summary) {
+    namespace admin = db::sqlite::admin;
+    summary.userName = demo::kDemoUser;
+    summary.userPassword = randomPassword(kLettersAndDigits, 20);
+    // The role password travels unquoted in "SET ROLE ... IDENTIFIED BY", where
+    // it must read as an identifier: it starts with a letter.
+    summary.rolePassword = randomPassword(kUpperLetters, 1) + randomPassword(kUpperAndDigits, 28);
+    summary.offlinePassword = randomPassword(kLowerLetters, 1) + randomPassword(kLowerAndDigits, 15);
+    admin::createSystemTables(db);
+    admin::addUser(db, summary.userName, summary.userPassword);
+    admin::addUser(db, kOfflineUser, summary.offlinePassword);
+    admin::addRole(db, kRole, summary.rolePassword);
+    admin::grantRole(db, summary.userName, kRole);
+    admin::grantRole(db, kOfflineUser, kRole);
+    admin::setClockOffset(db, 0);
+}
+
+}  // namespace
+
+DemoSummary buildDemo(const std::string& path, const DemoOptions& options) {
+    validate(options);
+    const double first = firstDay(options);
+    if (std::filesystem::exists(path)) throw std::runtime_error("the database file already exists");
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(raw);
+    if (rc != SQLITE_OK) throw std::runtime_error("cannot create the database: " + path);
+
+    // A new file that is renamed into place once complete: no journal needed.
+    execScript(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+    DemoSummary summary;
+    summary.defaultCompany = 1;
+    writeUsers(db.get(), summary);
+    createSchema(db.get());
+
+    DemoRandom random(options.seed);
+    demo::Catalog catalog = demo::writeReferenceData(db.get(), random, options);
+    demo::SlaughterWriter writer(db.get(), catalog);
+    for (int d = 0; d < options.days; ++d) {
+        double day = first + d;
+        summary.dates.push_back(db::DateTime{day}.toDateText());
+        for (const DemoLine& line : catalog.slaughterLines)
+            summary.halfCarcasses += writer.writeDay(line, day, options.headsPerDay, random);
+    }
+    summary.lines = catalog.slaughterLines;
+    execScript(db.get(), "COMMIT; ANALYZE; PRAGMA journal_mode=DELETE;");
+    return summary;
+}
+
+}  // namespace norva::hostdb
