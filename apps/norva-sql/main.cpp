@@ -1,0 +1,187 @@
+// norva-sql: an SQL shell that opens a session exactly as the module does
+// (role, language settings, company) and runs Oracle SQL on it: on the
+// stand-in database through its Oracle-dialect bridge, on an Oracle service
+// unchanged through ODBC.
+#include <unistd.h>
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BindArgs.h"
+#include "ResultPrinter.h"
+#include "SqlScript.h"
+#include "data/ConnectionText.h"
+#include "data/U_Global_Library.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "hostdb/HostRoutines.h"
+#ifdef NORVA_HAVE_ODBC
+#include "db/odbc/OdbcDriver.h"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: norva-sql --connect TEXT_OR_FILE [--bind NAME=VALUE ...] [--csv] [-e SQL | FILE]\n"
+    "  --connect   connection text (lines NAME=VALUE; ';' may separate them on a command line)\n"
+    "              or a file holding it, as a host hands it to the module\n"
+    "  --bind      NAME=VALUE: a number when it reads as one, date:dd/mm/yyyy for a date, else text\n"
+    "  --csv       rows as CSV (a header line of column names; NULL as an empty field)\n"
+    "  -e SQL      run one statement; FILE runs a script; neither: read standard input\n"
+    "              (interactive on a terminal). Statements end with ';' or a line '/'.\n";
+
+struct Options {
+    std::string connect;
+    std::vector<BindArg> binds;
+    bool csv = false;
+    std::string statement;
+    std::string file;
+    bool hasStatement = false;
+};
+
+Options parseArgs(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--connect") o.connect = next();
+        else if (a == "--bind") o.binds.push_back(BindArg::parse(next()));
+        else if (a == "--csv") o.csv = true;
+        else if (a == "-e") { o.statement = next(); o.hasStatement = true; }
+        else if (a == "-h" || a == "--help") { std::cout << kUsage; std::exit(0); }
+        else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option " + a);
+        else o.file = a;
+    }
+    if (o.connect.empty()) throw std::invalid_argument("--connect is required");
+    return o;
+}
+
+std::string readConnectionText(const std::string& arg) {
+    std::ifstream in(arg, std::ios::binary);
+    if (in) {
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string text = arg;
+    for (char& c : text)
+        if (c == ';') c = '\n';
+    return text;
+}
+
+void connect(norva::data::TGlobal_Library& lib, const std::string& text) {
+    const auto t = norva::data::ConnectionText::parse(text);
+    auto& c = lib.DBXConnection;
+    c.setDatabase(t.value("SERVER NAME"));
+    c.setUserName(t.value("USER NAME"));
+    c.setPassword(t.value("PASSWORD"));
+    if (!t.value("DEFAULT COMPANY").empty()) c.setParam("DEFAULT COMPANY", t.value("DEFAULT COMPANY"));
+    c.open();
+}
+
+bool returnsRows(const std::string& sql) {
+    size_t i = 0;
+    // Skip leading blanks and comments to find the first keyword.
+    while (i < sql.size()) {
+        if (std::isspace(static_cast<unsigned char>(sql[i]))) { ++i; continue; }
+        if (sql.compare(i, 2, "--") == 0) { i = sql.find('\n', i); if (i == std::string::npos) return false; continue; }
+        if (sql.compare(i, 2, "/*") == 0) { i = sql.find("*/", i); if (i == std::string::npos) return false; i += 2; continue; }
+        break;
+    }
+    std::string word;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+    return word == "SELECT" || word == "WITH";
+}
+
+void run(norva::db::Connection& c, const std::string& sql, const Options& o) {
+    norva::db::Query q(&c);
+    q.setText(sql);
+    for (const auto& b : o.binds)
+        if (q.findParam(b.name)) q.setValue(b.name, b.value);
+    if (returnsRows(sql)) {
+        q.open();
+        if (o.csv) printCsv(q, std::cout);
+        else printTable(q, std::cout);
+        q.close();
+    } else {
+        const int64_t n = q.execSQL();
+        if (!o.csv) std::cout << n << (n == 1 ? " row" : " rows") << " affected\n";
+    }
+}
+
+// Runs every statement; reports each error and goes on. Returns false when any failed.
+bool runAll(norva::db::Connection& c, const std::vector<std::string>& statements, const Options& o) {
+    bool ok = true;
+    for (const auto& s : statements) {
+        try {
+            run(c, s, o);
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << std::endl;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool interactive(norva::db::Connection& c, const Options& o) {
+    SqlScript script;
+    std::string line;
+    bool ok = true;
+    std::cout << "SQL> " << std::flush;
+    while (std::getline(std::cin, line)) {
+        if (!script.pending() && (line == "exit" || line == "quit")) break;
+        if (script.addLine(line)) ok = runAll(c, {script.take()}, o) && ok;
+        std::cout << (script.pending() ? "  2> " : "SQL> ") << std::flush;
+    }
+    std::cout << "\n";
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    try {
+        o = parseArgs(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "norva-sql: " << e.what() << "\n" << kUsage;
+        return 2;
+    }
+    norva::hostdb::registerStandIn();
+#ifdef NORVA_HAVE_ODBC
+    norva::db::odbc::registerOdbcDriver();
+#endif
+    norva::data::TGlobal_Library lib;
+    try {
+        connect(lib, readConnectionText(o.connect));
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+        return 1;
+    }
+    bool ok;
+    if (o.hasStatement) {
+        ok = runAll(lib.DBXConnection, SqlScript::split(o.statement), o);
+    } else if (!o.file.empty()) {
+        std::ifstream in(o.file);
+        if (!in) { std::cerr << "norva-sql: cannot read " << o.file << std::endl; return 1; }
+        std::stringstream s;
+        s << in.rdbuf();
+        ok = runAll(lib.DBXConnection, SqlScript::split(s.str()), o);
+    } else if (isatty(STDIN_FILENO)) {
+        ok = interactive(lib.DBXConnection, o);
+    } else {
+        std::stringstream s;
+        s << std::cin.rdbuf();
+        ok = runAll(lib.DBXConnection, SqlScript::split(s.str()), o);
+    }
+    return ok ? 0 : 1;
+}
