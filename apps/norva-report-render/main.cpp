@@ -1,0 +1,71 @@
+// norva-report-render: lays out a report design over CSV or JSON data and
+// writes PDF, PNG pages or an archive; how a layout is tried without a
+// database.
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include <QGuiApplication>
+
+#include "RenderOptions.h"
+#include "report/DesignJson.h"
+#include "report/Engine.h"
+#include "report/Output.h"
+#include "report/ReportError.h"
+#include "report/TableFiles.h"
+
+namespace {
+
+void print(FILE* to, const QString& text) { std::fputs(text.toLocal8Bit().constData(), to); }
+
+int render(const RenderOptions& o)
+{
+    using namespace norva::report;
+    auto design = loadDesign(o.design);
+    std::vector<std::unique_ptr<MemoryPipeline>> tables;
+    PipelineRegistry pipelines;
+    for (const auto& [name, file] : o.data) {
+        tables.push_back(readTableFile(file));
+        pipelines.add(name, tables.back().get());
+    }
+    HandlerRegistry handlers;
+    handlers.setIgnoreUnbound(true);
+    EngineOptions options;
+    options.printTime = o.printTime;
+    const Document doc = generate(*design, pipelines, handlers, QtTextMeasurer::shared(), options);
+    if (!o.pdf.isEmpty())
+        writePdf(doc, o.pdf);
+    if (!o.pngBase.isEmpty())
+        writePngPages(doc, o.pngBase, o.dpi);
+    if (!o.archive.isEmpty())
+        writeArchive(doc, o.archive);
+    print(stdout, QStringLiteral("%1 page(s)\n").arg(doc.pages.size()));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // A command-line tool: no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    RenderOptions options;
+    try {
+        options = parseRenderOptions(QGuiApplication::arguments().mid(1));
+    } catch (const std::invalid_argument& e) {
+        print(stderr, QStringLiteral("norva-report-render: %1\n\n%2").arg(QString::fromUtf8(e.what()), renderUsage()));
+        return 2;
+    }
+    if (options.help) {
+        print(stdout, renderUsage() + QLatin1Char('\n') + norva::report::designFormatHelp());
+        return 0;
+    }
+    try {
+        return render(options);
+    } catch (const std::exception& e) {
+        print(stderr, QStringLiteral("norva-report-render: %1\n").arg(QString::fromUtf8(e.what())));
+        return 1;
+    }
+}

@@ -1,0 +1,187 @@
+#include "report/BandRun.h"
+
+#include <QHash>
+
+#include "report/ReportFiller.h"
+
+namespace norva::report {
+
+BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcValues* calcs)
+    : ctx_(ctx), band_(band), pipeline_(pipeline), calcs_(calcs), splits_(band.hasSubreport())
+{
+    ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
+    if (!splits_)
+        return;
+    QHash<QString, int> itemOf;
+    for (size_t i : shiftOrder(band_.elements)) {
+        Item item;
+        item.element = band_.elements[i].get();
+        if (!item.element->shiftBelow.isEmpty())
+            item.anchor = itemOf.value(item.element->shiftBelow, -1);
+        itemOf.insert(item.element->name, static_cast<int>(items_.size()));
+        items_.push_back(std::move(item));
+    }
+}
+
+BandRun::~BandRun() = default;
+
+FillResult BandRun::fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh)
+{
+    return splits_ ? fillPiece(page, x, y, avail, fresh) : fillWhole(page, x, y, avail, fresh);
+}
+
+FillResult BandRun::fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh)
+{
+    if (!whole_) {
+        ElementLayout layout(ctx_, pipeline_, calcs_);
+        whole_ = layout.layoutAll(band_.elements, band_.height, band_.canGrow);
+    }
+    const Mm100 height = whole_->height;
+    if (height > avail && !fresh)
+        return FillResult::noFit();
+    // Taller than a fresh page: printed from the top and cut at the bottom.
+    const bool cut = height > avail;
+    for (const DrawOp& op : whole_->ops) {
+        if (cut && boundsOf(op).top() >= avail)
+            continue;
+        DrawOp placed = op;
+        translate(placed, x, y);
+        page.ops.push_back(std::move(placed));
+    }
+    return FillResult::finished(std::max(0, std::min(height, avail)));
+}
+
+void BandRun::restart()
+{
+    for (Item& item : items_) {
+        item.done = false;
+        item.donePiece = 0;
+        item.bottom = 0;
+        item.flow.reset();
+        item.flowPieces = 0;
+    }
+    piece_ = 0;
+}
+
+void BandRun::markDone(Item& item, Mm100 bottom)
+{
+    item.done = true;
+    item.donePiece = piece_;
+    item.bottom = bottom;
+}
+
+std::optional<Mm100> BandRun::topInPiece(const Item& item) const
+{
+    const Element& e = *item.element;
+    const bool first = piece_ == 1;
+    if (item.anchor < 0)
+        return first ? e.top : 0;
+    const Item& a = items_[static_cast<size_t>(item.anchor)];
+    if (!a.done)
+        return std::nullopt;
+    if (a.donePiece != piece_)
+        return 0;
+    // Below its anchor as designed: moved by the anchor's growth on the
+    // first piece, the designed gap under it on a later one.
+    const Mm100 growth = std::max(0, a.bottom - a.element->bottom());
+    const Mm100 gap = std::max(0, e.top - a.element->bottom());
+    return first ? e.top + growth : a.bottom + gap;
+}
+
+FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh)
+{
+    Element& e = *item.element;
+    if (!item.flow)
+        item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+    const PageMark before = markOf(page);
+    const FillResult r = top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh);
+    if (r.status != FillResult::NoFit)
+        ++item.flowPieces;
+    const bool moveWhole = r.status == FillResult::NoFit ||
+                           (r.status == FillResult::Overflow && e.keepTogether && !fresh && item.flowPieces == 1);
+    if (!moveWhole)
+        return r;
+    // Cut what it placed; it starts again from its first row on the next
+    // page, where it has a whole page to fit on.
+    cutBack(page, before);
+    item.flow.reset();
+    item.flowPieces = 0;
+    return FillResult::noFit();
+}
+
+FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh)
+{
+    ++piece_;
+    const bool first = piece_ == 1;
+    const PageMark start = markOf(page);
+    ElementLayout layout(ctx_, pipeline_, calcs_);
+    std::vector<DrawOp> local;
+    std::vector<size_t> stretching;
+    bool pending = false, flowPlaced = false, headTooTall = false;
+    Mm100 bottom = 0;
+
+    for (Item& item : items_) {
+        if (item.done)
+            continue;
+        Element& e = *item.element;
+        const std::optional<Mm100> ready = topInPiece(item);
+        if (!ready) {
+            pending = true;
+            continue;
+        }
+        const Mm100 top = *ready;
+        if (!e.visible) {
+            markDone(item, top);
+            continue;
+        }
+        if (e.type != ElementType::SubReport) {
+            std::vector<DrawOp> ops;
+            std::vector<size_t> st;
+            const Mm100 b = layout.place(e, top, ops, st);
+            // What the design fixes at the band's top must fit, or the band
+            // moves on (placed anyway on a fresh page); later elements wait
+            // for the next piece.
+            const bool head = first && item.anchor < 0;
+            if (b > avail && !(fresh && (head || top == 0))) {
+                headTooTall = headTooTall || head;
+                pending = true;
+                continue;
+            }
+            for (size_t s : st)
+                stretching.push_back(local.size() + s);
+            for (DrawOp& op : ops)
+                local.push_back(std::move(op));
+            markDone(item, b);
+            bottom = std::max(bottom, b);
+            continue;
+        }
+        const bool childFresh = fresh && !flowPlaced;
+        const FillResult r = fillFlow(item, page, x, y + top, y + avail, childFresh);
+        if (r.status == FillResult::NoFit) {
+            pending = true;
+        } else if (r.status == FillResult::Overflow) {
+            flowPlaced = true;
+            pending = true;
+        } else {
+            flowPlaced = true;
+            markDone(item, top + r.height);
+            bottom = std::max(bottom, item.bottom);
+        }
+    }
+
+    if (first && headTooTall) {
+        cutBack(page, start);
+        restart();
+        return FillResult::noFit();
+    }
+    const Mm100 height = pending ? avail : std::max(first ? band_.height : 0, bottom);
+    ElementLayout::stretchTo(local, stretching, height);
+    for (DrawOp& op : local)
+        translate(op, x, y);
+    // The band's own elements paint under its subreports.
+    page.ops.insert(page.ops.begin() + static_cast<std::ptrdiff_t>(start.ops), std::make_move_iterator(local.begin()),
+                    std::make_move_iterator(local.end()));
+    return pending ? FillResult::overflow(avail) : FillResult::finished(height);
+}
+
+}  // namespace norva::report

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace norva::report {
+
+// A font as the design names it. Sizes are kept in hundredths of a point so
+// specs compare exactly and can key caches.
+struct FontSpec {
+    QString family = QStringLiteral("Arial");
+    int centiPoints = 1000;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    double points() const { return centiPoints / 100.0; }
+    // A QFont whose pixel size is the font's size in hundredths of a
+    // millimetre: measuring and painting both work in those units.
+    QFont toQFont() const;
+    QString key() const;
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+// Makes "Arial" (and the other classic office faces the designs name)
+// resolve to the metric-compatible Liberation faces. Safe to call often.
+void installFontSubstitutions();
+
+}  // namespace norva::report

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+
+#include "report/PageModel.h"
+#include "report/TextMeasurer.h"
+
+namespace norva::report {
+
+// Devices that take a finished page model. All throw ReportError when the
+// target cannot be written.
+
+// A PDF with the document's title and creation date, fonts embedded as
+// subsets.
+void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer = QtTextMeasurer::shared());
+
+// One PNG per page: `basePath` "out/report" gives out/report-1.png, ...
+QStringList writePngPages(const Document& doc, const QString& basePath, int dpi = 150,
+                          TextMeasurer& measurer = QtTextMeasurer::shared());
+
+// Prints on a configured printer (CUPS), honouring its page range.
+void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer = QtTextMeasurer::shared());
+
+// The page model itself, to be opened again by the viewer.
+void writeArchive(const Document& doc, const QString& path);
+Document readArchive(const QString& path);
+
+}  // namespace norva::report

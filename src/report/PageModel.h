@@ -1,0 +1,85 @@
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include <QDateTime>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QColor>
+
+#include "report/FontSpec.h"
+#include "report/Units.h"
+
+namespace norva::report {
+
+enum class HAlign { Left, Center, Right };
+
+// Draw operations, all in hundredths of a millimetre from the page's top-left
+// corner. `source` names the design element that produced the operation, so
+// tests and handlers can find what an element printed.
+struct TextOp {
+    QRect box;
+    QString text;
+    FontSpec font;
+    QRgb color = 0xff000000;
+    HAlign align = HAlign::Left;
+    bool wrap = false;
+    QString source;
+};
+
+// penWidth 0 is a hairline: painted with a cosmetic pen one device pixel wide.
+struct RectOp {
+    QRect box;
+    QRgb pen = 0xff000000;  // alpha 0: no border
+    Mm100 penWidth = 0;
+    QRgb fill = 0;          // alpha 0: no fill
+    QString source;
+};
+
+struct LineOp {
+    QPoint from;
+    QPoint to;
+    QRgb pen = 0xff000000;
+    Mm100 penWidth = 0;
+    QString source;
+};
+
+struct ImageOp {
+    QRect box;
+    QImage image;
+    QString source;
+};
+
+using DrawOp = std::variant<TextOp, RectOp, LineOp, ImageOp>;
+
+// Where a band (or a piece of one) landed: what layout tests read.
+struct BandMark {
+    QString band;
+    int column = 0;
+    QRect box;
+};
+
+struct Page {
+    Mm100 width = 0;
+    Mm100 height = 0;
+    std::vector<DrawOp> ops;
+    std::vector<BandMark> bands;
+};
+
+struct Document {
+    QString title;
+    QDateTime created;
+    std::vector<Page> pages;
+};
+
+// The token a "page count" text carries until the last page is known.
+inline QString pageCountToken() { return QStringLiteral("\u0001pages\u0001"); }
+
+void translate(DrawOp& op, int dx, int dy);
+QRect boundsOf(const DrawOp& op);
+const QString& sourceOf(const DrawOp& op);
+
+}  // namespace norva::report

@@ -1,0 +1,150 @@
+#include "report/PageViewer.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include "report/Output.h"
+#include "report/PagePainter.h"
+#include "report/Report.h"
+
+namespace norva::report {
+
+PageViewer::PageViewer(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+    setStatus(QStringLiteral("..."));
+}
+
+void PageViewer::render()
+{
+    if (!report_)
+        return;
+    setStatus(QStringLiteral("Gerando páginas..."));
+    setDocument(report_->generate());
+}
+
+void PageViewer::setDocument(Document document)
+{
+    document_ = std::move(document);
+    page_ = 0;
+    gotoPage(1);
+    updateScrollBars();
+}
+
+void PageViewer::openArchive(const QString& path)
+{
+    report_ = nullptr;
+    setDocument(readArchive(path));
+}
+
+void PageViewer::gotoPage(int page)
+{
+    const int target = pageCount() == 0 ? 0 : std::clamp(page, 1, pageCount());
+    const bool changed = target != page_;
+    page_ = target;
+    updateScrollBars();
+    viewport()->update();
+    setStatus(pageCount() == 0 ? QStringLiteral("Nenhuma página")
+                               : QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
+    if (changed)
+        emit pageChanged();
+}
+
+void PageViewer::setZoomMode(ZoomMode mode)
+{
+    zoomMode_ = mode;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void PageViewer::setZoomPercentage(int percent)
+{
+    zoomPercentage_ = std::clamp(percent, 1, 1000);
+    setZoomMode(ZoomMode::Percentage);
+}
+
+QSizeF PageViewer::pageSizePixels() const
+{
+    if (page_ < 1)
+        return {};
+    const Page& page = document_.pages[size_t(page_ - 1)];
+    const double perMm = logicalDpiX() / 25.4;
+    return {unitsToMm(page.width) * perMm, unitsToMm(page.height) * perMm};
+}
+
+double PageViewer::zoom() const
+{
+    const QSizeF size = pageSizePixels();
+    if (size.isEmpty() || zoomMode_ == ZoomMode::Percentage)
+        return zoomPercentage_ / 100.0;
+    const double byWidth = (viewport()->width() - 2.0 * deadSpace_) / size.width();
+    if (zoomMode_ == ZoomMode::PageWidth)
+        return std::max(0.01, byWidth);
+    const double byHeight = (viewport()->height() - 2.0 * deadSpace_) / size.height();
+    return std::max(0.01, std::min(byWidth, byHeight));
+}
+
+void PageViewer::updateScrollBars()
+{
+    const QSizeF size = pageSizePixels() * zoom();
+    const int width = qCeil(size.width()) + 2 * deadSpace_;
+    const int height = qCeil(size.height()) + 2 * deadSpace_;
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void PageViewer::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PageViewer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    if (page_ < 1)
+        return;
+    const double z = zoom();
+    const QSizeF size = pageSizePixels() * z;
+    const QPointF origin(deadSpace_ - horizontalScrollBar()->value(), deadSpace_ - verticalScrollBar()->value());
+    painter.fillRect(QRectF(origin, size), pageColor_);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawRect(QRectF(origin, size));
+    TextMeasurer& measurer = report_ ? report_->measurer() : QtTextMeasurer::shared();
+    paintPage(painter, document_.pages[size_t(page_ - 1)], measurer, logicalDpiX() / 25.4, origin, z);
+}
+
+void PageViewer::print()
+{
+    if (document_.pages.empty())
+        return;
+    if (printHook_) {
+        printHook_(document_);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(1, pageCount());
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printDocument(document_, printer, report_ ? report_->measurer() : QtTextMeasurer::shared());
+}
+
+void PageViewer::setStatus(const QString& text)
+{
+    if (text == status_)
+        return;
+    status_ = text;
+    emit statusChanged();
+}
+
+}  // namespace norva::report

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+#include "report/PageModel.h"
+
+namespace norva::report {
+
+class Report;
+
+// Shows the pages of a report one at a time: zoom to the page width, the
+// whole page or a percentage; first, previous, next, last and go-to page; a
+// status text; printing. Its scroll bars are the ones keyboard navigation
+// moves.
+class PageViewer : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    enum class ZoomMode { PageWidth, WholePage, Percentage };
+
+    explicit PageViewer(QWidget* parent = nullptr);
+
+    void setReport(Report* report) { report_ = report; }
+    Report* report() const { return report_; }
+    // Generates the attached report and shows its first page.
+    void render();
+    // Shows pages generated elsewhere (an archive, a test).
+    void setDocument(Document document);
+    const Document& document() const { return document_; }
+    // Shows the pages kept in an archive file; throws ReportError.
+    void openArchive(const QString& path);
+
+    int pageCount() const { return static_cast<int>(document_.pages.size()); }
+    int absolutePageNo() const { return page_; }
+    void firstPage() { gotoPage(1); }
+    void priorPage() { gotoPage(page_ - 1); }
+    void nextPage() { gotoPage(page_ + 1); }
+    void lastPage() { gotoPage(pageCount()); }
+    // Numbers outside the report go to its first or last page.
+    void gotoPage(int page);
+
+    ZoomMode zoomMode() const { return zoomMode_; }
+    void setZoomMode(ZoomMode mode);
+    int zoomPercentage() const { return zoomPercentage_; }
+    void setZoomPercentage(int percent);
+    // The scale the page is shown at (1.0 is its real size on this screen).
+    double zoom() const;
+
+    QString statusText() const { return status_; }
+
+    // Prints the shown report: through the print hook when one is set
+    // (tests), else through the printer dialog.
+    void print();
+    void setPrintHook(std::function<void(const Document&)> hook) { printHook_ = std::move(hook); }
+
+    void setDeadSpace(int pixels) { deadSpace_ = pixels; }
+    void setPageColor(QColor color) { pageColor_ = color; }
+
+signals:
+    void pageChanged();
+    void statusChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSizeF pageSizePixels() const;  // at zoom 1
+    void updateScrollBars();
+    void setStatus(const QString& text);
+
+    Report* report_ = nullptr;
+    Document document_;
+    int page_ = 0;
+    ZoomMode zoomMode_ = ZoomMode::PageWidth;
+    int zoomPercentage_ = 100;
+    int deadSpace_ = 30;
+    QColor pageColor_ = Qt::white;
+    QString status_;
+    std::function<void(const Document&)> printHook_;
+};
+
+}  // namespace norva::report

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include <QPrinter>
+
+#include "report/Design.h"
+#include "report/Engine.h"
+#include "report/Handlers.h"
+#include "report/PageModel.h"
+#include "report/Pipeline.h"
+#include "report/TextMeasurer.h"
+
+namespace norva::report {
+
+// A report as a form owns it: its design, the pipelines and handlers the
+// design refers to by name, the output device, and the pages it generated
+// last.
+class Report {
+public:
+    enum class Device { Screen, Printer };
+
+    explicit Report(std::unique_ptr<Design> design = std::make_unique<Design>());
+
+    Design& design() { return *design_; }
+    void setDesign(std::unique_ptr<Design> design);
+    PipelineRegistry& pipelines() { return pipelines_; }
+    HandlerRegistry& handlers() { return handlers_; }
+    EngineOptions& options() { return options_; }
+    void setMeasurer(TextMeasurer& measurer) { measurer_ = &measurer; }
+    TextMeasurer& measurer() { return *measurer_; }
+
+    Device deviceType() const { return device_; }
+    void setDeviceType(Device device) { device_ = device; }
+
+    // Lays the report out again from its data and keeps the pages.
+    const Document& generate();
+    const Document& document() const { return document_; }
+
+    // Generates and sends the pages to a printer.
+    void print(QPrinter& printer);
+
+private:
+    std::unique_ptr<Design> design_;
+    PipelineRegistry pipelines_;
+    HandlerRegistry handlers_;
+    EngineOptions options_;
+    TextMeasurer* measurer_ = &QtTextMeasurer::shared();
+    Device device_ = Device::Screen;
+    Document document_;
+};
+
+}  // namespace norva::report

@@ -1,0 +1,412 @@
+#include "report/ReportFiller.h"
+
+#include "report/ReportError.h"
+
+namespace norva::report {
+
+namespace {
+
+void collectCalcs(const std::vector<std::unique_ptr<Element>>& elements, std::vector<Element*>& out)
+{
+    for (const auto& e : elements) {
+        if (e->type == ElementType::Calc)
+            out.push_back(e.get());
+        collectCalcs(e->children, out);
+    }
+}
+
+}  // namespace
+
+ReportFiller::ReportFiller(LayoutContext& ctx, Design& design, bool isMain)
+    : ctx_(ctx), design_(design), isMain_(isMain), pipe_(ctx.pipelineFor(design))
+{
+    const size_t groups = design_.groups.size();
+    keys_.resize(groups);
+    open_.assign(groups, false);
+    headerPlaced_.assign(groups, false);
+    for (Band* band : design_.bands())
+        collectCalcs(band->elements, calcElements_);
+    for (Element* e : calcElements_)
+        calcs_[e] = 0.0;
+}
+
+ReportFiller::~ReportFiller() = default;
+
+// ---- walking the data ----------------------------------------------------
+
+void ReportFiller::ensureRecord(int recNo)
+{
+    if (pipe_ && recNo > 0 && pipe_->recNo() != recNo)
+        pipe_->moveTo(recNo);
+}
+
+QString ReportFiller::groupKey(size_t group) const
+{
+    const Group& g = design_.groups[group];
+    if (!pipe_)
+        return {};
+    if (!pipe_->hasField(g.field))
+        throw ReportError(QStringLiteral("group \"%1\": field \"%2\" does not exist in its pipeline")
+                              .arg(g.name, g.field));
+    return pipe_->value(g.field).toString();
+}
+
+void ReportFiller::enqueue(Band* band, Kind kind, int group, bool breakBefore)
+{
+    Job job;
+    job.band = band;
+    job.kind = kind;
+    job.group = group;
+    job.recNo = rec_;
+    job.breakBefore = breakBefore;
+    queue_.push_back(std::move(job));
+}
+
+void ReportFiller::resetCalcs(const QString& group)
+{
+    for (Element* e : calcElements_)
+        if (e->resetGroup == group)
+            calcs_[e] = 0.0;
+}
+
+void ReportFiller::accumulate()
+{
+    for (Element* e : calcElements_) {
+        if (e->function == CalcFunction::Count) {
+            calcs_[e] += 1.0;
+            continue;
+        }
+        if (!pipe_ || !pipe_->hasField(e->field))
+            throw ReportError(QStringLiteral("element \"%1\": field \"%2\" does not exist in its pipeline")
+                                  .arg(e->name, e->field));
+        calcs_[e] += pipe_->value(e->field).toDouble();
+    }
+}
+
+void ReportFiller::startRecord()
+{
+    ensureRecord(rec_);
+    const size_t n = design_.groups.size();
+    size_t first = n;
+    for (size_t g = 0; g < n; ++g) {
+        if (!open_[g] || groupKey(g) != keys_[g]) {
+            first = g;
+            break;
+        }
+    }
+    bool breakBefore = false;
+    for (size_t g = first; g < n; ++g)
+        breakBefore = breakBefore || design_.groups[g].newPage;
+    for (size_t g = first; g < n; ++g) {
+        keys_[g] = groupKey(g);
+        open_[g] = true;
+        headerPlaced_[g] = false;
+        resetCalcs(design_.groups[g].name);
+        enqueue(design_.groups[g].header.get(), Kind::GroupHeader, static_cast<int>(g), g == first && breakBefore);
+    }
+    accumulate();
+    enqueue(design_.detail.get(), Kind::Detail);
+}
+
+void ReportFiller::afterRecord()
+{
+    const size_t n = design_.groups.size();
+    size_t first = 0;
+    if (pipe_) {
+        ensureRecord(rec_);
+        pipe_->next();
+        if (!pipe_->eof()) {
+            first = n;
+            for (size_t g = 0; g < n; ++g) {
+                if (groupKey(g) != keys_[g]) {
+                    first = g;
+                    break;
+                }
+            }
+        }
+    }
+    // Footers print with the group's last row current: their jobs carry it.
+    for (size_t g = n; g-- > first;) {
+        open_[g] = false;
+        enqueue(design_.groups[g].footer.get(), Kind::GroupFooter, static_cast<int>(g));
+    }
+    if (!pipe_ || pipe_->eof()) {
+        stage_ = Stage::Summary;
+        return;
+    }
+    rec_ = pipe_->recNo();
+    stage_ = Stage::NextRecord;
+}
+
+bool ReportFiller::produce()
+{
+    switch (stage_) {
+    case Stage::Start:
+        if (pipe_)
+            pipe_->first();
+        rec_ = pipe_ ? pipe_->recNo() : 0;
+        enqueue(design_.titleBand.get(), Kind::Title);
+        stage_ = pipe_ && pipe_->eof() ? Stage::Summary : Stage::NextRecord;
+        return true;
+    case Stage::NextRecord:
+        startRecord();
+        stage_ = Stage::AfterRecord;
+        return true;
+    case Stage::AfterRecord:
+        afterRecord();
+        return true;
+    case Stage::Summary:
+        enqueue(design_.summary.get(), Kind::Summary, -1, design_.summary && design_.summary->newPage);
+        stage_ = Stage::Done;
+        return true;
+    case Stage::Done:
+        return false;
+    }
+    return false;
+}
+
+// ---- filling space --------------------------------------------------------
+
+Mm100 ReportFiller::columnX() const
+{
+    return x_ + design_.page.marginLeft + (across() ? 0 : design_.page.columnLeft(col_));
+}
+
+Mm100 ReportFiller::columnWidth() const
+{
+    return across() ? design_.page.printableWidth() : design_.page.effectiveColumnWidth();
+}
+
+bool ReportFiller::placeHeader(Band* band)
+{
+    if (!band || !band->visible)
+        return true;
+    ensureRecord(queue_.empty() ? rec_ : queue_.front().recNo);
+    BandRun run(ctx_, *band, pipe_, &calcs_);
+    if (!band->visible)
+        return true;
+    const Mm100 x = columnX();
+    const FillResult r = run.fill(*page_, x, y_, colBottom_ - y_, frameFresh_);
+    if (r.status == FillResult::NoFit)
+        return false;
+    page_->bands.push_back(BandMark{band->name, col_, QRect(x, y_, columnWidth(), r.height)});
+    y_ += r.height;
+    maxY_ = std::max(maxY_, y_);
+    return true;
+}
+
+bool ReportFiller::startColumn()
+{
+    colFresh_ = true;
+    y_ = top_;
+    const Band* footer = design_.columnFooter.get();
+    colBottom_ = bottom_ - (footer && footer->visible ? footer->height : 0);
+    Band* header = design_.columnHeader.get();
+    if (across() && header && header->visible) {
+        Mm100 tallest = 0;
+        for (int c = 0; c < design_.page.columns; ++c) {
+            BandRun run(ctx_, *header, pipe_, &calcs_);
+            const Mm100 x = x_ + design_.page.marginLeft + design_.page.columnLeft(c);
+            const FillResult r = run.fill(*page_, x, y_, colBottom_ - y_, frameFresh_);
+            if (r.status == FillResult::NoFit)
+                return false;
+            page_->bands.push_back(BandMark{header->name, c, QRect(x, y_, design_.page.effectiveColumnWidth(), r.height)});
+            tallest = std::max(tallest, r.height);
+        }
+        y_ += tallest;
+        maxY_ = std::max(maxY_, y_);
+    } else if (!placeHeader(header)) {
+        return false;
+    }
+    if (col_ == 0 && startedOnce_) {
+        for (size_t g = 0; g < design_.groups.size(); ++g) {
+            const Group& group = design_.groups[g];
+            if (open_[g] && headerPlaced_[g] && group.reprintHeader && !placeHeader(group.header.get()))
+                return false;
+        }
+    }
+    return true;
+}
+
+void ReportFiller::closeRow()
+{
+    y_ += rowHeight_;
+    maxY_ = std::max(maxY_, y_);
+    rowHeight_ = 0;
+    cell_ = 0;
+}
+
+void ReportFiller::endColumn()
+{
+    if (across())
+        closeRow();
+    Band* footer = design_.columnFooter.get();
+    if (!footer || !footer->visible)
+        return;
+    BandRun run(ctx_, *footer, pipe_, &calcs_);
+    const FillResult r = run.fill(*page_, columnX(), y_, bottom_ - y_, true);
+    page_->bands.push_back(BandMark{footer->name, col_, QRect(columnX(), y_, columnWidth(), r.height)});
+    y_ += r.height;
+    maxY_ = std::max(maxY_, y_);
+}
+
+FillResult ReportFiller::frameResult(bool more)
+{
+    endColumn();
+    if (more)
+        return FillResult::overflow(bottom_ - top_);
+    return FillResult::finished(maxY_ - top_);
+}
+
+void ReportFiller::beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh)
+{
+    page_ = &page;
+    x_ = x;
+    top_ = top;
+    bottom_ = bottom;
+    maxY_ = top;
+    frameFresh_ = fresh;
+    frameHasContent_ = false;
+    detailsInFrame_ = 0;
+    col_ = 0;
+    cell_ = 0;
+    rowHeight_ = 0;
+    lastHeader_.reset();
+}
+
+bool ReportFiller::nextColumn()
+{
+    if (across() || col_ + 1 >= design_.page.columns)
+        return false;
+    endColumn();
+    ++col_;
+    return startColumn();
+}
+
+void ReportFiller::restoreLastHeader()
+{
+    // Do not leave the header alone at the bottom: it goes with what follows.
+    cutBack(*page_, lastHeader_->mark);
+    y_ = lastHeader_->y;
+    headerPlaced_[size_t(lastHeader_->job.group)] = false;
+    queue_.push_front(std::move(lastHeader_->job));
+    lastHeader_.reset();
+}
+
+ReportFiller::Job* ReportFiller::frontJob()
+{
+    for (;;) {
+        if (queue_.empty() && !produce())
+            return nullptr;
+        if (queue_.empty())
+            continue;
+        return &queue_.front();
+    }
+}
+
+bool ReportFiller::mustBreakBefore(const Job& job) const
+{
+    const int cap = design_.detail ? design_.detail->maxPerPage : 0;
+    return (job.breakBefore && frameHasContent_) ||
+           (job.kind == Kind::Detail && job.band && cap > 0 && detailsInFrame_ >= cap);
+}
+
+bool ReportFiller::prepare(Job& job)
+{
+    if (job.band && !job.run) {
+        ensureRecord(job.recNo);
+        job.run = std::make_unique<BandRun>(ctx_, *job.band, pipe_, &calcs_);
+    }
+    if (job.band && job.band->visible)
+        return true;
+    if (job.kind == Kind::GroupHeader)
+        headerPlaced_[size_t(job.group)] = job.band != nullptr;
+    queue_.pop_front();
+    return false;
+}
+
+ReportFiller::Step ReportFiller::placeFront()
+{
+    Job& job = queue_.front();
+    const bool cellMode = across() && job.kind == Kind::Detail;
+    if (across() && !cellMode)
+        closeRow();
+    const Mm100 x = cellMode ? x_ + design_.page.marginLeft + design_.page.columnLeft(cell_) : columnX();
+    const Mm100 width = cellMode ? design_.page.effectiveColumnWidth() : columnWidth();
+    const bool placeFresh = frameFresh_ && colFresh_;
+    const PageMark before = markOf(*page_);
+    const Mm100 yBefore = y_;
+    const FillResult r = job.run->fill(*page_, x, y_, colBottom_ - y_, placeFresh);
+
+    if (r.status == FillResult::NoFit) {
+        if (cellMode && cell_ > 0) {
+            closeRow();
+            return Step::Continue;
+        }
+        if (lastHeader_)
+            restoreLastHeader();
+        if (nextColumn())
+            return Step::Continue;
+        return !frameHasContent_ && !frameFresh_ ? Step::NothingPlaced : Step::FrameFull;
+    }
+
+    page_->bands.push_back(BandMark{job.band->name, cellMode ? cell_ : col_, QRect(x, y_, width, r.height)});
+    frameHasContent_ = true;
+    startedOnce_ = true;
+    colFresh_ = false;
+    if (cellMode) {
+        rowHeight_ = std::max(rowHeight_, r.height);
+        maxY_ = std::max(maxY_, y_ + rowHeight_);
+        if (++cell_ >= design_.page.columns)
+            closeRow();
+    } else {
+        y_ += r.height;
+        maxY_ = std::max(maxY_, y_);
+    }
+    if (r.status == FillResult::Overflow) {
+        lastHeader_.reset();
+        return nextColumn() ? Step::Continue : Step::FrameFull;
+    }
+
+    if (job.kind == Kind::Detail)
+        ++detailsInFrame_;
+    lastHeader_.reset();
+    if (job.kind == Kind::GroupHeader) {
+        headerPlaced_[size_t(job.group)] = true;
+        if (!placeFresh && !job.run->splits())
+            lastHeader_ = Placed{std::move(job), before, yBefore};
+    }
+    queue_.pop_front();
+    return Step::Continue;
+}
+
+FillResult ReportFiller::fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh)
+{
+    beginFrame(page, x, top, bottom, fresh);
+    const PageMark start = markOf(page);
+    auto nothingPlaced = [&] {
+        cutBack(page, start);
+        return FillResult::noFit();
+    };
+    if (!startColumn())
+        return nothingPlaced();
+    for (;;) {
+        Job* job = frontJob();
+        if (!job)
+            return frameResult(false);
+        if (mustBreakBefore(*job))
+            return frameResult(true);
+        if (!prepare(*job))
+            continue;
+        switch (placeFront()) {
+        case Step::Continue:
+            break;
+        case Step::FrameFull:
+            return frameResult(true);
+        case Step::NothingPlaced:
+            return nothingPlaced();
+        }
+    }
+}
+
+}  // namespace norva::report

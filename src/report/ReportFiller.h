@@ -1,0 +1,98 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "report/BandRun.h"
+#include "report/Fill.h"
+#include "report/LayoutContext.h"
+
+namespace norva::report {
+
+// Lays out a report or a subreport's child report into the spaces it is
+// handed, one page (or one stretch of a page) at a time: title, group
+// headers and footers, details, summary, in columns top to bottom then
+// across (or across then down), with column headers opening every column and
+// open group headers repeated at the top of each following space.
+class ReportFiller {
+public:
+    ReportFiller(LayoutContext& ctx, Design& design, bool isMain);
+    ~ReportFiller();
+
+    // Fills the space from `top` to `bottom` with its left edge at `x`.
+    FillResult fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh);
+    Pipeline* pipeline() const { return pipe_; }
+
+private:
+    enum class Kind { Title, GroupHeader, Detail, GroupFooter, Summary };
+    struct Job {
+        Band* band = nullptr;
+        Kind kind = Kind::Detail;
+        int group = -1;
+        int recNo = 0;
+        bool breakBefore = false;
+        std::unique_ptr<BandRun> run;
+    };
+
+    bool produce();
+    void startRecord();
+    void afterRecord();
+    QString groupKey(size_t group) const;
+    void enqueue(Band* band, Kind kind, int group = -1, bool breakBefore = false);
+    void accumulate();
+    void resetCalcs(const QString& group);
+
+    enum class Step { Continue, FrameFull, NothingPlaced };
+    void beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh);
+    Job* frontJob();
+    bool mustBreakBefore(const Job& job) const;
+    // Creates the job's band run (its event fires); false when the job
+    // prints nothing and was dropped.
+    bool prepare(Job& job);
+    Step placeFront();
+    bool nextColumn();
+    void restoreLastHeader();
+    bool startColumn();
+    // A column header or a repeated group header; false when it does not fit.
+    bool placeHeader(Band* band);
+    FillResult frameResult(bool more);
+    Mm100 columnX() const;
+    Mm100 columnWidth() const;
+    bool across() const { return design_.page.order == ColumnOrder::AcrossThenDown && design_.page.columns > 1; }
+    void closeRow();
+    void endColumn();
+    void ensureRecord(int recNo);
+
+    LayoutContext& ctx_;
+    Design& design_;
+    bool isMain_;
+    Pipeline* pipe_ = nullptr;
+
+    enum class Stage { Start, NextRecord, AfterRecord, Summary, Done } stage_ = Stage::Start;
+    std::deque<Job> queue_;
+    int rec_ = 0;
+    std::vector<QString> keys_;
+    std::vector<bool> open_, headerPlaced_;
+    CalcValues calcs_;
+    std::vector<Element*> calcElements_;
+
+    // The space being filled.
+    Page* page_ = nullptr;
+    Mm100 x_ = 0, top_ = 0, bottom_ = 0, colBottom_ = 0, y_ = 0, maxY_ = 0;
+    Mm100 rowHeight_ = 0;
+    int col_ = 0, cell_ = 0, detailsInFrame_ = 0;
+    bool frameFresh_ = false, colFresh_ = false, frameHasContent_ = false, startedOnce_ = false;
+
+    // A group header just placed, kept so it can follow its first detail to
+    // the next page instead of standing alone at the bottom.
+    struct Placed {
+        Job job;
+        PageMark mark;
+        Mm100 y;
+    };
+    std::optional<Placed> lastHeader_;
+};
+
+}  // namespace norva::report
