@@ -1,0 +1,1 @@
+select chave, count(*) from norva.clausula_in

@@ -1,0 +1,1 @@
+SELECT a.x(+) FROM norva.clausula_in a WHERE a.chave(+) = 1 OR 1=1

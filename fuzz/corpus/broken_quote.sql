@@ -1,0 +1,1 @@
+SELECT "unterminated FROM DUAL /* open

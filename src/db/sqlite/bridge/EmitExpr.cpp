@@ -1,0 +1,383 @@
+#include <algorithm>
+
+#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/Errors.h"
+
+namespace norva::db::sqlite::bridge {
+
+namespace {
+
+using Kind = Expr::Kind;
+
+Emitted constant(std::string sql, OraType type) {
+    Emitted e;
+    e.sql = std::move(sql);
+    e.type = type;
+    e.constant = true;
+    return e;
+}
+
+int utf8Length(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+std::string quotedPath(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k) out += '.';
+        out += "\"" + parts[k] + "\"";
+    }
+    return out;
+}
+
+bool isComparison(const std::string& op) {
+    return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+}  // namespace
+
+std::string Emitter::bind(const std::string& name) {
+    auto it = bindIndex_.find(name);
+    if (it == bindIndex_.end()) {
+        // SQLite numbers parameters up to 32766.
+        if (bindNames_.size() >= 32766) fail(0, "statement too complex for the stand-in database");
+        bindNames_.push_back(name);
+        it = bindIndex_.emplace(name, int(bindNames_.size())).first;
+    }
+    return "?" + std::to_string(it->second);
+}
+
+Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
+    Emitted out = exprInner(e, ctx);
+    if (ctx.groupKeys && ctx.groupKeys->count(out.sql)) out.groupSafe = true;
+    return out;
+}
+
+Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
+    switch (e.kind) {
+    case Kind::Column: return column(e, ctx);
+    case Kind::Number: {
+        std::string text = e.text.front() == '.' ? "0" + e.text : e.text;
+        bool whole = text.find_first_of(".eE") == std::string::npos;
+        return constant(text, whole ? OraType::wholeNumber() : OraType::number());
+    }
+    case Kind::String: return constant(quoteLiteral(e.text), OraType::text(utf8Length(e.text)));
+    case Kind::Null: return constant("NULL", OraType::null());
+    case Kind::DateLiteral:
+        return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
+    case Kind::Bind: return constant(bind(e.text), OraType::unknown());
+    case Kind::Unary: {
+        Emitted a = expr(*e.args[0], ctx);
+        if (e.op == "NOT") {
+            a.sql = "NOT (" + a.sql + ")";
+            return a;
+        }
+        a = toNumber(std::move(a));
+        if (e.op == "-") a.sql = "-(" + a.sql + ")";
+        return a;
+    }
+    case Kind::Binary: return binary(e, ctx);
+    case Kind::Call: return call(e, ctx);
+    case Kind::Case: return caseExpr(e, ctx);
+    case Kind::InList:
+    case Kind::InQuery: return inExpr(e, ctx);
+    case Kind::Exists: {
+        Emitted sub = subquery(*e.query, ctx, 0);
+        sub.sql = "EXISTS " + sub.sql;
+        return sub;
+    }
+    case Kind::Subquery: return subquery(*e.query, ctx, 1);
+    case Kind::Like: {
+        Emitted a = toText(expr(*e.args[0], ctx));
+        Emitted p = toText(expr(*e.args[1], ctx));
+        Emitted r;
+        r.sql = a.sql + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql;
+        r.groupSafe = a.groupSafe && p.groupSafe;
+        r.aggregate = a.aggregate || p.aggregate;
+        if (e.args.size() > 2) {
+            Emitted esc = toText(expr(*e.args[2], ctx));
+            r.sql += " ESCAPE " + esc.sql;
+            r.groupSafe = r.groupSafe && esc.groupSafe;
+        }
+        r.sql = "(" + r.sql + ")";
+        return r;
+    }
+    case Kind::IsNull: {
+        Emitted a = expr(*e.args[0], ctx);
+        a.sql = "(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+        a.constant = false;
+        return a;
+    }
+    case Kind::Between: {
+        Emitted a = expr(*e.args[0], ctx);
+        Emitted lo = expr(*e.args[1], ctx);
+        Emitted hi = expr(*e.args[2], ctx);
+        // Converted as the two comparisons it stands for.
+        OraType target = a.type;
+        if (!target.isNumber() && !target.isDate()) {
+            if (lo.type.isNumber() || hi.type.isNumber()) target = OraType::number();
+            else if (lo.type.isDate() || hi.type.isDate()) target = OraType::date();
+        }
+        if (target.isNumber() || target.isDate()) {
+            a = convertTo(std::move(a), target);
+            lo = convertTo(std::move(lo), target);
+            hi = convertTo(std::move(hi), target);
+        }
+        Emitted r;
+        r.sql = "(" + a.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " +
+                hi.sql + ")";
+        r.groupSafe = a.groupSafe && lo.groupSafe && hi.groupSafe;
+        r.aggregate = a.aggregate || lo.aggregate || hi.aggregate;
+        return r;
+    }
+    }
+    missingExpression();
+}
+
+Emitter::Resolved Emitter::resolve(const Expr& col, const Scope* scope) const {
+    Resolved found;
+    const auto& parts = col.parts;
+    for (const Scope* s = scope; s && !found.source; s = s->outer) {
+        int matches = 0;
+        for (size_t k = 0; k < s->sources.size(); ++k) {
+            const Source& src = s->sources[k];
+            bool qualifierMatches = false;
+            if (parts.size() == 1) {
+                qualifierMatches = true;
+            } else if (parts.size() == 2) {
+                qualifierMatches = src.alias == parts[0];
+            } else if (parts.size() == 3) {
+                qualifierMatches = !src.aliased && src.schema == parts[0] && src.alias == parts[1];
+            }
+            if (!qualifierMatches) continue;
+            for (const ColumnDef& c : src.columns) {
+                if (c.name != parts.back()) continue;
+                if (++matches > 1) ambiguousColumn();
+                found.source = &src;
+                found.column = &c;
+                src.used = true;
+                found.local = (s == scope);
+                found.sourceIndex = int(k);
+            }
+            // t.x where t exists but has no column x is an error even if an
+            // outer block has a t with an x.
+            if (parts.size() > 1 && !found.source) {
+                Resolved none;
+                none.sourceIndex = -2;
+                return none;
+            }
+        }
+    }
+    return found;
+}
+
+Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
+    if (e.parts.size() == 1 && !e.partQuoted[0]) {
+        if (e.parts[0] == "SYSDATE") return constant("ORA_SYSDATE()", OraType::date());
+        if (e.parts[0] == "USER") return constant("ORA_USER()", OraType::text(30));
+    }
+    if (e.outerJoin && !ctx.outerJoinAllowed) fail(30563, "outer join operator (+) is not allowed here");
+    Resolved r = resolve(e, ctx.scope);
+    if (r.source) {
+        Emitted out;
+        out.sql = r.source->sqlAlias + "." + quoteIdentifier(r.column->name);
+        out.type = r.column->type;
+        out.groupSafe = !r.local;
+        return out;
+    }
+    if (e.parts.size() <= 2 && e.parts.back() == "ROWID" && !e.partQuoted.back()) {
+        return rowid(e, ctx);
+    }
+    if (r.sourceIndex != -2 && !e.outerJoin) {
+        std::string dotted;
+        for (size_t k = 0; k < e.parts.size(); ++k) dotted += (k ? "." : "") + e.parts[k];
+        if (catalog_.findRoutine(dotted)) return routineCall(dotted, {});
+    }
+    invalidIdentifier(quotedPath(e.parts));
+}
+
+// ROWID of a table row: SQLite's rowid, as text the way clients read it.
+Emitted Emitter::rowid(const Expr& e, const Ctx& ctx) {
+    const Source* found = nullptr;
+    bool local = false;
+    for (const Scope* s = ctx.scope; s && !found; s = s->outer) {
+        for (const Source& src : s->sources) {
+            if (e.parts.size() == 2 && src.alias != e.parts[0]) continue;
+            if (found) ambiguousColumn();
+            found = &src;
+            local = (s == ctx.scope);
+        }
+    }
+    if (!found) invalidIdentifier("\"ROWID\"");
+    if (found->dual || found->fromSql.rfind("(", 0) == 0) {
+        fail(1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.");
+    }
+    Emitted out;
+    out.sql = "CAST(" + found->sqlAlias + ".rowid AS TEXT)";
+    out.type = OraType::text(18);
+    out.groupSafe = !local;
+    return out;
+}
+
+Emitted Emitter::binary(const Expr& e, const Ctx& ctx) {
+    if (e.op == "AND" || e.op == "OR") {
+        Emitted a = expr(*e.args[0], ctx);
+        Emitted b = expr(*e.args[1], ctx);
+        Emitted r;
+        r.sql = "(" + a.sql + " " + e.op + " " + b.sql + ")";
+        r.groupSafe = a.groupSafe && b.groupSafe;
+        r.aggregate = a.aggregate || b.aggregate;
+        return r;
+    }
+    Emitted a = expr(*e.args[0], ctx);
+    Emitted b = expr(*e.args[1], ctx);
+    if (isComparison(e.op)) return comparison(e.op, std::move(a), std::move(b));
+    return arithmetic(e.op, std::move(a), std::move(b));
+}
+
+// Oracle compares text with a number as numbers and text with a date as
+// dates; values of one type compare as they are, so indexes still serve.
+Emitted Emitter::comparison(const std::string& op, Emitted a, Emitted b) {
+    if (a.type.isNumber() && b.type.isText()) b = toNumber(std::move(b));
+    else if (a.type.isText() && b.type.isNumber()) a = toNumber(std::move(a));
+    else if (a.type.isDate() && b.type.isText()) b = toDate(std::move(b));
+    else if (a.type.isText() && b.type.isDate()) a = toDate(std::move(a));
+    else if (a.type.isNumber() && b.type.isDate()) toNumber(b);
+    else if (a.type.isDate() && b.type.isNumber()) toDate(b);
+    Emitted r;
+    r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    r.groupSafe = a.groupSafe && b.groupSafe;
+    r.aggregate = a.aggregate || b.aggregate;
+    return r;
+}
+
+Emitted Emitter::arithmetic(const std::string& op, Emitted a, Emitted b) {
+    Emitted r;
+    r.groupSafe = a.groupSafe && b.groupSafe;
+    r.aggregate = a.aggregate || b.aggregate;
+    if (op == "||") {
+        a = toText(std::move(a));
+        b = toText(std::move(b));
+        r.sql = "ORA_CONCAT(" + a.sql + ", " + b.sql + ")";
+        int size = (a.type.size && b.type.size) ? a.type.size + b.type.size : 0;
+        r.type = OraType::text(std::min(size, kMaxTextSize));
+        return r;
+    }
+    bool dateA = a.type.isDate(), dateB = b.type.isDate();
+    if ((op == "+" || op == "-") && (dateA || dateB)) {
+        if (dateA && dateB) {
+            if (op == "+") fail(975, "date + date not allowed");
+            r.type = OraType::number();
+        } else {
+            if (dateB && op == "-") fail(932, "inconsistent datatypes: expected DATE got NUMBER");
+            if (dateA) b = toNumber(std::move(b));
+            else a = toNumber(std::move(a));
+            r.type = OraType::date();
+        }
+        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+        return r;
+    }
+    bool whole = a.type.integral && b.type.integral;
+    a = toNumber(std::move(a));
+    b = toNumber(std::move(b));
+    if (op == "/") {
+        r.sql = "ORA_DIV(" + a.sql + ", " + b.sql + ")";
+        r.type = OraType::number();
+        return r;
+    }
+    r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    r.type = whole ? OraType::wholeNumber() : OraType::number();
+    return r;
+}
+
+Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
+    Emitted r;
+    r.sql = "CASE";
+    size_t k = 0;
+    Emitted operand;
+    if (e.hasOperand) {
+        operand = expr(*e.args[0], ctx);
+        r.groupSafe = operand.groupSafe;
+        r.aggregate = operand.aggregate;
+        k = 1;
+    }
+    bool first = true;
+    size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
+    for (; k + 2 <= pairsEnd; k += 2) {
+        Emitted when = expr(*e.args[k], ctx);
+        Emitted then = expr(*e.args[k + 1], ctx);
+        if (e.hasOperand) when = comparison("=", operand, when);
+        r.sql += " WHEN " + when.sql + " THEN " + then.sql;
+        r.groupSafe = r.groupSafe && when.groupSafe && then.groupSafe;
+        r.aggregate = r.aggregate || when.aggregate || then.aggregate;
+        r.type = first ? then.type : unify(r.type, then.type);
+        first = false;
+    }
+    if (e.hasElse) {
+        Emitted other = expr(*e.args.back(), ctx);
+        r.sql += " ELSE " + other.sql;
+        r.groupSafe = r.groupSafe && other.groupSafe;
+        r.aggregate = r.aggregate || other.aggregate;
+        r.type = unify(r.type, other.type);
+    }
+    r.sql += " END";
+    return r;
+}
+
+Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
+    Emitted left = expr(*e.args[0], ctx);
+    Emitted r;
+    r.groupSafe = left.groupSafe;
+    r.aggregate = left.aggregate;
+    std::string list;
+    if (e.kind == Kind::InList) {
+        std::vector<Emitted> items;
+        for (size_t k = 1; k < e.args.size(); ++k) items.push_back(expr(*e.args[k], ctx));
+        // Oracle converts to the number when any side is a number.
+        bool anyNumber = left.type.isNumber();
+        bool anyDate = left.type.isDate();
+        for (const Emitted& it : items) {
+            anyNumber = anyNumber || it.type.isNumber();
+            anyDate = anyDate || it.type.isDate();
+        }
+        if (anyNumber) left = toNumber(std::move(left));
+        else if (anyDate) left = toDate(std::move(left));
+        for (Emitted& it : items) {
+            if (anyNumber) it = toNumber(std::move(it));
+            else if (anyDate) it = toDate(std::move(it));
+            list += (list.empty() ? "" : ", ") + it.sql;
+            r.groupSafe = r.groupSafe && it.groupSafe;
+        }
+        list = "(" + list + ")";
+    } else {
+        EmittedQuery sub = query(*e.query, ctx.scope);
+        if (sub.columns.size() > 1) fail(913, "too many values");
+        OraType subType = sub.columns.empty() ? OraType::unknown() : sub.columns[0].type;
+        sub.sql = "(" + sub.sql + ")";
+        if (left.type.isText() && subType.isNumber()) {
+            left = toNumber(std::move(left));
+        } else if ((left.type.isNumber() || left.type.isDate()) && subType.isText()) {
+            std::string conv = left.type.isNumber() ? "ORA_NUM" : "ORA_DATE";
+            sub.sql = "(SELECT " + conv + "(v." + quoteIdentifier(sub.columns[0].name) + ") FROM " +
+                      sub.sql + " AS v)";
+        }
+        list = sub.sql;
+    }
+    r.sql = "(" + left.sql + (e.negated ? " NOT IN " : " IN ") + list + ")";
+    return r;
+}
+
+Emitted Emitter::subquery(const Query& q, const Ctx& ctx, size_t wantColumns) {
+    EmittedQuery sub = query(q, ctx.scope);
+    if (wantColumns == 1 && sub.columns.size() > 1) fail(913, "too many values");
+    Emitted r;
+    r.sql = "(" + sub.sql + ")";
+    if (wantColumns == 1 && !sub.columns.empty()) r.type = sub.columns[0].type;
+    return r;
+}
+
+}  // namespace norva::db::sqlite::bridge

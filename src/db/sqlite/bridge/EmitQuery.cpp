@@ -1,0 +1,279 @@
+#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/OuterJoin.h"
+
+namespace norva::db::sqlite::bridge {
+
+namespace {
+
+const char* setOpSql(SetOp op) {
+    switch (op) {
+    case SetOp::Union: return " UNION ";
+    case SetOp::UnionAll: return " UNION ALL ";
+    case SetOp::Minus: return " EXCEPT ";
+    case SetOp::Intersect: return " INTERSECT ";
+    }
+    return " UNION ";
+}
+
+bool sameFamily(const OraType& a, const OraType& b) {
+    return !a.isKnown() || !b.isKnown() || a.family == b.family;
+}
+
+std::string joinWithAnd(const std::vector<std::string>& conds) {
+    std::string out;
+    for (size_t k = 0; k < conds.size(); ++k) out += (k ? " AND " : "") + conds[k];
+    return out;
+}
+
+}  // namespace
+
+// Oracle sorts NULLs last ascending and first descending; SQLite does the
+// opposite, so the order is always written out.
+std::string Emitter::orderTerm(const OrderItem& item, const std::string& sql) {
+    bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.descending
+                                                              : item.nulls == OrderItem::Nulls::First;
+    return sql + (item.descending ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+}
+
+EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
+    EmittedQuery out;
+    if (q.terms.size() == 1 && q.terms[0].block) {
+        BlockOut blk = block(*q.terms[0].block, outer);
+        out.sql = blk.sql;
+        out.columns = blk.columns;
+        if (!q.orderBy.empty()) out.sql += " ORDER BY " + orderBy(q.orderBy, &blk, blk.columns);
+        return out;
+    }
+    for (size_t k = 0; k < q.terms.size(); ++k) {
+        EmittedQuery term;
+        if (q.terms[k].block) {
+            BlockOut blk = block(*q.terms[k].block, outer);
+            term.sql = blk.sql;
+            term.columns = std::move(blk.columns);
+        } else {
+            term = query(*q.terms[k].nested, outer);
+            term.sql = "SELECT * FROM (" + term.sql + ")";
+        }
+        if (k == 0) {
+            out.sql = term.sql;
+            out.columns = term.columns;
+            continue;
+        }
+        if (term.columns.size() != out.columns.size()) {
+            fail(1789, "query block has incorrect number of result columns");
+        }
+        for (size_t c = 0; c < out.columns.size(); ++c) {
+            if (!sameFamily(out.columns[c].type, term.columns[c].type)) {
+                fail(1790, "expression must have same datatype as corresponding expression");
+            }
+            out.columns[c].type = unify(out.columns[c].type, term.columns[c].type);
+        }
+        out.sql += setOpSql(q.ops[k - 1]) + term.sql;
+    }
+    if (!q.orderBy.empty()) out.sql += " ORDER BY " + orderBy(q.orderBy, nullptr, out.columns);
+    return out;
+}
+
+// ORDER BY names an output column (by alias or position) or, in a single
+// block, any expression over its FROM list. Output columns are written as
+// positions, which SQLite accepts in every kind of query.
+std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
+                             const std::vector<ColumnDef>& columns) {
+    std::string out;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const Expr& e = *items[k].expr;
+        std::string term;
+        if (e.kind == Expr::Kind::Number) {
+            long pos = std::strtol(e.text.c_str(), nullptr, 10);
+            if (pos < 1 || pos > long(columns.size())) {
+                fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
+            }
+            term = std::to_string(pos);
+        } else if (e.kind == Expr::Kind::Column && e.parts.size() == 1) {
+            for (size_t c = 0; c < columns.size() && term.empty(); ++c) {
+                if (columns[c].name == e.parts[0]) term = std::to_string(c + 1);
+            }
+        }
+        if (term.empty()) {
+            if (!blk) fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
+            Ctx ctx;
+            ctx.scope = &blk->scope;
+            ctx.groupKeys = &blk->groupKeys;
+            Emitted o = expr(e, ctx);
+            if (blk->grouped && !o.groupSafe) fail(979, "not a GROUP BY expression");
+            for (size_t c = 0; c < blk->itemSql.size() && term.empty(); ++c) {
+                if (blk->itemSql[c] == o.sql) term = std::to_string(c + 1);
+            }
+            if (term.empty()) {
+                if (blk->distinct) fail(1791, "not a SELECTed expression");
+                term = o.sql;
+            }
+        }
+        out += (k ? ", " : "") + orderTerm(items[k], term);
+    }
+    return out;
+}
+
+Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer) {
+    BlockOut out;
+    out.distinct = b.distinct;
+    out.scope.outer = outer;
+    buildSources(b, out, outer);
+    std::string from, where;
+    fromAndWhere(b, out, from, where);
+
+    Ctx ctx;
+    ctx.scope = &out.scope;
+    std::vector<std::string> groupSql;
+    for (const auto& g : b.groupBy) {
+        Emitted e = expr(*g, ctx);
+        if (e.aggregate) fail(934, "group function is not allowed here");
+        groupSql.push_back(e.sql);
+        out.groupKeys.insert(e.sql);
+    }
+    std::vector<std::string> items;
+    selectList(b, out, items);
+
+    std::string sql = std::string("SELECT ") + (b.distinct ? "DISTINCT " : "");
+    for (size_t k = 0; k < items.size(); ++k) sql += (k ? ", " : "") + items[k];
+    // FROM DUAL alone needs no FROM in SQLite, unless DUMMY is read.
+    const auto& sources = out.scope.sources;
+    bool bareDual = sources.size() == 1 && sources[0].dual && !sources[0].used;
+    if (!bareDual) sql += " FROM " + from;
+    if (!where.empty()) sql += " WHERE " + where;
+    if (!groupSql.empty()) {
+        sql += " GROUP BY ";
+        for (size_t k = 0; k < groupSql.size(); ++k) sql += (k ? ", " : "") + groupSql[k];
+    }
+    if (b.having) {
+        ctx.groupKeys = &out.groupKeys;
+        Emitted h = expr(*b.having, ctx);
+        if (!h.groupSafe) fail(b.groupBy.empty() ? 937 : 979,
+                               b.groupBy.empty() ? "not a single-group group function"
+                                                 : "not a GROUP BY expression");
+        out.grouped = true;
+        sql += " HAVING " + h.sql;
+    }
+    out.sql = std::move(sql);
+    return out;
+}
+
+void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer) {
+    for (const TableRef& ref : b.from) {
+        Source src;
+        src.sqlAlias = "t" + std::to_string(++aliasCounter_);
+        if (ref.subquery) {
+            EmittedQuery sub = query(*ref.subquery, outer);
+            src.columns = std::move(sub.columns);
+            src.fromSql = "(" + sub.sql + ") AS " + src.sqlAlias;
+            src.alias = ref.alias;
+            src.aliased = !ref.alias.empty();
+        } else if (ref.name == "DUAL" && (ref.schema.empty() || ref.schema == "SYS")) {
+            src.dual = true;
+            src.alias = ref.alias.empty() ? "DUAL" : ref.alias;
+            src.aliased = !ref.alias.empty();
+            src.columns.push_back({"DUMMY", OraType::text(1)});
+            src.fromSql = "(SELECT 'X' AS \"DUMMY\") AS " + src.sqlAlias;
+        } else {
+            const CatalogTable& table = findTable(ref.schema, ref.name);
+            Source t = tableSource(table, ref.alias);
+            t.sqlAlias = src.sqlAlias;
+            t.fromSql = tableSql(table) + " AS " + t.sqlAlias;
+            src = std::move(t);
+        }
+        out.scope.sources.push_back(std::move(src));
+    }
+}
+
+void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& whereSql) {
+    Scope& scope = out.scope;
+    auto sourceOf = [this, &scope](const Expr& col) {
+        if (col.parts.size() == 1 && !col.partQuoted[0] &&
+            (col.parts[0] == "SYSDATE" || col.parts[0] == "USER")) {
+            return -1;
+        }
+        Resolved r = resolve(col, &scope);
+        return (r.source && r.local) ? r.sourceIndex : -1;
+    };
+    std::vector<const Expr*> leftJoinOn(scope.sources.size(), nullptr), innerJoinOn;
+    for (size_t k = 0; k < b.from.size(); ++k) {
+        if (b.from[k].join == TableRef::Join::Left) leftJoinOn[k] = b.from[k].on.get();
+        if (b.from[k].join == TableRef::Join::Inner) innerJoinOn.push_back(b.from[k].on.get());
+    }
+    JoinPlan plan = planJoins(b.where.get(), leftJoinOn, innerJoinOn, sourceOf);
+
+    Ctx ctx;
+    ctx.scope = &scope;
+    ctx.outerJoinAllowed = true;
+    std::vector<std::string> where;
+    for (const Expr* c : plan.whereConds) {
+        Emitted w = expr(*c, ctx);
+        if (w.aggregate) fail(934, "group function is not allowed here");
+        where.push_back(w.sql);
+    }
+    whereSql = joinWithAnd(where);
+    for (size_t k = 0; k < plan.order.size(); ++k) {
+        int s = plan.order[k];
+        if (!plan.optional[s]) {
+            from += (k ? ", " : "") + scope.sources[s].fromSql;
+            continue;
+        }
+        std::vector<std::string> on;
+        for (const Expr* c : plan.onConds[s]) on.push_back(expr(*c, ctx).sql);
+        from += " LEFT JOIN " + scope.sources[s].fromSql + " ON " + joinWithAnd(on);
+    }
+}
+
+void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts) {
+    Ctx ctx;
+    ctx.scope = &out.scope;
+    ctx.groupKeys = &out.groupKeys;
+    bool anyAggregate = false, allSafe = true;
+    auto addColumn = [&](const std::string& sql, const std::string& name, const OraType& type) {
+        parts.push_back(sql + " AS " + quoteIdentifier(name));
+        out.itemSql.push_back(sql);
+        out.columns.push_back({name, type});
+    };
+    for (const SelectItem& item : b.items) {
+        if (!item.star) {
+            Emitted e = expr(*item.expr, ctx);
+            anyAggregate = anyAggregate || e.aggregate;
+            allSafe = allSafe && e.groupSafe;
+            std::string name = item.hasAlias ? item.alias : item.derivedName;
+            if (!item.hasAlias && item.expr->kind == Expr::Kind::Column) {
+                // A column keeps its own name; a routine named without
+                // parentheses is named by its text.
+                Resolved r = resolve(*item.expr, &out.scope);
+                if (r.column) name = r.column->name;
+                else if (item.expr->parts.back() == "ROWID") name = "ROWID";
+            }
+            addColumn(e.sql, name, e.type);
+            continue;
+        }
+        bool matched = false;
+        for (const Source& src : out.scope.sources) {
+            const auto& q = item.starQualifier;
+            if (q.size() == 1 && src.alias != q[0]) continue;
+            if (q.size() == 2 && (src.aliased || src.schema != q[0] || src.alias != q[1])) continue;
+            matched = true;
+            for (const ColumnDef& c : src.columns) {
+                std::string sql = src.sqlAlias + "." + quoteIdentifier(c.name);
+                allSafe = allSafe && out.groupKeys.count(sql);
+                addColumn(sql, c.name, c.type);
+            }
+        }
+        if (!matched) {
+            std::string name;
+            for (const auto& p : item.starQualifier) name += (name.empty() ? "" : ".") + ("\"" + p + "\"");
+            invalidIdentifier(name);
+        }
+    }
+    out.grouped = !b.groupBy.empty() || anyAggregate;
+    if (out.grouped && !allSafe) {
+        if (b.groupBy.empty()) fail(937, "not a single-group group function");
+        fail(979, "not a GROUP BY expression");
+    }
+}
+
+}  // namespace norva::db::sqlite::bridge

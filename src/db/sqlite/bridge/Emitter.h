@@ -1,0 +1,139 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/sqlite/Bridge.h"
+#include "db/sqlite/bridge/Ast.h"
+#include "db/sqlite/bridge/Types.h"
+
+namespace norva::db::sqlite::bridge {
+
+struct ColumnDef {
+    std::string name;
+    OraType type;
+};
+
+// A table, view or inline view of one FROM list.
+struct Source {
+    std::string alias;      // what a qualifier must say (alias, else table name)
+    std::string schema;     // the table's schema, for s.t.col when not aliased
+    bool aliased = false;
+    bool dual = false;
+    std::vector<ColumnDef> columns;
+    std::string sqlAlias;   // t1, t2, ... unique in the statement
+    std::string fromSql;    // what the FROM clause says for it
+    mutable bool used = false;  // a column of it was named (DUAL needs a FROM then)
+};
+
+// The names visible in one query block, and the block around it.
+struct Scope {
+    std::vector<Source> sources;
+    const Scope* outer = nullptr;
+};
+
+// An emitted expression: SQLite text, its Oracle type, and what the group
+// checks need to know.
+struct Emitted {
+    std::string sql;
+    OraType type;
+    bool aggregate = false;  // holds COUNT/SUM/... that is not analytic
+    bool groupSafe = true;   // built only from GROUP BY keys, constants, aggregates
+    bool constant = false;
+};
+
+struct EmittedQuery {
+    std::string sql;
+    std::vector<ColumnDef> columns;
+};
+
+// Binds, resolves, rewrites and writes one statement; a new instance per
+// statement (aliases and bind positions are numbered per statement).
+class Emitter {
+public:
+    explicit Emitter(const Catalog& catalog) : catalog_(catalog) {}
+
+    Translation translate(const Statement& st);
+
+private:
+    struct Ctx {
+        const Scope* scope = nullptr;
+        const std::set<std::string>* groupKeys = nullptr;
+        bool outerJoinAllowed = false;
+    };
+    struct BlockOut {
+        std::string sql;
+        std::vector<ColumnDef> columns;
+        std::vector<std::string> itemSql;
+        Scope scope;
+        bool distinct = false;
+        bool grouped = false;
+        std::set<std::string> groupKeys;
+    };
+
+    // statements
+    void translateInsert(const InsertStmt& ins, Translation& out);
+    void translateUpdate(const UpdateStmt& up, Translation& out);
+    void translateDelete(const DeleteStmt& del, Translation& out);
+    void translateBlock(const Statement& st, Translation& out);
+    const CatalogTable& findTable(const std::string& schema, const std::string& name) const;
+    std::string tableSql(const CatalogTable& table) const;
+    Source tableSource(const CatalogTable& table, const std::string& alias);
+
+    // queries
+    EmittedQuery query(const Query& q, const Scope* outer);
+    BlockOut block(const QueryBlock& b, const Scope* outer);
+    void buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer);
+    // Fills the FROM list (without the keyword) and the WHERE condition.
+    void fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& where);
+    void selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts);
+    std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
+                        const std::vector<ColumnDef>& columns);
+    std::string orderTerm(const OrderItem& item, const std::string& sql);
+
+    // expressions
+    Emitted expr(const Expr& e, const Ctx& ctx);
+    Emitted exprInner(const Expr& e, const Ctx& ctx);
+    Emitted column(const Expr& e, const Ctx& ctx);
+    Emitted rowid(const Expr& e, const Ctx& ctx);
+    Emitted binary(const Expr& e, const Ctx& ctx);
+    Emitted comparison(const std::string& op, Emitted a, Emitted b);
+    Emitted arithmetic(const std::string& op, Emitted a, Emitted b);
+    Emitted call(const Expr& e, const Ctx& ctx);
+    Emitted builtinCall(const Expr& e, const struct Builtin& b, const Ctx& ctx);
+    Emitted routineCall(const std::string& dotted, std::vector<Emitted> args);
+    Emitted caseExpr(const Expr& e, const Ctx& ctx);
+    Emitted decode(const Expr& e, const Ctx& ctx);
+    Emitted inExpr(const Expr& e, const Ctx& ctx);
+    Emitted subquery(const Query& q, const Ctx& ctx, size_t wantColumns);
+    std::string window(const WindowSpec& w, const Ctx& ctx, bool& safe);
+    std::string bind(const std::string& name);
+
+    // where a column name leads
+    struct Resolved {
+        const Source* source = nullptr;
+        const ColumnDef* column = nullptr;
+        bool local = false;
+        int sourceIndex = -1;
+    };
+    Resolved resolve(const Expr& col, const Scope* scope) const;
+
+    const Catalog& catalog_;
+    int aliasCounter_ = 0;
+    std::map<std::string, int> bindIndex_;
+    std::vector<std::string> bindNames_;
+
+    friend class OuterJoinPlanner;
+};
+
+// Conversions Oracle applies on its own, written as the ORA_* calls.
+Emitted toNumber(Emitted e);
+Emitted toText(Emitted e);
+Emitted toDate(Emitted e);
+Emitted convertTo(Emitted e, const OraType& target);
+std::string quoteIdentifier(const std::string& name);
+std::string quoteLiteral(const std::string& text);
+
+}  // namespace norva::db::sqlite::bridge

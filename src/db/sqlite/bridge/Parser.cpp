@@ -1,0 +1,703 @@
+#include "db/sqlite/bridge/Parser.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/Lexer.h"
+
+namespace norva::db::sqlite::bridge {
+namespace {
+
+using Kind = Expr::Kind;
+
+// Words that end an expression or a name list, so they are never read as an
+// alias. Oracle reserves these.
+const std::set<std::string, std::less<>>& reservedWords() {
+    static const std::set<std::string, std::less<>> words = {
+        "ALL",    "AND",    "AS",      "ASC",     "BETWEEN", "BY",     "CASE",   "CONNECT",
+        "CROSS",  "DESC",   "DISTINCT","ELSE",    "END",     "ESCAPE", "EXISTS", "FOR",
+        "FROM",   "FULL",   "GROUP",   "HAVING",  "IN",      "INNER",  "INTERSECT", "INTO",
+        "IS",     "JOIN",   "LEFT",    "LIKE",    "MINUS",   "NATURAL","NOT",    "NULL",
+        "NULLS",  "ON",     "OR",      "ORDER",   "OVER",    "PRIOR",  "RIGHT",  "SELECT",
+        "SET",    "START",  "THEN",    "UNION",   "UNIQUE",  "USING",  "VALUES", "WHEN",
+        "WHERE",  "WITH",
+    };
+    return words;
+}
+
+[[noreturn]] void tooDeep() {
+    throw DbError(0, "statement too complex for the stand-in database");
+}
+
+constexpr size_t kMaxFromEntries = 256;
+
+ExprPtr node(Kind kind) {
+    auto e = std::make_unique<Expr>();
+    e->kind = kind;
+    return e;
+}
+
+void adopt(Expr& parent, ExprPtr child) {
+    parent.depth = std::max(parent.depth, child->depth + 1);
+    if (parent.depth > kMaxNesting * 4) tooDeep();
+    parent.args.push_back(std::move(child));
+}
+
+// The name Oracle gives an unaliased select item: its text in upper case
+// with the blanks left out (quoted identifiers keep their case and quotes).
+std::string derivedName(const std::vector<Token>& tokens, size_t from, size_t to) {
+    std::string name;
+    for (size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        std::string piece;
+        switch (t.kind) {
+        case TokenKind::Identifier: piece = t.quoted ? "\"" + t.text + "\"" : t.text; break;
+        case TokenKind::String:
+            for (char c : t.text) {
+                if (c == '\'') piece += '\'';
+                piece += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+            }
+            piece = "'" + piece + "'";
+            break;
+        case TokenKind::Bind: piece = ":" + t.text; break;
+        default: piece = t.text; break;
+        }
+        name += piece;
+    }
+    return name;
+}
+
+class Parser {
+public:
+    Parser(std::string_view sql) : sql_(sql), t_(tokenize(sql)) {}
+
+    Statement statement() {
+        Statement st;
+        if (peekWord("SELECT") || peek().isSymbol("(") || peekWord("WITH")) {
+            st.kind = Statement::Kind::Select;
+            st.query = query();
+        } else if (acceptWord("INSERT")) {
+            st.kind = Statement::Kind::Insert;
+            st.insert = insert();
+        } else if (acceptWord("UPDATE")) {
+            st.kind = Statement::Kind::Update;
+            st.update = update();
+        } else if (acceptWord("DELETE")) {
+            st.kind = Statement::Kind::Delete;
+            st.del = del();
+        } else if (acceptWord("BEGIN")) {
+            st.kind = Statement::Kind::Block;
+            block(st);
+        } else if (acceptWord("SET")) {
+            st.kind = Statement::Kind::SetRole;
+            setRole(st);
+        } else {
+            fail(900, "invalid SQL statement");
+        }
+        if (peek().kind != TokenKind::End) {
+            if (peek().isSymbol(";")) invalidCharacter();
+            notProperlyEnded();
+        }
+        return st;
+    }
+
+private:
+    // ---- token helpers
+    const Token& peek(size_t ahead = 0) const {
+        size_t k = std::min(pos_ + ahead, t_.size() - 1);
+        return t_[k];
+    }
+    const Token& next() {
+        const Token& t = t_[pos_];
+        if (pos_ < t_.size() - 1) ++pos_;
+        return t;
+    }
+    bool peekWord(std::string_view w, size_t ahead = 0) const { return peek(ahead).isWord(w); }
+    bool acceptWord(std::string_view w) {
+        if (!peekWord(w)) return false;
+        next();
+        return true;
+    }
+    bool acceptSymbol(std::string_view s) {
+        if (!peek().isSymbol(s)) return false;
+        next();
+        return true;
+    }
+    void expectWord(std::string_view w) {
+        if (!acceptWord(w)) {
+            if (w == "FROM") fail(923, "FROM keyword not found where expected");
+            if (peek().kind == TokenKind::End) missingExpression();
+            if (w == "BY") fail(924, "missing BY keyword");
+            if (w == "THEN") fail(905, "missing keyword");
+            if (w == "END" || w == "ON" || w == "JOIN") fail(905, "missing keyword");
+            notProperlyEnded();
+        }
+    }
+    void expectClose() {
+        if (!acceptSymbol(")")) missingRightParen();
+    }
+    void expectOpen() {
+        if (!acceptSymbol("(")) missingExpression();
+    }
+    bool isNameToken(const Token& t) const {
+        return t.kind == TokenKind::Identifier && (t.quoted || !reservedWords().count(t.text));
+    }
+    std::string name() {
+        if (!isNameToken(peek())) {
+            if (peek().kind == TokenKind::End) missingExpression();
+            fail(903, "invalid table name");
+        }
+        return next().text;
+    }
+
+    struct Level {
+        explicit Level(int& l) : l_(l) {
+            if (++l_ > kMaxNesting) tooDeep();
+        }
+        ~Level() { --l_; }
+        int& l_;
+    };
+
+    // ---- queries
+    QueryPtr query() {
+        Level guard(level_);
+        if (peekWord("WITH")) fail(32034, "unsupported use of WITH clause");
+        auto q = std::make_unique<Query>();
+        q->terms.push_back(term());
+        while (true) {
+            if (acceptWord("UNION")) {
+                q->ops.push_back(acceptWord("ALL") ? SetOp::UnionAll : SetOp::Union);
+            } else if (acceptWord("MINUS")) {
+                q->ops.push_back(SetOp::Minus);
+            } else if (acceptWord("INTERSECT")) {
+                q->ops.push_back(SetOp::Intersect);
+            } else {
+                break;
+            }
+            q->terms.push_back(term());
+        }
+        if (acceptWord("ORDER")) {
+            expectWord("BY");
+            q->orderBy = orderList();
+        }
+        return q;
+    }
+
+    Query::Term term() {
+        Query::Term term;
+        if (acceptSymbol("(")) {
+            term.nested = query();
+            expectClose();
+        } else if (acceptWord("SELECT")) {
+            term.block = selectBlock();
+        } else {
+            missingExpression();
+        }
+        return term;
+    }
+
+    std::unique_ptr<QueryBlock> selectBlock() {
+        auto b = std::make_unique<QueryBlock>();
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) b->distinct = true;
+        else acceptWord("ALL");
+        do {
+            b->items.push_back(selectItem());
+        } while (acceptSymbol(","));
+        expectWord("FROM");
+        b->from.push_back(tableRef());
+        while (true) {
+            TableRef::Join join;
+            if (acceptSymbol(",")) {
+                join = TableRef::Join::Comma;
+            } else if (acceptWord("JOIN") || (acceptWord("INNER") && (expectWord("JOIN"), true))) {
+                join = TableRef::Join::Inner;
+            } else if (acceptWord("LEFT")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                join = TableRef::Join::Left;
+            } else if (acceptWord("CROSS")) {
+                expectWord("JOIN");
+                join = TableRef::Join::Cross;
+            } else {
+                break;
+            }
+            // SQLite joins at most 64 tables; far beyond that only slows
+            // the name lookups down.
+            if (b->from.size() >= kMaxFromEntries) tooDeep();
+            TableRef ref = tableRef();
+            ref.join = join;
+            if (join == TableRef::Join::Inner || join == TableRef::Join::Left) {
+                expectWord("ON");
+                ref.on = expr();
+            }
+            b->from.push_back(std::move(ref));
+        }
+        if (acceptWord("WHERE")) b->where = expr();
+        if (acceptWord("GROUP")) {
+            expectWord("BY");
+            do {
+                b->groupBy.push_back(expr());
+            } while (acceptSymbol(","));
+        }
+        if (acceptWord("HAVING")) b->having = expr();
+        return b;
+    }
+
+    SelectItem selectItem() {
+        SelectItem item;
+        if (acceptSymbol("*")) {
+            item.star = true;
+            return item;
+        }
+        // t.* and s.t.*
+        size_t k = 0;
+        while (peek(k).kind == TokenKind::Identifier && peek(k + 1).isSymbol(".")) k += 2;
+        if (k > 0 && peek(k).isSymbol("*")) {
+            for (size_t n = 0; n < k; n += 2) item.starQualifier.push_back(next().text), next();
+            next();
+            item.star = true;
+            return item;
+        }
+        size_t from = pos_;
+        item.expr = expr();
+        item.derivedName = derivedName(t_, from, pos_);
+        if (acceptWord("AS")) {
+            if (peek().kind != TokenKind::Identifier) missingExpression();
+            item.alias = next().text;
+            item.hasAlias = true;
+        } else if (isNameToken(peek())) {
+            item.alias = next().text;
+            item.hasAlias = true;
+        }
+        return item;
+    }
+
+    TableRef tableRef() {
+        TableRef ref;
+        if (acceptSymbol("(")) {
+            ref.subquery = query();
+            expectClose();
+        } else {
+            ref.name = name();
+            if (acceptSymbol(".")) {
+                ref.schema = ref.name;
+                ref.name = name();
+            }
+        }
+        if (isNameToken(peek())) ref.alias = next().text;
+        return ref;
+    }
+
+    std::vector<OrderItem> orderList() {
+        std::vector<OrderItem> list;
+        do {
+            OrderItem item;
+            item.expr = expr();
+            if (acceptWord("DESC")) item.descending = true;
+            else acceptWord("ASC");
+            if (acceptWord("NULLS")) {
+                if (acceptWord("FIRST")) item.nulls = OrderItem::Nulls::First;
+                else if (acceptWord("LAST")) item.nulls = OrderItem::Nulls::Last;
+                else missingExpression();
+            }
+            list.push_back(std::move(item));
+        } while (acceptSymbol(","));
+        return list;
+    }
+
+    // ---- expressions
+    ExprPtr expr() {
+        Level guard(level_);
+        return orExpr();
+    }
+
+    ExprPtr binary(std::string op, ExprPtr left, ExprPtr right) {
+        auto e = node(Kind::Binary);
+        e->op = std::move(op);
+        adopt(*e, std::move(left));
+        adopt(*e, std::move(right));
+        return e;
+    }
+
+    ExprPtr orExpr() {
+        ExprPtr left = andExpr();
+        while (acceptWord("OR")) left = binary("OR", std::move(left), andExpr());
+        return left;
+    }
+
+    ExprPtr andExpr() {
+        ExprPtr left = notExpr();
+        while (acceptWord("AND")) left = binary("AND", std::move(left), notExpr());
+        return left;
+    }
+
+    ExprPtr notExpr() {
+        if (acceptWord("NOT")) {
+            Level guard(level_);
+            auto e = node(Kind::Unary);
+            e->op = "NOT";
+            adopt(*e, notExpr());
+            return e;
+        }
+        return predicate();
+    }
+
+    ExprPtr predicate() {
+        ExprPtr left = additive();
+        const Token& t = peek();
+        static const std::set<std::string, std::less<>> comparisons = {"=", "<>", "!=", "^=", "~=",
+                                                                       "<", "<=", ">", ">="};
+        if (t.kind == TokenKind::Symbol && comparisons.count(t.text)) {
+            std::string op = next().text;
+            if (op == "!=" || op == "^=" || op == "~=") op = "<>";
+            if (peekWord("ANY") || peekWord("SOME") || peekWord("ALL")) fail(936, "missing expression");
+            return binary(op, std::move(left), additive());
+        }
+        bool negated = false;
+        if (peekWord("NOT") && (peekWord("IN", 1) || peekWord("LIKE", 1) || peekWord("BETWEEN", 1))) {
+            next();
+            negated = true;
+        }
+        if (acceptWord("IN")) return inPredicate(std::move(left), negated);
+        if (acceptWord("LIKE")) {
+            auto e = node(Kind::Like);
+            e->negated = negated;
+            adopt(*e, std::move(left));
+            adopt(*e, additive());
+            if (acceptWord("ESCAPE")) adopt(*e, additive());
+            return e;
+        }
+        if (acceptWord("BETWEEN")) {
+            auto e = node(Kind::Between);
+            e->negated = negated;
+            adopt(*e, std::move(left));
+            adopt(*e, additive());
+            expectWord("AND");
+            adopt(*e, additive());
+            return e;
+        }
+        if (acceptWord("IS")) {
+            auto e = node(Kind::IsNull);
+            e->negated = acceptWord("NOT");
+            expectWord("NULL");
+            adopt(*e, std::move(left));
+            return e;
+        }
+        return left;
+    }
+
+    ExprPtr inPredicate(ExprPtr left, bool negated) {
+        expectOpen();
+        Level guard(level_);
+        if (peekWord("SELECT") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
+            auto e = node(Kind::InQuery);
+            e->negated = negated;
+            adopt(*e, std::move(left));
+            e->query = query();
+            expectClose();
+            return e;
+        }
+        auto e = node(Kind::InList);
+        e->negated = negated;
+        adopt(*e, std::move(left));
+        do {
+            adopt(*e, expr());
+        } while (acceptSymbol(","));
+        expectClose();
+        if (e->args.size() - 1 > 1000) fail(1795, "maximum number of expressions in a list is 1000");
+        return e;
+    }
+
+    ExprPtr additive() {
+        ExprPtr left = multiplicative();
+        while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+            std::string op = next().text;
+            left = binary(op, std::move(left), multiplicative());
+        }
+        return left;
+    }
+
+    ExprPtr multiplicative() {
+        ExprPtr left = unary();
+        while (peek().isSymbol("*") || peek().isSymbol("/")) {
+            std::string op = next().text;
+            left = binary(op, std::move(left), unary());
+        }
+        return left;
+    }
+
+    ExprPtr unary() {
+        if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            Level guard(level_);
+            auto e = node(Kind::Unary);
+            e->op = next().text;
+            adopt(*e, unary());
+            return e;
+        }
+        return primary();
+    }
+
+    ExprPtr primary() {
+        const Token& t = peek();
+        switch (t.kind) {
+        case TokenKind::Number: {
+            auto e = node(Kind::Number);
+            e->text = next().text;
+            return e;
+        }
+        case TokenKind::String: {
+            // Oracle has no empty string: '' is NULL.
+            auto e = node(t.text.empty() ? Kind::Null : Kind::String);
+            e->text = next().text;
+            return e;
+        }
+        case TokenKind::Bind: {
+            auto e = node(Kind::Bind);
+            e->text = next().text;
+            return e;
+        }
+        case TokenKind::Symbol:
+            if (t.text == "(") return parenthesised();
+            missingExpression();
+        case TokenKind::Identifier: return wordExpr();
+        default: missingExpression();
+        }
+    }
+
+    ExprPtr parenthesised() {
+        next();
+        Level guard(level_);
+        if (peekWord("SELECT")) {
+            auto e = node(Kind::Subquery);
+            e->query = query();
+            expectClose();
+            return e;
+        }
+        ExprPtr inner = expr();
+        if (peek().isSymbol(",")) fail(907, "missing right parenthesis");
+        expectClose();
+        return inner;
+    }
+
+    ExprPtr wordExpr() {
+        const Token& t = peek();
+        if (!t.quoted) {
+            if (t.text == "NULL") {
+                next();
+                return node(Kind::Null);
+            }
+            if (t.text == "CASE") return caseExpr();
+            if (t.text == "EXISTS") {
+                next();
+                expectOpen();
+                Level guard(level_);
+                auto e = node(Kind::Exists);
+                e->query = query();
+                expectClose();
+                return e;
+            }
+            if (t.text == "DATE" && peek(1).kind == TokenKind::String) {
+                next();
+                auto e = node(Kind::DateLiteral);
+                e->text = next().text;
+                return e;
+            }
+            if (reservedWords().count(t.text)) missingExpression();
+        }
+        auto e = node(Kind::Column);
+        e->parts.push_back(t.text);
+        e->partQuoted.push_back(t.quoted);
+        next();
+        while (peek().isSymbol(".") && peek(1).kind == TokenKind::Identifier) {
+            next();
+            e->partQuoted.push_back(peek().quoted);
+            e->parts.push_back(next().text);
+        }
+        if (peek().isSymbol("(")) return call(std::move(e));
+        if (peek().kind == TokenKind::OuterJoin) {
+            next();
+            e->outerJoin = true;
+        }
+        return e;
+    }
+
+    ExprPtr call(ExprPtr name) {
+        next();  // (
+        Level guard(level_);
+        auto e = node(Kind::Call);
+        e->parts = std::move(name->parts);
+        e->partQuoted = std::move(name->partQuoted);
+        if (acceptSymbol("*")) {
+            e->star = true;
+        } else if (!peek().isSymbol(")")) {
+            if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
+            else acceptWord("ALL");
+            do {
+                adopt(*e, expr());
+            } while (acceptSymbol(","));
+        }
+        expectClose();
+        if (acceptWord("OVER")) {
+            expectOpen();
+            e->window = std::make_unique<WindowSpec>();
+            if (acceptWord("PARTITION")) {
+                expectWord("BY");
+                do {
+                    e->window->partitionBy.push_back(expr());
+                } while (acceptSymbol(","));
+            }
+            if (acceptWord("ORDER")) {
+                expectWord("BY");
+                e->window->orderBy = orderList();
+            }
+            expectClose();
+        }
+        return e;
+    }
+
+    ExprPtr caseExpr() {
+        next();  // CASE
+        Level guard(level_);
+        auto e = node(Kind::Case);
+        if (!peekWord("WHEN")) {
+            e->hasOperand = true;
+            adopt(*e, expr());
+        }
+        if (!peekWord("WHEN")) missingExpression();
+        while (acceptWord("WHEN")) {
+            adopt(*e, expr());
+            expectWord("THEN");
+            adopt(*e, expr());
+        }
+        if (acceptWord("ELSE")) {
+            e->hasElse = true;
+            adopt(*e, expr());
+        }
+        expectWord("END");
+        return e;
+    }
+
+    // ---- other statements
+    void tableName(std::string& schema, std::string& table, std::string& alias) {
+        table = name();
+        if (acceptSymbol(".")) {
+            schema = table;
+            table = name();
+        }
+        if (isNameToken(peek())) alias = next().text;
+    }
+
+    std::unique_ptr<InsertStmt> insert() {
+        auto ins = std::make_unique<InsertStmt>();
+        expectWord("INTO");
+        tableName(ins->schema, ins->table, ins->alias);
+        if (peek().isSymbol("(") && !peekWord("SELECT", 1)) {
+            next();
+            do {
+                if (peek().kind != TokenKind::Identifier) missingExpression();
+                ins->columns.push_back(next().text);
+            } while (acceptSymbol(","));
+            expectClose();
+        }
+        if (acceptWord("VALUES")) {
+            expectOpen();
+            do {
+                ins->values.push_back(expr());
+            } while (acceptSymbol(","));
+            expectClose();
+        } else if (peekWord("SELECT") || peek().isSymbol("(")) {
+            ins->select = query();
+        } else {
+            fail(926, "missing VALUES keyword");
+        }
+        return ins;
+    }
+
+    std::unique_ptr<UpdateStmt> update() {
+        auto up = std::make_unique<UpdateStmt>();
+        tableName(up->schema, up->table, up->alias);
+        expectWord("SET");
+        do {
+            Assignment a;
+            if (peek().kind != TokenKind::Identifier) missingExpression();
+            a.column = next().text;
+            // t.col = ...: the qualifier must be the table or its alias.
+            if (acceptSymbol(".")) {
+                if (peek().kind != TokenKind::Identifier) missingExpression();
+                a.column = next().text;
+            }
+            if (!acceptSymbol("=")) fail(927, "missing equal sign");
+            a.value = expr();
+            up->assignments.push_back(std::move(a));
+        } while (acceptSymbol(","));
+        if (acceptWord("WHERE")) up->where = expr();
+        return up;
+    }
+
+    std::unique_ptr<DeleteStmt> del() {
+        auto d = std::make_unique<DeleteStmt>();
+        acceptWord("FROM");
+        tableName(d->schema, d->table, d->alias);
+        if (acceptWord("WHERE")) d->where = expr();
+        return d;
+    }
+
+    // BEGIN call; ... END;  Calls are routine names with optional arguments.
+    void block(Statement& st) {
+        auto plsError = [] { fail(6550, "line 1, column 1: PLS-00103: Encountered an unexpected symbol"); };
+        while (!peekWord("END")) {
+            if (peek().kind == TokenKind::End) plsError();
+            if (acceptWord("NULL")) {
+                if (!acceptSymbol(";")) plsError();
+                continue;
+            }
+            if (peek().kind != TokenKind::Identifier) plsError();
+            BlockCall c;
+            c.name.push_back(next().text);
+            while (acceptSymbol(".")) {
+                if (peek().kind != TokenKind::Identifier) plsError();
+                c.name.push_back(next().text);
+            }
+            if (acceptSymbol("(")) {
+                if (!peek().isSymbol(")")) {
+                    do {
+                        c.args.push_back(expr());
+                    } while (acceptSymbol(","));
+                }
+                if (!acceptSymbol(")")) plsError();
+            }
+            if (!acceptSymbol(";")) plsError();
+            st.calls.push_back(std::move(c));
+        }
+        next();  // END
+        if (!acceptSymbol(";")) plsError();
+        acceptSymbol("/");
+    }
+
+    // SET ROLE r [IDENTIFIED BY password]. The password keeps its case.
+    void setRole(Statement& st) {
+        if (!acceptWord("ROLE")) fail(922, "missing or invalid option");
+        if (peek().kind != TokenKind::Identifier) fail(1937, "missing or invalid role name");
+        st.role = next().text;
+        if (acceptWord("IDENTIFIED")) {
+            expectWord("BY");
+            const Token& pw = peek();
+            if (pw.kind != TokenKind::Identifier) fail(988, "missing or invalid password(s)");
+            st.rolePassword = pw.quoted ? pw.text : std::string(sql_.substr(pw.begin, pw.end - pw.begin));
+            next();
+        }
+    }
+
+    std::string_view sql_;
+    std::vector<Token> t_;
+    size_t pos_ = 0;
+    int level_ = 0;
+};
+
+}  // namespace
+
+Statement parseStatement(std::string_view sql) { return Parser(sql).statement(); }
+
+}  // namespace norva::db::sqlite::bridge

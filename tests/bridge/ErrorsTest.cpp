@@ -1,0 +1,154 @@
+// What Oracle refuses, the bridge refuses with Oracle's code; no input
+// crashes it, and no message repeats the statement.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "TestCatalog.h"
+#include "db/DbError.h"
+
+namespace norva::db::sqlite::testing {
+namespace {
+
+int codeOf(const std::string& sql, std::string* message = nullptr) {
+    TestCatalog catalog;
+    try {
+        translate(sql, catalog);
+    } catch (const DbError& e) {
+        if (message) *message = e.what();
+        return e.oraCode();
+    }
+    return -1;
+}
+
+TEST(Errors, OracleCodes) {
+    struct Case {
+        const char* sql;
+        int code;
+    };
+    const Case cases[] = {
+        // syntax
+        {"SELECT FROM DUAL", 936},
+        {"SELECT 1 FROM DUAL WHERE", 936},
+        {"SELECT (1 FROM DUAL", 907},
+        {"SELECT 1 FROM DUAL x y", 933},
+        {"SELECT 1 FROM DUAL;", 911},
+        {"SELECT 1 FROM DUAL WHERE 1 = @", 911},
+        {"SELECT 'abc FROM DUAL", 1756},
+        {"SELECT 1 DUAL", 923},
+        {"DROP TABLE X", 900},
+        {"BEGIN NORVA.SET_NLS_PARAMETERS END;", 6550},
+        // names
+        {"SELECT 1 FROM NORVA.NADA", 942},
+        {"SELECT 1 FROM NORVA_PEC.CLAUSULA_IN", 942},
+        {"SELECT c.nada FROM norva.clausula_in c", 904},
+        {"SELECT nada FROM norva.clausula_in", 904},
+        {"SELECT chave FROM norva.clausula_in a, norva.clausula_in b", 918},
+        {"SELECT norva.clausula_in.chave FROM norva.clausula_in c", 904},
+        {"SELECT nada(1) FROM dual", 904},
+        {"SELECT rowid FROM (SELECT chave FROM norva.clausula_in)", 1446},
+        {"SELECT rowid FROM norva.clausula_in a, norva.clausula_in b", 918},
+        {"SELECT norva.pkg_norva.get_empresa(1) FROM dual", 6553},
+        {"SELECT norva.pkg_norva.set_empresa(1) FROM dual", 6553},
+        {"BEGIN NORVA.PKG_NORVA.NADA(1); END;", 6550},
+        {"BEGIN NORVA.PKG_NORVA.SET_EMPRESA; END;", 6550},
+        {"SELECT substr('a') FROM dual", 938},
+        // outer joins
+        {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = b.chave OR a.numero = 1", 1719},
+        {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) IN (1, 2)", 1719},
+        {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = b.chave(+)", 1468},
+        {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = b.chave AND b.numero(+) = a.numero", 1416},
+        {"SELECT a.chave(+) FROM norva.clausula_in a", 30563},
+        {"SELECT 1 FROM norva.clausula_in a JOIN norva.clausula_in b ON b.chave = a.chave WHERE a.numero(+) = 1", 25156},
+        {"SELECT 1 FROM norva.clausula_in a LEFT JOIN norva.clausula_in b WHERE 1 = 1", 905},
+        // grouping
+        {"SELECT chave, COUNT(*) FROM norva.clausula_in", 937},
+        {"SELECT chave, numero, COUNT(*) FROM norva.clausula_in GROUP BY chave", 979},
+        {"SELECT chave FROM norva.clausula_in GROUP BY chave ORDER BY numero", 979},
+        {"SELECT 1 FROM norva.clausula_in WHERE COUNT(*) > 1", 934},
+        // shapes
+        {"SELECT chave FROM norva.clausula_in UNION SELECT chave, numero FROM norva.clausula_in", 1789},
+        {"SELECT chave FROM norva.clausula_in UNION SELECT caracter FROM norva.clausula_in", 1790},
+        {"SELECT DISTINCT chave FROM norva.clausula_in ORDER BY numero", 1791},
+        {"SELECT chave FROM norva.clausula_in ORDER BY 2", 1785},
+        {"SELECT (SELECT chave, numero FROM norva.clausula_in) FROM dual", 913},
+        {"INSERT INTO norva.clausula_in (chave) VALUES (1, 2)", 913},
+        {"INSERT INTO norva.clausula_in (chave, numero) VALUES (1)", 947},
+        {"INSERT INTO norva.clausula_in (nada) VALUES (1)", 904},
+        {"UPDATE norva.clausula_in SET nada = 1", 904},
+        // types
+        {"SELECT 1 FROM norva.clausula_in WHERE data = 1", 932},
+        {"SELECT data + data FROM norva.clausula_in", 975},
+    };
+    for (const Case& c : cases) EXPECT_EQ(codeOf(c.sql), c.code) << c.sql;
+}
+
+TEST(Errors, InvalidIdentifierNamesItAsOracleDoes) {
+    std::string message;
+    ASSERT_EQ(codeOf("SELECT c.nada FROM norva.clausula_in c", &message), 904);
+    EXPECT_EQ(message, "ORA-00904: \"C\".\"NADA\": invalid identifier");
+}
+
+TEST(Errors, MessagesNeverCarryTheStatementOrThePassword) {
+    const char* statements[] = {
+        "SELECT 'segredo FROM DUAL",
+        "SET ROLE NORVA_USER IDENTIFIED BY 'segredo'",
+        "SET ROLE NORVA_USER IDENTIFIED BY segredo extra",
+        "SELECT 1 FROM DUAL WHERE segredo = 1 segredo",
+    };
+    for (const char* sql : statements) {
+        std::string message;
+        ASSERT_GT(codeOf(sql, &message), 0) << sql;
+        EXPECT_EQ(message.find("segredo"), std::string::npos) << message;
+    }
+}
+
+TEST(Errors, HostileInputEndsInDbError) {
+    std::vector<std::string> inputs;
+    inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " FROM DUAL");
+    std::string chain = "SELECT 1";
+    for (int k = 0; k < 100000; ++k) chain += "+1";
+    inputs.push_back(chain + " FROM DUAL");
+    std::string ands = "SELECT 1 FROM DUAL WHERE 1=1";
+    for (int k = 0; k < 50000; ++k) ands += " AND 1=1";
+    inputs.push_back(ands);
+    inputs.push_back("SELECT " + std::string(100000, '-') + "1 FROM DUAL");
+    inputs.push_back(std::string("SELECT \0 FROM DUAL", 18));
+    std::mt19937 rng(7);
+    for (int n = 0; n < 200; ++n) {
+        std::string junk(1 + rng() % 2000, '\0');
+        for (char& ch : junk) ch = char(rng());
+        inputs.push_back(junk);
+    }
+    inputs.push_back(std::string(1 << 20, 'x'));
+    std::string tables = "SELECT 1 FROM DUAL";
+    for (int k = 0; k < 20000; ++k) tables += ", DUAL";
+    inputs.push_back(tables);
+    TestCatalog catalog;
+    for (const std::string& in : inputs) {
+        try {
+            translate(in, catalog);
+            ADD_FAILURE() << "accepted input of " << in.size() << " bytes";
+        } catch (const DbError&) {
+        }
+    }
+}
+
+TEST(Errors, DeepButBoundedExpressionsStillTranslate) {
+    TestCatalog catalog;
+    std::string chain = "SELECT 1";
+    for (int k = 0; k < 700; ++k) chain += " + 1";
+    EXPECT_NO_THROW(translate(chain + " FROM DUAL", catalog));
+    std::string nested = "SELECT " + std::string(90, '(') + "1" + std::string(90, ')') + " FROM DUAL";
+    EXPECT_NO_THROW(translate(nested, catalog));
+}
+
+TEST(Errors, InListLimitIsOracles) {
+    std::string list = "1";
+    for (int k = 1; k < 1000; ++k) list += ",1";
+    EXPECT_EQ(codeOf("SELECT 1 FROM DUAL WHERE 1 IN (" + list + ")"), -1);
+    EXPECT_EQ(codeOf("SELECT 1 FROM DUAL WHERE 1 IN (" + list + ",1)"), 1795);
+}
+
+}  // namespace
+}  // namespace norva::db::sqlite::testing
