@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace norva::plugin {
+
+// Everything the module keeps while it is loaded. Built when the library is
+// loaded (in the load order the host relies on: mapping tables, data module,
+// the two search dialogs, the date format) and torn down when it is unloaded.
+// It plays the part of the module's application object: it owns the report
+// forms that were opened without a modal session.
+class Module {
+public:
+    Module();
+    ~Module();
+
+    static Module* instance();
+
+    void syncConnection(const char* connectionText);
+    void setCompany(double company);
+    void openReport(bool modal);
+    void exit();
+
+private:
+    void requireLoaded() const;
+    void ensureApplication();
+    void releaseForms();
+
+    std::unique_ptr<QApplication> ownApplication_;
+    std::vector<QWidget*> nonModalForms_;
+    bool released_ = false;
+};
+
+}  // namespace norva::plugin

@@ -1,0 +1,462 @@
+#include "search/C_PesquisaGlobal7Report.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+
+#include "data/U_Global_Library.h"
+#include "forms/MessageBox.h"
+#include "search/DataSetTableModel.h"
+#include "search/SearchSql.h"
+#include "search/WaitCursor.h"
+#include "ui_C_PesquisaGlobal7Report.h"
+
+namespace norva::search {
+
+TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
+
+namespace {
+
+const char* const kNenhumaSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+QString upper(const std::string& text) { return QString::fromStdString(text).toUpper(); }
+
+// Sets a flag for the length of a scope, also when the scope ends in an error.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
+{
+    ui_->setupUi(this);
+    setFixedSize(526, 380);
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui_->B_Tabela->hide();
+    ui_->b_SelecionarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    ui_->b_DesmarcarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    ui_->b_InverterSelecao->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+
+    query.setName("query");
+    if (data::Global_Library) query.setConnection(&data::Global_Library->DBXConnection);
+    dspMain.setName("dspMain");
+    dspMain.setDataSet(&query);
+    cdsMain.setName("cdsMain");
+    cdsMain.setProviderName("dspMain");
+    cdsMain.setProvider(&dspMain);
+    DataSource1.setName("DataSource1");
+    DataSource1.setDataSet(&cdsMain);
+
+    buildGrid();
+    buildMenus();
+    connectHandlers();
+    FormCreate();
+}
+
+TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report()
+{
+    // The model listens to cdsMain; it must go before the table does.
+    delete model_;
+    model_ = nullptr;
+}
+
+void TF_PesquisaGlobal7Report::buildGrid()
+{
+    model_ = new DataSetTableModel(cdsMain, this);
+    model_->setFixedColumns(kGridColumns);
+    model_->setCheckColumn(grdColunSelecionado);
+    QTableView* grid = ui_->cxGrid1;
+    grid->setModel(model_);
+    grid->setItemDelegate(
+        new CellColoursDelegate([this](int row) { return cxGrid1DBTableView1CustomDrawCell(row); }, grid));
+    QHeaderView* header = grid->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setSectionResizeMode(grdColunSelecionado, QHeaderView::Fixed);
+    grid->setColumnWidth(grdColunSelecionado, 41);
+    grid->setColumnHidden(grdAtivo, true);
+}
+
+void TF_PesquisaGlobal7Report::buildMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1->setObjectName("Pesquisar1");
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    N1 = PopupMenu1->addSeparator();
+    N1->setObjectName("N1");
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1->setObjectName("OK1");
+    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setObjectName("Cancela1");
+    Cancela1->setShortcut(Qt::Key_Escape);
+    // The shortcuts work anywhere in the dialog, not only while the menu is up.
+    addActions({Pesquisar1, OK1, Cancela1});
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
+    Localizar1->setObjectName("Localizar1");
+    // Shown in the menu only: the word field's own key filter takes Enter.
+    Localizar1->setShortcut(Qt::Key_Return);
+}
+
+void TF_PesquisaGlobal7Report::connectHandlers()
+{
+    using Self = TF_PesquisaGlobal7Report;
+    auto run = [this](void (Self::*handler)()) {
+        return [this, handler] { forms::runHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(ui_->B_OK, &QToolButton::clicked, this, run(&Self::B_OKClick));
+    connect(ui_->B_Cancela, &QToolButton::clicked, this, run(&Self::B_CancelaClick));
+    connect(ui_->B_Localiza, &QToolButton::clicked, this, run(&Self::B_LocalizaClick));
+    connect(Pesquisar1, &QAction::triggered, this, run(&Self::Pesquisar1Click));
+    connect(OK1, &QAction::triggered, this, run(&Self::OK1Click));
+    connect(Cancela1, &QAction::triggered, this, run(&Self::Cancela1Click));
+    connect(Localizar1, &QAction::triggered, this, run(&Self::Localizar1Click));
+    connect(ui_->Word_Search, &QLineEdit::textChanged, this, run(&Self::Word_SearchChange));
+    connect(ui_->chkAtivos, &QCheckBox::clicked, this, run(&Self::chkAtivosClick));
+    connect(ui_->chkInativos, &QCheckBox::clicked, this, run(&Self::chkInativosClick));
+    connect(ui_->cxGrid1, &QTableView::doubleClicked, this, run(&Self::cxGrid1DBTableView1DblClick));
+    connect(ui_->b_SelecionarTodos, &QToolButton::clicked, this, run(&Self::b_SelecionarTodosClick));
+    connect(ui_->b_DesmarcarTodos, &QToolButton::clicked, this, run(&Self::b_DesmarcarTodosClick));
+    connect(ui_->b_InverterSelecao, &QToolButton::clicked, this, run(&Self::b_InverterSelecaoClick));
+    connect(ui_->cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && cdsMain.active() && cdsMain.recNo() != current.row() + 1)
+                    cdsMain.setRecNo(current.row() + 1);
+                ui_->cxGrid1->viewport()->update();
+            });
+    connect(model_, &DataSetTableModel::reloaded, this, &Self::followDataSetRow);
+
+    auto popup = [](QWidget* owner, QMenu* menu) {
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, menu,
+                [owner, menu](const QPoint& at) { menu->popup(owner->mapToGlobal(at)); });
+    };
+    popup(this, PopupMenu1);
+    popup(ui_->cxGrid1, PopupMenu1);
+    popup(ui_->Word_Search, PopupMenu2);
+    ui_->Word_Search->installEventFilter(this);
+}
+
+std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
+{
+    std::optional<QStringList> answer;
+    // A caller sees any failure here as a cancelled search.
+    try {
+        TParametrosPesquisa& p = parametrosPesquisa;
+        const bool multiple = p.utilizaMultiplasSelecao;
+        ui_->pnlMultiplasSelecao->setVisible(multiple);
+        ui_->cxGrid1->setColumnHidden(grdColunSelecionado, !multiple);
+
+        if (p.nomeCampoAtivo.empty() && upper(p.Sql).contains(QLatin1String("ATIVO"))) p.nomeCampoAtivo = "ATIVO";
+        ui_->pnlAtivo->setVisible(!p.nomeCampoAtivo.empty());
+        if (!p.nomeCampoAtivo.empty()) model_->bindColumn(grdAtivo, p.nomeCampoAtivo);
+
+        PrepararConsulta();
+        ui_->B_Localiza->show();
+        ui_->Panel1->show();
+        Pesquisar1->setEnabled(true);
+
+        int activeEntry = -1;
+        int checkEntry = -1;
+        bindDataColumns(multiple, activeEntry, checkEntry);
+        if (activeEntry >= 0) {
+            ui_->ComboBox1->removeItem(activeEntry);
+            if (checkEntry > activeEntry) --checkEntry;
+        }
+        showDataColumns(multiple, ui_->ComboBox1->count());
+        if (checkEntry >= 0) ui_->ComboBox1->removeItem(checkEntry);
+        ui_->ComboBox1->setCurrentIndex(int(p.DefaultField.asInt64()) - 1);
+        ui_->ComboBox2->setCurrentIndex(int(p.DefaultOperator.asInt64()) - 1);
+
+        Tag = 1;
+        if (exec() == QDialog::Accepted) {
+            answer.emplace();
+            *answer = collectAnswer();
+            RestaurarParametros();
+        }
+        cdsMain.close();
+    } catch (...) {
+        RestaurarParametros();
+    }
+    return answer;
+}
+
+void TF_PesquisaGlobal7Report::bindDataColumns(bool multiple, int& activeEntry, int& checkEntry)
+{
+    const QString active = QString::fromStdString(parametrosPesquisa.nomeCampoAtivo);
+    ui_->ComboBox1->clear();
+    for (const auto& field : cdsMain.fields()) ui_->ComboBox1->addItem(QString::fromStdString(field->name()));
+    for (int i = 0; i < ui_->ComboBox1->count(); ++i) {
+        const QString entry = ui_->ComboBox1->itemText(i).toUpper();
+        if (entry == active) activeEntry = i;
+        if (multiple && entry == QLatin1String("SEL")) checkEntry = i;
+        // More columns than the grid has ends Open as a failure.
+        model_->bindColumn(multiple ? i : i + 1, cdsMain.field(size_t(i)).name());
+    }
+}
+
+void TF_PesquisaGlobal7Report::showDataColumns(bool multiple, int entries)
+{
+    QTableView* grid = ui_->cxGrid1;
+    // Every call shows the columns it fills: a narrower statement must not
+    // leave a later, wider one with columns it cannot see.
+    const int firstUnused = multiple ? entries : entries + 1;
+    for (int column = grdColunSelecionado + 1; column < grdAtivo; ++column)
+        grid->setColumnHidden(column, column >= firstUnused);
+    if (multiple) model_->setColumnCaption(grdColunSelecionado, QString());
+
+    QHeaderView* header = grid->horizontalHeader();
+    const auto mode = entries > 3 ? QHeaderView::ResizeToContents : QHeaderView::Stretch;
+    for (int column = grdColunSelecionado + 1; column < grdAtivo; ++column) header->setSectionResizeMode(column, mode);
+}
+
+QStringList TF_PesquisaGlobal7Report::collectAnswer()
+{
+    QStringList values;
+    auto value = [this] {
+        const int field = ResultField + (parametrosPesquisa.utilizaMultiplasSelecao ? 1 : 0);
+        return QString::fromStdString(cdsMain.field(size_t(field)).asString());
+    };
+    if (!parametrosPesquisa.utilizaMultiplasSelecao) {
+        values << value();
+    } else if (cdsMain.recordCount() == 1) {
+        cdsMain.first();
+        values << value();
+    } else {
+        const db::Field& sel = cdsMain.fieldByName("SEL");
+        for (cdsMain.first(); !cdsMain.eof(); cdsMain.next())
+            if (sel.asFloat() == 1) values << value();
+    }
+    return values;
+}
+
+std::string TF_PesquisaGlobal7Report::Predicado(const std::string& operador, const std::string& valor) const
+{
+    return search::Predicado(operador, valor);
+}
+
+void TF_PesquisaGlobal7Report::FormCreate() { RestaurarParametros(); }
+
+void TF_PesquisaGlobal7Report::FormShow()
+{
+    vAtualizandoCheck = false;
+    ui_->chkAtivos->setChecked(true);
+    ui_->chkInativos->setChecked(false);
+    if (Tag == 1) {
+        ui_->Word_Search->setFocus();
+        ui_->Word_Search->selectAll();
+    } else {
+        ui_->cxGrid1->setFocus();
+    }
+    FlagScope opening(vPesquisaDeAbertura);
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal7Report::FormCloseQuery(bool& CanClose)
+{
+    if (result() != QDialog::Accepted) RestaurarParametros();
+    CanClose = true;
+}
+
+void TF_PesquisaGlobal7Report::done(int answer)
+{
+    setResult(answer);
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) QDialog::done(answer);
+}
+
+void TF_PesquisaGlobal7Report::B_OKClick() { done(QDialog::Accepted); }
+
+void TF_PesquisaGlobal7Report::B_CancelaClick() { done(QDialog::Rejected); }
+
+void TF_PesquisaGlobal7Report::Pesquisar1Click() { B_LocalizaClick(); }
+
+void TF_PesquisaGlobal7Report::OK1Click() { B_OKClick(); }
+
+void TF_PesquisaGlobal7Report::Cancela1Click() { B_CancelaClick(); }
+
+void TF_PesquisaGlobal7Report::Localizar1Click()
+{
+    // A search that leaves several rows ends silently; the user still wants
+    // to pick among them in the grid.
+    try {
+        B_LocalizaClick();
+    } catch (const forms::SilentAbort&) {
+        ui_->cxGrid1->setFocus();
+        throw;
+    }
+    ui_->cxGrid1->setFocus();
+}
+
+bool TF_PesquisaGlobal7Report::Word_SearchKeyDown(int Key)
+{
+    if (Key != 13) return false;
+    B_LocalizaClick();
+    return true;
+}
+
+void TF_PesquisaGlobal7Report::Word_SearchChange()
+{
+    ui_->B_Localiza->setEnabled(!ui_->Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal7Report::B_LocalizaClick()
+{
+    const bool activeBoxes = !ui_->pnlAtivo->isHidden();
+    const bool ativos = ui_->chkAtivos->isChecked();
+    const bool inativos = ui_->chkInativos->isChecked();
+    if (activeBoxes && !ativos && !inativos) {
+        forms::showMessage(QString::fromUtf8(kNenhumaSituacao), forms::MessageIcon::Information);
+        return;
+    }
+    {
+        std::vector<std::string> lines = wrappedStatement();
+        WaitCursor wait;
+        const CaseOption option = ui_->RadioMinuscula->isChecked()  ? CaseOption::Minusculas
+                                  : ui_->RadioIdentico->isChecked() ? CaseOption::Identico
+                                                                    : CaseOption::Maiusculas;
+        placeFilterLine(lines, filterLine(option, ui_->ComboBox1->currentText().toStdString(),
+                                          ui_->ComboBox2->currentText().toStdString(),
+                                          ui_->Word_Search->text().toStdString()));
+        if (activeBoxes) {
+            const std::string& column = parametrosPesquisa.nomeCampoAtivo;
+            lines.push_back(ativos && inativos ? std::string()
+                            : ativos           ? " AND " + column + " = 1 "
+                                               : " AND " + column + " = 0 ");
+        }
+        cdsMain.close();
+        query.setSql(std::move(lines));
+        cdsMain.open();
+    }
+    if (vAtualizandoCheck || vPesquisaDeAbertura || cdsMain.isEmpty()) return;
+    if (cdsMain.recordCount() == 1) {
+        B_OKClick();
+        return;
+    }
+    cdsMain.first();
+    followDataSetRow();
+    throw forms::SilentAbort();
+}
+
+void TF_PesquisaGlobal7Report::searchAfterBoxClick()
+{
+    FlagScope updating(vAtualizandoCheck);
+    B_LocalizaClick();
+}
+
+void TF_PesquisaGlobal7Report::chkAtivosClick() { searchAfterBoxClick(); }
+
+void TF_PesquisaGlobal7Report::chkInativosClick() { searchAfterBoxClick(); }
+
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()
+{
+    if (!cdsMain.active() || cdsMain.isEmpty()) return;
+    if (parametrosPesquisa.utilizaMultiplasSelecao) {
+        cdsMain.edit();
+        cdsMain.fieldByName("SEL").setValue(db::Variant::fromInteger(1));
+        cdsMain.post();
+    }
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal7Report::setEverySel(int (*newSel)(int oldSel))
+{
+    if (!cdsMain.active() || cdsMain.isEmpty()) return;
+    const int keep = cdsMain.recNo();
+    const db::Field& sel = cdsMain.fieldByName("SEL");
+    for (cdsMain.first(); !cdsMain.eof(); cdsMain.next()) {
+        cdsMain.edit();
+        cdsMain.fieldByName("SEL").setValue(db::Variant::fromInteger(newSel(int(sel.asFloat()))));
+        cdsMain.post();
+    }
+    cdsMain.setRecNo(keep);
+}
+
+void TF_PesquisaGlobal7Report::b_SelecionarTodosClick()
+{
+    setEverySel([](int) { return 1; });
+}
+
+void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick()
+{
+    setEverySel([](int) { return 0; });
+}
+
+void TF_PesquisaGlobal7Report::b_InverterSelecaoClick()
+{
+    setEverySel([](int old) { return old == 0 ? 1 : 0; });
+}
+
+CellColours TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(int Row) const
+{
+    const QTableView* grid = ui_->cxGrid1;
+    if (Row == grid->currentIndex().row()) return {Qt::white, QColor(0x0A, 0x24, 0x6A)};
+    const bool active = ui_->pnlAtivo->isHidden() ||
+                        model_->fieldText(Row, model_->fieldOfColumn(grdAtivo)) == QLatin1String("1");
+    return {active ? QColor(Qt::black) : QColor(255, 0, 0), grid->palette().color(QPalette::Base)};
+}
+
+void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    forms::runHandler([this] { FormShow(); });
+}
+
+bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->Word_Search &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key->key()) && key->modifiers() == Qt::NoModifier) {
+            // The word field's own menu takes Enter before the dialog's OK.
+            event->accept();
+            if (event->type() == QEvent::KeyPress) Localizar1->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_PesquisaGlobal7Report::PrepararConsulta()
+{
+    cdsMain.close();
+    query.setSql(wrappedStatement());
+    cdsMain.open();
+}
+
+std::vector<std::string> TF_PesquisaGlobal7Report::wrappedStatement() const
+{
+    return {"SELECT T.*  FROM (", parametrosPesquisa.Sql, ") T ", kWhereMarker, kOrderByMarker};
+}
+
+void TF_PesquisaGlobal7Report::RestaurarParametros()
+{
+    parametrosPesquisa = TParametrosPesquisa{};
+    parametrosPesquisa.ResultField = db::Variant::fromByte(1);
+    parametrosPesquisa.DefaultField = db::Variant::fromInteger(2);
+    parametrosPesquisa.DefaultOperator = db::Variant::fromInteger(3);
+}
+
+void TF_PesquisaGlobal7Report::followDataSetRow()
+{
+    if (!cdsMain.active() || cdsMain.isEmpty()) return;
+    ui_->cxGrid1->setCurrentIndex(model_->index(cdsMain.recNo() - 1, grdColunSelecionado + 1));
+}
+
+}  // namespace norva::search

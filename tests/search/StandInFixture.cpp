@@ -1,0 +1,83 @@
+#include "StandInFixture.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "db/sqlite/StandIn.h"
+#include "hostdb/HostRoutines.h"
+#include "hostdb/Schema.h"
+
+namespace norva::search::test {
+
+namespace {
+
+const char* const kRows = R"SQL(
+INSERT INTO "NORVA_PEC.DESTINO_ABATE" (ID_DESTINO_ABATE, SIGLA, DESCRICAO, TIPO_DESTINO, ATIVO, PRIORIDADE) VALUES
+  (1, 'CE', 'Comunidade Europeia', 'P', 1, 1),
+  (2, 'CH', 'Chile', 'P', 1, 2),
+  (3, 'RU', 'Rússia', 'P', 0, 3),
+  (4, 'MI', 'Mercado Interno', 'P', 1, 4),
+  (5, 'PD', 'Pé D''Água', 'P', 1, 5),
+  (6, 'OU', 'Outro', 'S', 1, 6);
+)SQL";
+
+void build(const std::string& path, const std::string& user, const std::string& password)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + path);
+    db::sqlite::admin::createSystemTables(db);
+    db::sqlite::admin::addUser(db, user, password);
+    hostdb::createSchema(db);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, kRows, nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("fixture rows: " + message);
+}
+
+}  // namespace
+
+StandInDatabase::StandInDatabase()
+{
+    hostdb::registerStandIn();
+    const std::string path = folder_.filePath("search.db").toStdString();
+    // Drawn for each run: no password lives in the sources.
+    const std::string password = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    build(path, "OPERADOR", password);
+    connection_.setDatabase("sqlite:" + path);
+    connection_.setUserName("OPERADOR");
+    connection_.setPassword(password);
+}
+
+MessageRecorder::MessageRecorder()
+{
+    previous_ = forms::setMessageHook(
+        [this](const QString& text, forms::MessageIcon icon) { shown.push_back({text, icon}); });
+}
+
+MessageRecorder::~MessageRecorder() { forms::setMessageHook(std::move(previous_)); }
+
+void whenShown(QDialog& dialog, std::function<void()> steps)
+{
+    QTimer::singleShot(0, &dialog, [steps = std::move(steps)] { steps(); });
+    QTimer::singleShot(10000, &dialog, [&dialog] {
+        if (!dialog.isVisible()) return;
+        ADD_FAILURE() << "the dialog was left open";
+        dialog.reject();
+    });
+}
+
+void activate(QDialog& dialog)
+{
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+}  // namespace norva::search::test
