@@ -15,8 +15,7 @@
 #include "hostdb/HostRoutines.h"
 #include "json/MapeamentosJSON.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
-#include "search/C_PesquisaGlobal7.h"
-#include "search/C_PesquisaGlobal7Report.h"
+#include "search/SearchDialogs.h"
 
 #ifdef NORVA_HAVE_ODBC
 #include "db/odbc/OdbcDriver.h"
@@ -52,8 +51,7 @@ Module::Module() {
 #endif
     ensureApplication();
     data::Global_Library = new data::TGlobal_Library();
-    search::F_PesquisaGlobal7 = new search::TF_PesquisaGlobal7();
-    search::F_PesquisaGlobal7Report = new search::TF_PesquisaGlobal7Report();
+    search::createSearchDialogs();
     auto& fmt = db::FormatSettings::current();
     fmt.shortDateFormat = "dd/mm/yyyy";
 }
@@ -137,8 +135,7 @@ void Module::releaseForms() {
 void Module::exit() {
     if (released_) return;
     released_ = true;
-    destroy(search::F_PesquisaGlobal7);
-    destroy(search::F_PesquisaGlobal7Report);
+    search::destroySearchDialogs();
     destroy(data::Global_Library);
 }
 
