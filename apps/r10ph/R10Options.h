@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace norva::r10ph {
+
+// What the r10ph command line asks for.
+struct R10Options {
+    enum class Output { None, Pdf, Png, Archive, Print };
+
+    std::string connect;          // a connection file, or the connection text itself
+    bool listLinhas = false;
+    std::optional<double> linha;  // ID_LINHA_PRODUCAO
+    std::string data;             // dd/mm/yyyy
+    int situacao = 2;             // 0 conforme, 1 nao-conforme, 2 todas
+    int assinatura = 0;           // 0 supervisor, 1 responsavel
+    std::vector<std::string> destinos, lotes, camaras;  // one memo line each, as typed
+    Output output = Output::None;
+    std::string outputPath;       // file, folder or printer name ("" default printer)
+    std::string design;           // a design file to use instead of the built-in one
+    bool help = false;
+};
+
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Reads the arguments (without the program name). Throws UsageError naming
+// the faulty argument.
+R10Options parseOptions(const std::vector<std::string>& args);
+
+// "A,B" as its items, blanks kept: a destination typed with blanks is
+// reported as the form reports it.
+std::vector<std::string> splitList(const std::string& text);
+
+const char* usage();
+
+}  // namespace norva::r10ph

@@ -1,0 +1,200 @@
+// r10ph: the R10 pH report without a screen. It loads what the module loads,
+// connects as the module does, fills the module's own report form and runs
+// it the way its Imprime button does, with a file (or a printer) as device.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+#include "R10Options.h"
+#include "data/ConnectionText.h"
+#include "data/U_Global_Library.h"
+#include "db/FormatSettings.h"
+#include "forms/MessageBox.h"
+#include "hostdb/HostRoutines.h"
+#include "report/DesignJson.h"
+#include "reports/ph/LookupComboBox.h"
+#include "reports/ph/U_RMapaRegistroPHV6.h"
+
+#ifdef NORVA_HAVE_ODBC
+#include "db/odbc/OdbcDriver.h"
+#endif
+
+namespace {
+
+using norva::r10ph::R10Options;
+using norva::reports::ph::SaidaArquivo;
+using norva::reports::ph::TF_RMapaRegistroPHV6;
+
+constexpr int kExitReport = 0;
+constexpr int kExitError = 1;
+constexpr int kExitEmptyDay = 3;
+
+std::string connectionText(const std::string& argument)
+{
+    std::ifstream file(argument, std::ios::binary);
+    if (file) {
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // Not a file: the text itself, where "\n" may stand for a line break.
+    std::string text;
+    for (size_t i = 0; i < argument.size(); ++i) {
+        if (argument[i] == '\\' && i + 1 < argument.size() && argument[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += argument[i];
+        }
+    }
+    return text;
+}
+
+// The module's start-up and DBSyncXE, minus what a run without a screen
+// never uses.
+void connect(const std::string& argument)
+{
+    norva::hostdb::registerStandIn();
+#ifdef NORVA_HAVE_ODBC
+    norva::db::odbc::registerOdbcDriver();
+#endif
+    norva::db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
+    norva::data::Global_Library = new norva::data::TGlobal_Library();
+    const auto text = norva::data::ConnectionText::parse(connectionText(argument));
+    auto& c = norva::data::Global_Library->DBXConnection;
+    c.setDatabase(text.value("SERVER NAME"));
+    c.setUserName(text.value("USER NAME"));
+    c.setPassword(text.value("PASSWORD"));
+    const std::string company = text.value("DEFAULT COMPANY");
+    if (!company.empty())
+        c.setParam("DEFAULT COMPANY", company);
+    c.open();
+}
+
+void listLines(TF_RMapaRegistroPHV6& form)
+{
+    auto& lines = form.cds_LinhaProducao;
+    std::cout << "ID\tEMPRESA\tDESCRICAO\n";
+    for (lines.first(); !lines.eof(); lines.next())
+        std::cout << lines.fieldByName("ID_LINHA_PRODUCAO").asString() << '\t'
+                  << lines.fieldByName("CODIGO_EMPRESA").asString() << '\t'
+                  << lines.fieldByName("DESCRICAO").asString() << '\n';
+}
+
+QString memoText(const std::vector<std::string>& items)
+{
+    QStringList lines;
+    for (const std::string& item : items)
+        lines << QString::fromStdString(item);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void fillForm(TF_RMapaRegistroPHV6& form, const R10Options& options)
+{
+    if (!form.escolherLinha(*options.linha))
+        throw std::runtime_error("line " + QString::number(*options.linha, 'g', 15).toStdString()
+                                 + " is not one the user may choose (see --list-linhas)");
+    form.DBLookupComboBoxLinhaCloseUp(form.DBLookupComboBoxLinha);
+    norva::db::DateTime date;
+    if (!norva::db::DateTime::parseDateText(options.data, date))
+        throw std::runtime_error("--data: '" + options.data + "' is not a date dd/mm/yyyy");
+    form.setDataAbate(date.datePart());
+    form.setRgSituacaoItemIndex(options.situacao);
+    form.setRgAssinaturaItemIndex(options.assinatura);
+    form.edtDestinos->setPlainText(memoText(options.destinos));
+    form.edtLote->setPlainText(memoText(options.lotes));
+    form.edtCamara->setPlainText(memoText(options.camaras));
+    form.edtDestinosExit(form.edtDestinos);
+    form.edtLoteExit(form.edtLote);
+    form.edtCamaraExit(form.edtCamara);
+    if (!options.design.empty())
+        form.ppRelatorio.setDesign(norva::report::loadDesign(QString::fromStdString(options.design)));
+}
+
+SaidaArquivo output(const R10Options& options)
+{
+    using Tipo = SaidaArquivo::Tipo;
+    const QString path = QString::fromStdString(options.outputPath);
+    switch (options.output) {
+    case R10Options::Output::Pdf: return {Tipo::Pdf, path};
+    case R10Options::Output::Png: return {Tipo::Png, path};
+    case R10Options::Output::Archive: return {Tipo::Arquivo, path};
+    default: return {Tipo::Impressora, path};
+    }
+}
+
+void showProgressOnTerminal(TF_RMapaRegistroPHV6& form)
+{
+    if (!isatty(STDERR_FILENO))
+        return;
+    form.setProgresso([](int current, int total) {
+        if (current > 0)
+            std::fprintf(stderr, "\rr10ph: câmara %d de %d", current, total);
+    });
+}
+
+int run(const R10Options& options)
+{
+    connect(options.connect);
+    TF_RMapaRegistroPHV6 form;
+    form.ensureCreated();
+    form.FormShow(&form);
+    if (options.listLinhas) {
+        listLines(form);
+        return kExitReport;
+    }
+    fillForm(form, options);
+    showProgressOnTerminal(form);
+    const auto result = form.executarParaArquivo(output(options));
+    if (isatty(STDERR_FILENO))
+        std::fputs("\n", stderr);
+    if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento)
+        return kExitEmptyDay;
+    if (options.output != R10Options::Output::Print)
+        std::cout << "R10 report written to " << QFileInfo(QString::fromStdString(options.outputPath))
+                                                     .absoluteFilePath().toStdString() << '\n';
+    return kExitReport;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    R10Options options;
+    try {
+        options = norva::r10ph::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const norva::r10ph::UsageError& e) {
+        std::cerr << "r10ph: " << e.what() << "\n\n" << norva::r10ph::usage();
+        return kExitError;
+    }
+    if (options.help) {
+        std::cout << norva::r10ph::usage();
+        return kExitReport;
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    // The form's messages go to the terminal: nobody is there to press OK.
+    norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon icon) {
+        (icon == norva::forms::MessageIcon::Information ? std::cout : std::cerr) << text.toStdString() << '\n';
+    });
+    int status = kExitError;
+    try {
+        status = run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "r10ph: " << e.what() << '\n';
+        status = kExitError;
+    }
+    delete norva::data::Global_Library;
+    norva::data::Global_Library = nullptr;
+    return status;
+}

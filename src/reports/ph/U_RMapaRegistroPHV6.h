@@ -1,0 +1,262 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QPointer>
+#include <QString>
+
+#include "db/ClientDataSet.h"
+#include "db/DataSource.h"
+#include "db/DateTime.h"
+#include "db/Provider.h"
+#include "db/Query.h"
+#include "forms/C_Print_Form7.h"
+#include "report/Report.h"
+#include "reports/ph/ColetaAnomalias.h"
+#include "reports/ph/DataSetPipeline.h"
+
+class QButtonGroup;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace Ui {
+class TF_RMapaRegistroPHV6;
+}
+
+namespace norva::forms {
+class TCF_Preview7;
+}
+
+namespace norva::reports::ph {
+
+class TLookupComboBox;
+
+// Where a run without a screen sends the report instead of the printer.
+struct SaidaArquivo {
+    enum class Tipo { Pdf, Png, Arquivo, Impressora };
+    Tipo tipo = Tipo::Pdf;
+    // Pdf and Arquivo: the file; Png: the folder of the pages; Impressora:
+    // the printer's name, empty for the default one.
+    QString destino;
+};
+
+// "R10 - Registro de pH em Meias Carcaças": the parameter form, its queries
+// and the run that prepares the data and sends the report to the preview,
+// the printer or (for the command line) a file.
+class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7 {
+    Q_OBJECT
+public:
+    explicit TF_RMapaRegistroPHV6(QWidget* parent = nullptr);
+    ~TF_RMapaRegistroPHV6() override;
+
+    // --- Parameter controls --------------------------------------------
+    TLookupComboBox* DBLookupComboBoxLinha = nullptr;
+    QDateEdit* cxDateEditDataAbate = nullptr;
+    QPlainTextEdit* edtDestinos = nullptr;
+    QPlainTextEdit* edtLote = nullptr;
+    QPlainTextEdit* edtCamara = nullptr;
+    QToolButton* b_pesquisaDestino = nullptr;
+    QToolButton* btnLote = nullptr;
+    QToolButton* btnCamara = nullptr;
+    QLabel* lblDestinos = nullptr;
+    QLabel* txtLote = nullptr;
+    QLabel* txtCamara = nullptr;
+    QGroupBox* rgSituacao = nullptr;
+    QGroupBox* rgAssinatura = nullptr;
+
+    // Radio groups by item index, as the run and the layout read them.
+    int rgSituacaoItemIndex() const;
+    void setRgSituacaoItemIndex(int index);
+    int rgAssinaturaItemIndex() const;
+    void setRgAssinaturaItemIndex(int index);
+    QString rgAssinaturaItemCaption() const;
+
+    // The chosen line's key (ID_LINHA_PRODUCAO), none when the box is empty.
+    std::optional<double> linhaEscolhida() const;
+    // Chooses the line with this key; false when the box does not list it.
+    bool escolherLinha(double idLinhaProducao);
+    // The slaughter date without time; none when the field is empty.
+    std::optional<db::DateTime> dataAbate() const;
+    void setDataAbate(std::optional<db::DateTime> data);
+
+    // --- Filters of the last run (the layout prints them) ---------------
+    int16_t filtrarCamara = 0;
+    int16_t filtrarLote = 0;
+    int16_t filtrarProcedencia = 0;
+    QString listaCamaraFiltro;
+    QString listaLoteFiltro;
+    QString listaProcedenciaFiltro;
+    // Whether the chosen line's company wants the issue date printed.
+    bool ImprimiDataEmissao = false;
+
+    // --- Data ------------------------------------------------------------
+    db::Query Q_LinhaProducao;
+    db::Provider dsp_LinhaProducao;
+    db::ClientDataSet cds_LinhaProducao;
+    db::DataSource ds_LinhaProducao;
+
+    db::Query Q_Relatorio;
+    db::Provider dsp_Relatorio;
+    db::ClientDataSet cds_Relatorio;
+    db::DataSource DS_Relatorio;
+
+    db::Query Q_RelatorioItem;
+    db::Provider dsp_RelatorioItem;
+    db::ClientDataSet cds_RelatorioItem;
+    db::DataSource DS_RelatorioItem;
+
+    db::Query Q_Lotes;
+    db::Provider Dsp_Lotes;
+    db::ClientDataSet cds_lotes;
+    db::DataSource ds_lotes;
+
+    db::Query Q_Total;
+    db::Provider dsp_Total;
+    db::ClientDataSet CDS_Total;
+    db::DataSource DS_Total;
+
+    db::Query Q_Legenda;
+    db::Provider DSP_Legenda;
+    db::ClientDataSet CDS_Legenda;
+    db::DataSource DS_Legenda;
+
+    db::Query qLegendaAnomalias;
+    db::Provider dspLegendaAnomalias;
+    db::ClientDataSet cdsLegendaAnomalias;
+    db::DataSource dsLegendaAnomalias;
+
+    db::Query Q_TotalGeral;
+    db::Provider dsp_TotalGeral;
+    db::ClientDataSet CDS_TotalGeral;
+    db::DataSource dsTotalGeral;
+
+    db::ClientDataSet CDS_LegendaGeral;
+    db::DataSource DS_LegendaGeral;
+
+    db::Query Q_Anomalias;
+
+    // --- The report --------------------------------------------------------
+    report::Report ppRelatorio;
+    DataSetPipeline ppBDEPipeline1{cds_Relatorio};
+    DataSetPipeline ppBDEPipeline2{cds_RelatorioItem};
+    DataSetPipeline ppBDEPipeline3{CDS_Total};
+    DataSetPipeline ppBDEPipeline4{CDS_Legenda};
+    DataSetPipeline ppBDEPipeline5{cds_lotes};
+    DataSetPipeline ppBDEPipeline6{cdsLegendaAnomalias};
+    DataSetPipeline ppBDEPipeline7{CDS_TotalGeral};
+    DataSetPipeline ppBDEPipeline8{CDS_LegendaGeral};
+
+    // Lays the report out from the data the last run prepared.
+    const report::Document& gerarDocumento();
+
+    // --- Handlers ------------------------------------------------------------
+    virtual void FormShow(QObject* Sender);
+    virtual void DBLookupComboBoxLinhaCloseUp(QObject* Sender);
+    virtual void b_pesquisaDestinoClick(QObject* Sender);
+    virtual void btnLoteClick(QObject* Sender);
+    virtual void btnCamaraClick(QObject* Sender);
+    virtual void edtDestinosExit(QObject* Sender);
+    virtual void edtLoteExit(QObject* Sender);
+    virtual void edtCamaraExit(QObject* Sender);
+    // Key is the Qt key code (Qt::Key_F3 starts the memo's search).
+    virtual void edtDestinosKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    virtual void edtLoteKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift);
+    // Both report buttons run this; Sender tells which one was pressed.
+    void B_VisualizaClick(QObject* Sender) override;
+
+    // --- The run's steps --------------------------------------------------
+    void MontarFiltroCamara();
+    void MontarFiltroLote();
+    void MontarFiltroProcedencia();
+    void PrepararItens();
+    // Called by the layout once per chamber: rebuilds keyed lists 5 and 6 for
+    // the whole run.
+    void CarregarAnomalias();
+    void InserirClausulaQuantidade(int Chave, const std::string& Texto, double Quantidade);
+
+    // --- Runs without a screen (the r10ph command) ------------------------
+    enum class ResultadoExecucao { NenhumaExecucao, SemMapeamento, Gerado };
+    // The same run as the Imprime button, writing to `saida` instead of the
+    // printer. Errors travel to the caller.
+    ResultadoExecucao executarParaArquivo(const SaidaArquivo& saida);
+    ResultadoExecucao ultimaExecucao() const { return ultimaExecucao_; }
+    // Told of every move over the chamber openings while the report is laid out.
+    void setProgresso(std::function<void(int atual, int total)> progresso);
+
+    // The server's limit of literal values in one IN list (changed by tests
+    // to see the split lists at work on a small day).
+    void setLimiteListaIn(std::size_t limite) { limiteListaIn_ = limite; }
+
+protected:
+    // The layout binds its band handlers here, by the names its design uses.
+    virtual void bindReportHandlers(report::HandlerRegistry& handlers);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void montarComponentes();
+    void ligarEventos();
+    void lerImprimeDataEmissao();
+    double codigoEmpresaDaLinha() const;
+    std::string codigoEmpresaComoTexto() const;
+    void seguirLinhaEscolhida();
+    void pesquisar(QPlainTextEdit* memo, const std::string& sql, void (TF_RMapaRegistroPHV6::*aoSair)(QObject*));
+    void preencherChave(int chave, QPlainTextEdit* memo, bool comoNumero);
+    void montarFiltro(QPlainTextEdit* memo, int chave, bool comoNumero, int16_t& filtrar, QString& lista);
+    void rotuloDoMemo(QPlainTextEdit* memo, QLabel* rotulo, const QString& vazio);
+    void ligarParametrosDaExecucao(db::Query& query, bool comLinhaEData, bool comFiltroCamara);
+    void coletarAnomalias();
+    void inserirEmLotes(int chave, const std::vector<std::pair<std::string, int>>& linhas);
+    void prepararRelatorio();
+    void visualizar();
+    void imprimir();
+    void gravarSaida(const SaidaArquivo& saida);
+
+    std::unique_ptr<Ui::TF_RMapaRegistroPHV6> ui_;
+    QButtonGroup* rgSituacaoItens_ = nullptr;
+    QButtonGroup* rgAssinaturaItens_ = nullptr;
+    QPointer<forms::TCF_Preview7> preview_;
+    std::optional<ColetaAnomalias> coleta_;
+    std::optional<SaidaArquivo> saidaArquivo_;
+    ResultadoExecucao ultimaExecucao_ = ResultadoExecucao::NenhumaExecucao;
+    std::size_t limiteListaIn_;
+    bool handlersLigados_ = false;
+
+    // Report layout: band handlers ----------------------------------------
+    // Bound by name in bindReportHandlers; Sender carries the band or the
+    // element whose event it is.
+public:
+    virtual void ppRelatorioBeforePrint(report::EventArgs& Sender);
+    virtual void ppHeaderBand1BeforePrint(report::EventArgs& Sender);
+    virtual void ppGroupHeaderBand1BeforePrint(report::EventArgs& Sender);
+    virtual void ppDetailBand5BeforePrint(report::EventArgs& Sender);
+    virtual void ppSummaryBand5BeforePrint(report::EventArgs& Sender);
+    virtual void ppFooterBand1BeforePrint(report::EventArgs& Sender);
+    virtual void ppSummaryBand2BeforePrint(report::EventArgs& Sender);
+    virtual void ppDBText13Print(report::EventArgs& Sender);
+    virtual void ppSummaryBand1BeforePrint(report::EventArgs& Sender);
+    virtual void ppTitleBand5BeforePrint(report::EventArgs& Sender);
+    virtual void ppDBText1Print(report::EventArgs& Sender);
+    virtual void ppSummaryBand4BeforePrint(report::EventArgs& Sender);
+
+private:
+    report::Element& elementoDoRelatorio(const char* nome);
+    double aberturaAtual() const;
+    double camaraAtual() const;
+    // The logo image's tag: 1 once the logo was asked for, so a form asks the
+    // database for it once, whatever came back.
+    int ppImage1Tag = 0;
+    // End of report layout -------------------------------------------------
+};
+
+// The report form opened last (set by the module when it opens one).
+extern TF_RMapaRegistroPHV6* F_RMapaRegistroPHV6;
+
+}  // namespace norva::reports::ph

@@ -1,0 +1,203 @@
+// The report's band handlers: what the layout asks of the form while pages
+// are generated (the logo, the filter texts, the datasets each band opens,
+// the colours of a row, the general legend gathered as chamber legends print).
+
+#include <QString>
+
+#include "data/U_NORVA7.h"
+#include "report/ReportError.h"
+#include "reports/ph/U_RMapaRegistroPHV6.h"
+
+namespace norva::reports::ph {
+
+namespace {
+
+constexpr QRgb kVermelho = 0xffff0000;
+constexpr QRgb kBranco = 0xffffffff;
+constexpr QRgb kPreto = 0xff000000;
+
+// Sizes of the general legend's fields, in characters.
+constexpr int kTamanhoDescricao = 88;
+constexpr int kTamanhoPh = 39;
+
+const char* const kDescricaoPhMaturacao = "pH Aceito Maturacao";
+
+// Cuts by characters, not bytes, so an accented letter is never split.
+std::string cortar(const std::string& texto, int tamanho)
+{
+    return QString::fromStdString(texto).left(tamanho).toStdString();
+}
+
+}  // namespace
+
+void TF_RMapaRegistroPHV6::bindReportHandlers(report::HandlerRegistry& handlers)
+{
+    using Self = TF_RMapaRegistroPHV6;
+    auto ligar = [this, &handlers](const char* nome, void (Self::*handler)(report::EventArgs&)) {
+        handlers.bind(QString::fromLatin1(nome), [this, handler](report::EventArgs& args) { (this->*handler)(args); });
+    };
+    ligar("ppRelatorioBeforePrint", &Self::ppRelatorioBeforePrint);
+    ligar("ppHeaderBand1BeforePrint", &Self::ppHeaderBand1BeforePrint);
+    ligar("ppGroupHeaderBand1BeforePrint", &Self::ppGroupHeaderBand1BeforePrint);
+    ligar("ppDetailBand5BeforePrint", &Self::ppDetailBand5BeforePrint);
+    ligar("ppSummaryBand5BeforePrint", &Self::ppSummaryBand5BeforePrint);
+    ligar("ppFooterBand1BeforePrint", &Self::ppFooterBand1BeforePrint);
+    ligar("ppSummaryBand2BeforePrint", &Self::ppSummaryBand2BeforePrint);
+    ligar("ppDBText13Print", &Self::ppDBText13Print);
+    ligar("ppSummaryBand1BeforePrint", &Self::ppSummaryBand1BeforePrint);
+    ligar("ppTitleBand5BeforePrint", &Self::ppTitleBand5BeforePrint);
+    ligar("ppDBText1Print", &Self::ppDBText1Print);
+    ligar("ppSummaryBand4BeforePrint", &Self::ppSummaryBand4BeforePrint);
+}
+
+report::Element& TF_RMapaRegistroPHV6::elementoDoRelatorio(const char* nome)
+{
+    report::Element* elemento = ppRelatorio.design().element(QString::fromLatin1(nome));
+    if (!elemento)
+        throw report::ReportError(QStringLiteral("the report design has no element \"%1\"").arg(QLatin1String(nome)));
+    return *elemento;
+}
+
+double TF_RMapaRegistroPHV6::aberturaAtual() const
+{
+    return cds_Relatorio.fieldByName("ID_HISTORICO_ABERTURA_CAMARA").asFloat();
+}
+
+double TF_RMapaRegistroPHV6::camaraAtual() const
+{
+    return cds_Relatorio.fieldByName("ID_CAMARA").asFloat();
+}
+
+// --- Report start and the page bands ------------------------------------------
+
+void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(report::EventArgs& Sender)
+{
+    report::Element& logo = elementoDoRelatorio("ppImage1");
+    if (logo.visible && ppImage1Tag == 0) {
+        ppImage1Tag = 1;
+        // A missing or unreadable logo leaves the box empty; the report
+        // prints without it.
+        try {
+            const QImage imagem = data::ObterLogotipoEmpresa();
+            if (!imagem.isNull())
+                logo.image = imagem;
+        } catch (...) {
+        }
+    }
+
+    elementoDoRelatorio("ppLblCamara").text = listaCamaraFiltro;
+    elementoDoRelatorio("ppLblLote").text = listaLoteFiltro;
+    elementoDoRelatorio("ppLblProcedencia").text = listaProcedenciaFiltro;
+
+    CDS_LegendaGeral.close();
+    CDS_LegendaGeral.fieldDefs().clear();
+    CDS_LegendaGeral.setIndexFieldNames("");
+    CDS_LegendaGeral.addFieldDef("descricao", db::DataType::WideString, kTamanhoDescricao);
+    CDS_LegendaGeral.addFieldDef("ph", db::DataType::WideString, kTamanhoPh);
+    CDS_LegendaGeral.createDataSet();
+}
+
+void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint(report::EventArgs& Sender)
+{
+    elementoDoRelatorio("ppSystemVariable1").visible = ImprimiDataEmissao;
+    elementoDoRelatorio("ppLabel7").visible = ImprimiDataEmissao;
+}
+
+void TF_RMapaRegistroPHV6::ppFooterBand1BeforePrint(report::EventArgs& Sender)
+{
+    // With no item chosen the design's own caption stays.
+    const QString assinatura = rgAssinaturaItemCaption();
+    if (!assinatura.isEmpty())
+        elementoDoRelatorio("ppTxtAssinatura").text = assinatura;
+}
+
+// --- The chamber and its half carcasses ------------------------------------------
+
+void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(report::EventArgs& Sender)
+{
+    const double abertura = aberturaAtual();
+    cds_lotes.close();
+    Q_Lotes.setAsFloat("Id_Historico_Abertura_Camara", abertura);
+    Q_Lotes.setAsFloat("id_camara", camaraAtual());
+    Q_Lotes.setAsInteger("SITUACAO", rgSituacaoItemIndex());
+    Q_Lotes.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
+    Q_Lotes.setAsInteger("FILTRARLOTE", filtrarLote);
+    cds_lotes.open();
+
+    // The grand total counts the openings whose header printed.
+    data::InserirClausulaIn(8, db::Variant::fromDouble(abertura));
+}
+
+void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint(report::EventArgs& Sender)
+{
+    const QString anomalias = QString::fromStdString(cds_RelatorioItem.fieldByName("ANOMALIAS").asString()).trimmed();
+    const bool desclassificada = !anomalias.isEmpty();
+    // Set on every row: a white row after a red one must be white again.
+    elementoDoRelatorio("ppShape18").fillColor = desclassificada ? kVermelho : kBranco;
+    elementoDoRelatorio("ppDBText24").color = desclassificada ? kBranco : kPreto;
+}
+
+void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender)
+{
+    CDS_Total.close();
+    Q_Total.setAsFloat("Id_Historico_Abertura_Camara", aberturaAtual());
+    Q_Total.setAsFloat("id_camara", camaraAtual());
+    Q_Total.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
+    Q_Total.setAsInteger("FILTRARLOTE", filtrarLote);
+    Q_Total.setAsInteger("SITUACAO", rgSituacaoItemIndex());
+    CDS_Total.open();
+}
+
+// --- Per-chamber totals and legends ------------------------------------------------
+
+void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(report::EventArgs& Sender)
+{
+    CarregarAnomalias();
+    CDS_Legenda.close();
+    Q_Legenda.setAsFloat("Id_Historico_Abertura_Camara", aberturaAtual());
+    Q_Legenda.setAsFloat("id_camara", camaraAtual());
+    CDS_Legenda.open();
+}
+
+void TF_RMapaRegistroPHV6::ppDBText13Print(report::EventArgs& Sender)
+{
+    const bool maturacao = CDS_Legenda.fieldByName("DESCRICAO_PH").asString() == kDescricaoPhMaturacao;
+    const std::string texto = CDS_Legenda.fieldByName("DESCRICAO").asString()
+        + (maturacao ? " com Maturação" : " sem Maturação");
+    // Compared as it will be stored: a text longer than the field would
+    // otherwise never be found again and be added once per chamber.
+    const std::string descricao = cortar(texto, kTamanhoDescricao);
+    if (CDS_LegendaGeral.locate("descricao", db::Variant::fromUnicodeString(descricao)))
+        return;
+    CDS_LegendaGeral.append();
+    CDS_LegendaGeral.fieldByName("descricao").setAsString(descricao);
+    CDS_LegendaGeral.fieldByName("ph").setAsString(cortar(CDS_Legenda.fieldByName("PH").asString(), kTamanhoPh));
+    CDS_LegendaGeral.post();
+}
+
+void TF_RMapaRegistroPHV6::ppDBText1Print(report::EventArgs& Sender) {}
+
+// --- Closing summary ------------------------------------------------------------------
+
+void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(report::EventArgs& Sender)
+{
+    CDS_TotalGeral.close();
+    Q_TotalGeral.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
+    Q_TotalGeral.setAsInteger("FILTRARLOTE", filtrarLote);
+    Q_TotalGeral.setAsInteger("SITUACAO", rgSituacaoItemIndex());
+    CDS_TotalGeral.open();
+
+    cdsLegendaAnomalias.close();
+    cdsLegendaAnomalias.open();
+    elementoDoRelatorio("ppSubReport5").visible = !cdsLegendaAnomalias.isEmpty();
+}
+
+void TF_RMapaRegistroPHV6::ppTitleBand5BeforePrint(report::EventArgs& Sender)
+{
+    CDS_LegendaGeral.setIndexFieldNames("descricao");
+    CDS_LegendaGeral.first();
+}
+
+void TF_RMapaRegistroPHV6::ppSummaryBand4BeforePrint(report::EventArgs& Sender) {}
+
+}  // namespace norva::reports::ph

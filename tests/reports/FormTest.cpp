@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "PhFixture.h"
+#include "reports/ph/FiltroMemo.h"
+#include "reports/ph/LookupComboBox.h"
+#include "search/C_PesquisaGlobal7Report.h"
+
+namespace norva::reports::ph::test {
+namespace {
+
+class FormTest : public PhTest {
+protected:
+    // Each test meets the search dialog as a newly loaded module has it.
+    void SetUp() override
+    {
+        delete search::F_PesquisaGlobal7Report;
+        search::F_PesquisaGlobal7Report = new search::TF_PesquisaGlobal7Report();
+        form.FormShow(&form);
+    }
+
+    // Drives the search dialog: ticks the given grid rows, then OK (or
+    // cancels when told to), and records the statement it was opened with.
+    void answerSearch(std::vector<int> rows, bool ok = true)
+    {
+        auto* dialog = search::F_PesquisaGlobal7Report;
+        whenShown(*dialog, [this, dialog, rows, ok, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired())
+                answerWhenListed(dialog, rows, ok, 0);
+        });
+    }
+
+    // The dialog lists its rows once it is up; give it a moment before
+    // ticking, as a user would.
+    void answerWhenListed(search::TF_PesquisaGlobal7Report* dialog, std::vector<int> rows, bool ok, int tries)
+    {
+        auto* grid = dialog->findChild<QTableView*>("cxGrid1");
+        ASSERT_NE(grid, nullptr);
+        if (grid->model()->rowCount() == 0 && tries < 50) {
+            QTimer::singleShot(20, dialog, [=, this, alive = std::weak_ptr<bool>(alive_)] {
+                if (!alive.expired())
+                    answerWhenListed(dialog, rows, ok, tries + 1);
+            });
+            return;
+        }
+        openedWith = dialog->parametrosPesquisa.Sql;
+        listed = grid->model()->rowCount();
+
+        for (int row : rows)
+            grid->model()->setData(grid->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        dialog->findChild<QToolButton*>(ok ? "B_OK" : "B_Cancela")->click();
+    }
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    MessageRecorder messages;
+    TF_RMapaRegistroPHV6 form;
+    std::string openedWith;
+    int listed = -1;
+};
+
+TEST_F(FormTest, OpensOnTodayWithTheFirstLineAndEverySituation)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
+    EXPECT_EQ(form.dataAbate()->days, db::DateTime::now().datePart().days);
+    EXPECT_EQ(form.rgSituacaoItemIndex(), 2);
+    EXPECT_EQ(form.rgAssinaturaItemIndex(), 0);
+    EXPECT_EQ(form.rgAssinaturaItemCaption(), QStringLiteral("Supervisor de Qualidade"));
+    ASSERT_GT(form.DBLookupComboBoxLinha->count(), 1);
+    EXPECT_EQ(form.DBLookupComboBoxLinha->currentIndex(), 0);
+    EXPECT_EQ(*form.linhaEscolhida(), form.cds_LinhaProducao.fieldByName("ID_LINHA_PRODUCAO").asFloat());
+    for (QLabel* label : {form.lblDestinos, form.txtLote, form.txtCamara})
+        EXPECT_EQ(label->text(), QStringLiteral("<Todas>"));
+}
+
+TEST_F(FormTest, IssueDateFlagFollowsTheChosenLinesCompany)
+{
+    // Company 1 prints the date, company 2 does not, company 3 has no
+    // parameters row at all.
+    std::vector<bool> seen;
+    for (int i = 0; i < form.DBLookupComboBoxLinha->count(); ++i) {
+        form.DBLookupComboBoxLinha->setCurrentIndex(i);
+        form.DBLookupComboBoxLinha->hidePopup();  // the list closing, as a click does
+        const double company = form.cds_LinhaProducao.fieldByName("CODIGO_EMPRESA").asFloat();
+        const bool expected = number("select count(*) from norva_pec.parametros where codigo_empresa = "
+                                     + std::to_string(int(company)) + " and data_emissao_relatorio = 1") == 1;
+        EXPECT_EQ(form.ImprimiDataEmissao, expected) << "company " << company;
+        seen.push_back(form.ImprimiDataEmissao);
+    }
+    EXPECT_NE(std::count(seen.begin(), seen.end(), true), 0);
+    EXPECT_NE(std::count(seen.begin(), seen.end(), false), 0);
+}
+
+TEST_F(FormTest, FilterBuildersTurnMemosIntoKeysFlagsAndTexts)
+{
+    const struct {
+        const char* camaras;
+        const char* lotes;
+        const char* destinos;
+        std::vector<double> key2, key4;
+        std::vector<std::string> key3;
+        int flags[3];  // camara, lote, procedencia
+        const char* texts[3];
+    } cases[] = {
+        {"", "", "", {}, {}, {}, {0, 0, 0}, {"<Todas>", "<Todas>", "<Todas>"}},
+        {" \n\t", "\n\n", "  ", {}, {}, {}, {0, 0, 0}, {"<Todas>", "<Todas>", "<Todas>"}},
+        {"1\n4", "5\n12", "CE\nMI", {1, 4}, {5, 12}, {"CE", "MI"}, {1, 1, 1}, {"1, 4", "5, 12", "CE, MI"}},
+        {"4\n4", " 5 ", " CE \n", {4, 4}, {5}, {" CE "}, {1, 1, 1}, {"4, 4", " 5 ", " CE "}},
+    };
+    for (const auto& c : cases) {
+        form.edtCamara->setPlainText(QString::fromUtf8(c.camaras));
+        form.edtLote->setPlainText(QString::fromUtf8(c.lotes));
+        form.edtDestinos->setPlainText(QString::fromUtf8(c.destinos));
+        form.MontarFiltroCamara();
+        form.MontarFiltroLote();
+        form.MontarFiltroProcedencia();
+        EXPECT_EQ(keyNumbers(2), c.key2) << c.camaras;
+        EXPECT_EQ(keyNumbers(4), c.key4) << c.lotes;
+        EXPECT_EQ(keyTexts(3), c.key3) << c.destinos;
+        EXPECT_EQ(form.filtrarCamara, c.flags[0]);
+        EXPECT_EQ(form.filtrarLote, c.flags[1]);
+        EXPECT_EQ(form.filtrarProcedencia, c.flags[2]);
+        EXPECT_EQ(form.listaCamaraFiltro, QString::fromUtf8(c.texts[0]));
+        EXPECT_EQ(form.listaLoteFiltro, QString::fromUtf8(c.texts[1]));
+        EXPECT_EQ(form.listaProcedenciaFiltro, QString::fromUtf8(c.texts[2]));
+    }
+}
+
+TEST_F(FormTest, NonNumericLotLineStopsTheBuilderKeepingTheKeysBeforeIt)
+{
+    form.edtLote->setPlainText("5\nabc\n7");
+    try {
+        form.MontarFiltroLote();
+        FAIL() << "a lot line that is not a number was accepted";
+    } catch (const ErroConversao& e) {
+        EXPECT_NE(std::string(e.what()).find("'abc'"), std::string::npos);
+    }
+    EXPECT_EQ(keyNumbers(4), std::vector<double>{5});
+}
+
+TEST_F(FormTest, DestinationSearchLeavesOutListedCodesAndAppendsTheChosen)
+{
+    form.edtDestinos->setPlainText(" x\nCE");
+    answerSearch({0});
+    form.b_pesquisaDestino->click();
+    // The memo's lines, as typed, went to key 3 before the search ran.
+    EXPECT_EQ(keyTexts(3), (std::vector<std::string>{" x", "CE"}));
+    EXPECT_NE(openedWith.find("c.chave = 3"), std::string::npos);
+    const QStringList lines = form.edtDestinos->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_NE(lines[2], QStringLiteral("CE"));
+    EXPECT_FALSE(lines[2].isEmpty());
+    EXPECT_EQ(form.lblDestinos->text(), QString());
+}
+
+TEST_F(FormTest, CancelledChamberSearchChangesNoMemo)
+{
+    form.setDataAbate(date(DemoPlant::get().dia));
+    form.edtCamara->setPlainText("1");
+    answerSearch({}, false);
+    form.btnCamara->click();
+    EXPECT_EQ(keyNumbers(1), std::vector<double>{1});
+    EXPECT_EQ(form.edtCamara->toPlainText(), QStringLiteral("1"));
+    EXPECT_GT(listed, 0);
+    EXPECT_NE(openedWith.find("H.DATA_ABATE  =  '" + DemoPlant::get().dia + "') ORDER BY C.CODIGO_CAMARA ASC   "),
+              std::string::npos);
+}
+
+TEST_F(FormTest, LotSearchListsTheDaysLotsForTheLinesCompany)
+{
+    form.escolherLinha(double(DemoPlant::get().linha));
+    form.setDataAbate(date(DemoPlant::get().dia));
+    answerSearch({0, 1});
+    form.btnLote->click();
+    EXPECT_NE(openedWith.find("and o.codigo_empresa = 1   and l.data =  '" + DemoPlant::get().dia + "'"),
+              std::string::npos);
+    const QStringList lines = linhasPreenchidas(form.edtLote->toPlainText());
+    ASSERT_EQ(lines.size(), 2) << "listed " << listed;
+    for (const QString& line : lines)
+        EXPECT_NO_THROW(inteiroDaLinha(line));
+    EXPECT_EQ(form.txtLote->text(), QString());
+}
+
+TEST_F(FormTest, LotSearchWithoutDateWarnsAndTouchesNothing)
+{
+    form.edtLote->setPlainText("5");
+    form.MontarFiltroLote();
+    form.edtLote->setPlainText("6");
+    form.setDataAbate(std::nullopt);
+    form.btnLote->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "));
+    EXPECT_EQ(messages.shown[0].icon, forms::MessageIcon::Warning);
+    EXPECT_EQ(keyNumbers(4), std::vector<double>{5});
+}
+
+TEST_F(FormTest, F3SearchesFromDestinationsAndLotsButNotChambers)
+{
+    form.setDataAbate(std::nullopt);
+    QTest::keyClick(form.edtCamara, Qt::Key_F3);
+    EXPECT_TRUE(messages.shown.empty());
+    QTest::keyClick(form.edtLote, Qt::Key_F3);  // the lot search, stopped by the empty date
+    ASSERT_EQ(messages.shown.size(), 1u);
+    answerSearch({}, false);
+    QTest::keyClick(form.edtDestinos, Qt::Key_F3);
+    EXPECT_GT(listed, 0);
+}
+
+TEST_F(FormTest, CtrlEnterStartsANewLineInAMemo)
+{
+    form.edtLote->setPlainText("5");
+    form.edtLote->moveCursor(QTextCursor::End);
+    QTest::keyClick(form.edtLote, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(form.edtLote, "7");
+    EXPECT_EQ(form.edtLote->toPlainText(), QStringLiteral("5\n7"));
+}
+
+TEST_F(FormTest, LeavingAMemoLabelsItsFilter)
+{
+    const struct {
+        QPlainTextEdit* memo;
+        QLabel* label;
+        const char* empty;
+    } memos[] = {
+        {form.edtDestinos, form.lblDestinos, "<Todas>"},
+        {form.edtLote, form.txtLote, "<Todos>"},
+        {form.edtCamara, form.txtCamara, "<Todas>"},
+    };
+    for (const auto& m : memos) {
+        m.memo->setPlainText("5");
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(m.memo, &out);
+        EXPECT_EQ(m.label->text(), QString());
+        m.memo->setPlainText(" \n ");
+        QApplication::sendEvent(m.memo, &out);
+        EXPECT_EQ(m.label->text(), QString::fromUtf8(m.empty));
+    }
+}
+
+}  // namespace
+}  // namespace norva::reports::ph::test

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "reports/ph/ColetaAnomalias.h"
+#include "reports/ph/FiltroMemo.h"
+#include "reports/ph/ListaIn.h"
+#include "reports/ph/RMapaRegistroPHV6Sql.h"
+
+namespace norva::reports::ph {
+namespace {
+
+TEST(FiltroMemo, NonBlankLinesAndDisplayText)
+{
+    const struct {
+        const char* memo;
+        QStringList lines;
+        const char* display;
+    } cases[] = {
+        {"", {}, "<Todas>"},
+        {"  \n\t\n \r", {}, "<Todas>"},
+        {"5\n12", {"5", "12"}, "5, 12"},
+        {"5\n\n 12 \n", {"5", " 12 "}, "5,  12 "},
+        {" CE\nMI\nMI", {" CE", "MI", "MI"}, " CE, MI, MI"},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = linhasPreenchidas(QString::fromUtf8(c.memo));
+        EXPECT_EQ(lines, c.lines) << c.memo;
+        EXPECT_EQ(textoDoFiltro(lines), QString::fromUtf8(c.display)) << c.memo;
+    }
+}
+
+TEST(FiltroMemo, WholeNumbersOfLotAndChamberLines)
+{
+    EXPECT_EQ(inteiroDaLinha("12"), 12);
+    EXPECT_EQ(inteiroDaLinha(" 7 "), 7);
+    EXPECT_EQ(inteiroDaLinha("-3"), -3);
+    for (const char* bad : {"abc", "1,5", "1.5", "12a", "99999999999", "5 6"}) {
+        try {
+            inteiroDaLinha(QString::fromUtf8(bad));
+            ADD_FAILURE() << bad << " was accepted";
+        } catch (const ErroConversao& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("'") + bad + "'"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(FiltroMemo, AppendedValuesBecomeNewLastLines)
+{
+    EXPECT_EQ(acrescentarLinhas("", {"CE"}), "CE");
+    EXPECT_EQ(acrescentarLinhas("MI", {"CE", "CH"}), "MI\nCE\nCH");
+    EXPECT_EQ(acrescentarLinhas("MI\n", {"CE"}), "MI\nCE");
+    EXPECT_EQ(acrescentarLinhas("MI", {}), "MI");
+}
+
+TEST(FiltroMemo, SqlLiteralDoublesQuotes)
+{
+    EXPECT_EQ(literalSql("14/12/2026"), "'14/12/2026'");
+    EXPECT_EQ(literalSql("a'; DELETE NORVA.CLAUSULA_IN; --"), "'a''; DELETE NORVA.CLAUSULA_IN; --'");
+    EXPECT_EQ(literalSql(""), "''");
+}
+
+std::vector<std::string> numbers(int from, int to)
+{
+    std::vector<std::string> v;
+    for (int i = from; i <= to; ++i)
+        v.push_back(std::to_string(i));
+    return v;
+}
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ListaIn, ItemStatementLosesItsOpeningAndChamberParameters)
+{
+    std::string text = trocarPorListaIn(sql::Q_RelatorioItem, " = :Id_Historico_Abertura_Camara", {"501", "502", "502"});
+    text = trocarPorListaIn(text, " = :id_camara", {"7", "9", "9"});
+    EXPECT_EQ(occurrences(text, "I.ID_HISTORICO_ABERTURA_CAMARA IN (501,502,502)"), 2u);
+    EXPECT_EQ(occurrences(text, "H.ID_CAMARA IN (7,9,9)"), 1u);
+    EXPECT_EQ(text.find(":ID_HISTORICO"), std::string::npos);
+    EXPECT_EQ(text.find(":ID_CAMARA"), std::string::npos);
+    EXPECT_NE(text.find(":SITUACAO"), std::string::npos);
+    // Only the pattern changed: the rest of the stored text is untouched.
+    EXPECT_EQ(text.size(), std::string(sql::Q_RelatorioItem).size()
+                               - 2 * std::string(" = :ID_HISTORICO_ABERTURA_CAMARA").size()
+                               - std::string(" = :ID_CAMARA").size() + 2 * std::string(" IN (501,502,502)").size()
+                               + std::string(" IN (7,9,9)").size());
+}
+
+TEST(ListaIn, LongListsAreSplitWithEveryValueKept)
+{
+    const auto values = numbers(1, 2500);
+    const std::string text = trocarPorListaIn("WHERE 1=1\n   AND H.ID_CAMARA = :ID_CAMARA\n", " = :id_camara", values);
+    EXPECT_EQ(occurrences(text, "H.ID_CAMARA IN ("), 3u);
+    EXPECT_EQ(occurrences(text, " OR "), 2u);
+    EXPECT_NE(text.find("AND (H.ID_CAMARA IN (1,"), std::string::npos);
+    const std::regex list(R"(IN \(([0-9,]+)\))");
+    std::vector<std::string> seen;
+    for (std::sregex_iterator it(text.begin(), text.end(), list), end; it != end; ++it) {
+        const std::string items = (*it)[1];
+        const size_t count = std::count(items.begin(), items.end(), ',') + 1;
+        EXPECT_LE(count, kLimiteListaIn);
+        size_t start = 0;
+        for (size_t comma; (comma = items.find(',', start)) != std::string::npos; start = comma + 1)
+            seen.push_back(items.substr(start, comma - start));
+        seen.push_back(items.substr(start));
+    }
+    EXPECT_EQ(seen, values);
+}
+
+TEST(ListaIn, PatternMustEndWithTheParameterName)
+{
+    EXPECT_EQ(trocarPorListaIn("A = :ID_CAMARA_X AND B = :id_camara", " = :ID_CAMARA", {"1"}),
+              "A = :ID_CAMARA_X AND B IN (1)");
+}
+
+TEST(ColetaAnomalias, CodesOfAnAnomalyText)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"12,15", {"12", "15"}},
+        {"12, 15", {"12", "15"}},
+        {" 7 ", {"7"}},
+        {"12 15", {"12", "15"}},
+        {"\"a b\",c", {"a b", "c"}},
+        {",,3,", {"3"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codigosDaAnomalia(c.text), c.codes) << c.text;
+}
+
+TEST(ColetaAnomalias, CountsEveryOccurrenceAndEachDestinationOnce)
+{
+    ColetaAnomalias coleta;
+    for (const char* sigla : {"CE", "MI", "CE"})
+        coleta.adicionarSigla(sigla);
+    coleta.adicionarAnomalias("12,15");
+    coleta.adicionarAnomalias("12, 12");
+    EXPECT_EQ(coleta.siglas(), (std::vector<std::string>{"CE", "MI"}));
+    EXPECT_EQ(coleta.codigos(), (std::vector<std::pair<std::string, int>>{{"12", 3}, {"15", 1}}));
+}
+
+}  // namespace
+}  // namespace norva::reports::ph

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <gtest/gtest.h>
+#include <QString>
+
+#include "db/Connection.h"
+#include "forms/MessageBox.h"
+#include "hostdb/DemoFiles.h"
+#include "report/Handlers.h"
+#include "reports/ph/U_RMapaRegistroPHV6.h"
+
+namespace norva::reports::ph::test {
+
+// A small demo plant (built once per test program, 40 heads a day on two
+// days) and the module's data module and search dialog connected to it, as
+// the module sets them up when the host connects.
+struct DemoPlant {
+    static const DemoPlant& get();
+    hostdb::DemoFiles files;
+    int64_t linha = 0;      // the first line with slaughter data
+    std::string dia;        // its last slaughter date, dd/mm/yyyy
+    std::string outroDia;   // the one before
+};
+
+// Statements sent by the data module's connection so far (every session
+// this test program opened through it counts).
+long long statementsSent();
+
+class PhTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    // Column 0 of the first row of a statement on the module's connection.
+    static double number(const std::string& sql);
+    // CARACTER or NUMERO of a keyed list, in insertion order.
+    static std::vector<std::string> keyTexts(int chave);
+    static std::vector<double> keyNumbers(int chave);
+
+    static db::DateTime date(const std::string& text);
+};
+
+// Records what the code under test would have shown.
+class MessageRecorder {
+public:
+    struct Shown {
+        QString text;
+        forms::MessageIcon icon;
+    };
+    MessageRecorder();
+    ~MessageRecorder();
+    std::vector<Shown> shown;
+
+private:
+    forms::MessageHook previous_;
+};
+
+// Runs steps once a modal dialog's loop is up; a dialog left open by mistake
+// is cancelled after a while so that the test goes on.
+void whenShown(QDialog& dialog, std::function<void()> steps);
+
+// The report form with a small design of the tests' own: one block per
+// chamber opening with a row per half carcass (source "meia"), and the
+// band handler "porAbertura" run before each opening prints.
+class FormWithTestDesign : public TF_RMapaRegistroPHV6 {
+public:
+    FormWithTestDesign();
+    std::function<void()> porAbertura;
+
+protected:
+    void bindReportHandlers(report::HandlerRegistry& handlers) override;
+};
+
+// The tests' design file (also handed to r10ph with --design).
+QString testDesignPath();
+
+}  // namespace norva::reports::ph::test

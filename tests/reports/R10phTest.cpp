@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "../../apps/r10ph/R10Options.h"
+#include "PhFixture.h"
+#include "report/Output.h"
+
+namespace norva::reports::ph::test {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out, err;
+};
+
+Outcome r10ph(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(R10PH_BINARY), args);
+    Outcome o;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        return o;
+    }
+    o.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.out = QString::fromUtf8(process.readAllStandardOutput());
+    o.err = QString::fromUtf8(process.readAllStandardError());
+    return o;
+}
+
+class R10phTest : public PhTest {
+protected:
+    const DemoPlant& plant = DemoPlant::get();
+    const QString connection = QString::fromStdString(plant.files.connectionPath);
+    const QString linha = QString::number(plant.linha);
+    const QString dia = QString::fromStdString(plant.dia);
+    QTemporaryDir folder;
+};
+
+TEST_F(R10phTest, ListsTheLinesTheUserMayChoose)
+{
+    const Outcome o = r10ph({"--connect", connection, "--list-linhas"});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(linha + "\t1\tABATE BOVINOS")) << o.out.toStdString();
+}
+
+TEST_F(R10phTest, PdfHoldsEveryHalfCarcassThatTheTablesCount)
+{
+    const QString pdf = folder.filePath("r10.pdf");
+    const Outcome o = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(),
+                             "--pdf", pdf});
+    ASSERT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(pdf)) << o.out.toStdString();
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    const double expected = number(
+        "SELECT COUNT(*) FROM NORVA_PEC.HISTORICO_ABERTURA_CAMARA H, NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I,"
+        " NORVA_MAT.CAMARA C WHERE H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
+        " AND H.ID_CAMARA = C.ID_CAMARA AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'"
+        " AND H.ID_LINHA_PRODUCAO = " + std::to_string(plant.linha)
+        + " AND H.DATA_ABATE = TO_DATE('" + plant.dia + "', 'DD/MM/YYYY')");
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(content.count(QStringLiteral("meia")), int(expected));
+}
+
+TEST_F(R10phTest, PagesAndArchiveGoWhereTheyAreAsked)
+{
+    const QString pages = folder.filePath("paginas");
+    const QString archive = folder.filePath("r10.arquivo");
+    const struct {
+        const char* option;
+        QString target;
+        QString expectedFile;
+    } cases[] = {
+        {"--png", pages, pages + "/R10-1.png"},
+        {"--archive", archive, archive},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design",
+                                 testDesignPath(), c.option, c.target});
+        EXPECT_EQ(o.status, 0) << c.option << ": " << o.err.toStdString();
+        EXPECT_TRUE(QFile::exists(c.expectedFile)) << c.option;
+    }
+    EXPECT_FALSE(report::readArchive(archive).pages.empty());
+}
+
+TEST_F(R10phTest, ExitStatusTellsEmptyDayFromError)
+{
+    const Outcome empty = r10ph({"--connect", connection, "--linha", linha, "--data", "01/01/2001", "--pdf",
+                                 folder.filePath("none.pdf")});
+    EXPECT_EQ(empty.status, 3);
+    EXPECT_TRUE(empty.out.contains(QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ")));
+
+    const QString wrongPassword = "SERVER NAME=sqlite:" + QString::fromStdString(plant.files.databasePath)
+        + "\\nUSER NAME=" + QString::fromStdString(plant.files.summary.userName) + "\\nPASSWORD=not-the-password";
+    const Outcome refused = r10ph({"--connect", wrongPassword, "--list-linhas"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("ORA-01017"))) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains(QStringLiteral("not-the-password")));
+
+    const Outcome badLot = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--lotes", "5,abc",
+                                  "--pdf", folder.filePath("bad.pdf")});
+    EXPECT_EQ(badLot.status, 1);
+    EXPECT_TRUE(badLot.err.contains(QStringLiteral("'abc'"))) << badLot.err.toStdString();
+}
+
+TEST(R10phOptions, ArgumentsAndTheirFaults)
+{
+    using r10ph::parseOptions;
+    const auto o = parseOptions({"--connect", "c", "--linha", "10", "--data", "15/12/2026", "--situacao",
+                                 "nao-conforme", "--assinatura", "responsavel", "--destinos", "CE, MI",
+                                 "--print"});
+    EXPECT_EQ(*o.linha, 10);
+    EXPECT_EQ(o.situacao, 1);
+    EXPECT_EQ(o.assinatura, 1);
+    EXPECT_EQ(o.destinos, (std::vector<std::string>{"CE", " MI"}));
+    EXPECT_EQ(o.output, r10ph::R10Options::Output::Print);
+    EXPECT_EQ(o.outputPath, "");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--linha", "10", "--data", "1/1/2020", "--pdf", "x"},                       // no connection
+        {"--connect", "c", "--data", "1/1/2020", "--pdf", "x"},                      // no line
+        {"--connect", "c", "--linha", "x", "--data", "1/1/2020", "--pdf", "x"},      // line not a number
+        {"--connect", "c", "--linha", "1", "--data", "1/1/2020"},                    // no output
+        {"--connect", "c", "--linha", "1", "--data", "1/1/2020", "--pdf", "x", "--png", "y"},
+        {"--connect", "c", "--linha", "1", "--data", "1/1/2020", "--pdf", "x", "--situacao", "algumas"},
+        {"--connect", "c", "--bogus", "1"},
+    };
+    for (const auto& args : bad)
+        EXPECT_THROW(parseOptions(args), r10ph::UsageError) << args.back();
+}
+
+}  // namespace
+}  // namespace norva::reports::ph::test
