@@ -16,6 +16,7 @@
 #include "data/U_Global_Library.h"
 #include "data/U_NORVA7.h"
 #include "forms/MessageBox.h"
+#include "forms/U_Preview7.h"
 #include "reports/ph/FiltroMemo.h"
 #include "reports/ph/ListaIn.h"
 #include "reports/ph/LookupComboBox.h"
@@ -135,6 +136,8 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
 
 TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6()
 {
+    // A preview still around shows ppRelatorio: it goes before the report.
+    delete preview_.data();
     if (F_RMapaRegistroPHV6 == this)
         F_RMapaRegistroPHV6 = nullptr;
 }

@@ -2,6 +2,7 @@
 // screen, the printer or a file, and the data the band handlers ask for.
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include <QDir>
@@ -216,12 +217,10 @@ void TF_RMapaRegistroPHV6::visualizar()
 {
     ppRelatorio.setDeviceType(report::Report::Device::Screen);
     prepararRelatorio();
-    auto* janela = new forms::TCF_Preview7(this);
-    preview_ = janela;
-    struct Liberar {
-        forms::TCF_Preview7* janela;
-        ~Liberar() { janela->deleteLater(); }
-    } liberar{janela};
+    // Released as soon as the preview returns (also by an exception): it
+    // shows this form's report, which must outlive it.
+    auto janela = std::make_unique<forms::TCF_Preview7>(this);
+    preview_ = janela.get();
     janela->Execute(ppRelatorio);
 }
 
