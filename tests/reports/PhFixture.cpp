@@ -193,7 +193,10 @@ void whenShown(QDialog& dialog, std::function<void()> steps)
 
 QString testDesignPath()
 {
-    return QString::fromLocal8Bit(qgetenv("NORVA_TEST_DATA")) + QStringLiteral("/data/r10_teste.json");
+    // ctest sets NORVA_TEST_DATA; run by hand, the build knows the folder too.
+    const QByteArray folder = qEnvironmentVariableIsEmpty("NORVA_TEST_DATA") ? QByteArray(NORVA_TEST_DATA_DIR)
+                                                                             : qgetenv("NORVA_TEST_DATA");
+    return QString::fromLocal8Bit(folder) + QStringLiteral("/data/r10_teste.json");
 }
 
 FormWithTestDesign::FormWithTestDesign()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -250,6 +252,10 @@ private:
     report::Element& elementoDoRelatorio(const char* nome);
     double aberturaAtual() const;
     double camaraAtual() const;
+    void registrarAbertura(double abertura);
+    // Openings already written under key 8 in this run: a header reprinted on
+    // every page of a chamber need not send the same row again.
+    std::set<double> aberturasRegistradas_;
     // The logo image's tag: 1 once the logo was asked for, so a form asks the
     // database for it once, whatever came back.
     int ppImage1Tag = 0;

@@ -124,7 +124,16 @@ void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(report::EventArgs& Send
     Q_Lotes.setAsInteger("FILTRARLOTE", filtrarLote);
     cds_lotes.open();
 
-    // The grand total counts the openings whose header printed.
+    registrarAbertura(abertura);
+}
+
+// The grand total counts the openings recorded under key 8. A chamber with two
+// openings on the day prints its header once, with the first; the second is
+// recorded when its items end, so the grand total counts every half carcass
+// the report printed.
+void TF_RMapaRegistroPHV6::registrarAbertura(double abertura)
+{
+    if (!aberturasRegistradas_.insert(abertura).second) return;
     data::InserirClausulaIn(8, db::Variant::fromDouble(abertura));
 }
 
@@ -146,6 +155,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender)
     Q_Total.setAsInteger("FILTRARLOTE", filtrarLote);
     Q_Total.setAsInteger("SITUACAO", rgSituacaoItemIndex());
     CDS_Total.open();
+    registrarAbertura(aberturaAtual());
 }
 
 // --- Per-chamber totals and legends ------------------------------------------------

@@ -48,6 +48,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
     coleta_.reset();
 
     data::LimparClausulaIn(8);
+    aberturasRegistradas_.clear();
     MontarFiltroCamara();
     MontarFiltroLote();
     MontarFiltroProcedencia();
