@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include "forms/MessageBox.h"
@@ -60,6 +61,10 @@ TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique
     ui->SpeedButton4->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
     ui->SpeedButton5->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
     ui->SpeedButton6->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
+
+    layoutPump_ = new QTimer(this);
+    layoutPump_->setInterval(0);
+    connect(layoutPump_, &QTimer::timeout, this, &TCF_Preview7::layOutNextPage);
 
     buildMenu();
     connectHandlers();
@@ -140,6 +145,13 @@ void TCF_Preview7::showEvent(QShowEvent* event)
     NumEdit1Enter(ui->NumEdit1);
 }
 
+void TCF_Preview7::hideEvent(QHideEvent* event)
+{
+    // A closed window lays out no more pages; the next showing starts again.
+    layoutPump_->stop();
+    QDialog::hideEvent(event);
+}
+
 bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->NumEdit1) {
@@ -182,7 +194,17 @@ void TCF_Preview7::NumEdit1Enter(QObject*)
     if (Executed)
         return;
     Executed = true;
-    runHandler([&] { ui->ppViewer1->render(); });
+    runHandler([&] { ui->ppViewer1->beginRender(); });
+    if (ui->ppViewer1->rendering())
+        layoutPump_->start();
+}
+
+void TCF_Preview7::layOutNextPage()
+{
+    bool more = false;
+    runHandler([&] { more = ui->ppViewer1->renderNextPage(); });
+    if (!more)
+        layoutPump_->stop();
 }
 
 void TCF_Preview7::goToPageInField()

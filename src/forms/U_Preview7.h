@@ -6,6 +6,7 @@
 
 class QAction;
 class QComboBox;
+class QTimer;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -26,7 +27,8 @@ class TNumEdit;
 // The module's window for looking at a report before printing it: the page
 // viewer under a tool bar (close, print, paging, zoom), a status line, and a
 // local menu whose shortcuts work from any control. The report is rendered
-// once per showing.
+// once per showing: the first page shows as soon as it is laid out, the
+// others follow between the window's events.
 class TCF_Preview7 : public QDialog {
     Q_OBJECT
 public:
@@ -73,12 +75,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
     void connectHandlers();
     void goToPageInField();
+    void layOutNextPage();
 
     std::unique_ptr<Ui::TCF_Preview7> ui;
     QMenu* PopupMenu1_ = nullptr;
@@ -86,6 +90,9 @@ private:
     QAction* Irparapgina1_ = nullptr;
     QAction* Zoom1_ = nullptr;
     QAction* Sair1_ = nullptr;
+    // Lays out the rest of the report a page per turn of the event loop, so
+    // the first page is on screen while the others are laid out.
+    QTimer* layoutPump_ = nullptr;
     bool Executed = false;
 };
 

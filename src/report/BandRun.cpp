@@ -25,9 +25,11 @@ BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcV
 
 BandRun::~BandRun() = default;
 
-FillResult BandRun::fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh)
+FillResult BandRun::fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom)
 {
-    return splits_ ? fillPiece(page, x, y, avail, fresh) : fillWhole(page, x, y, avail, fresh);
+    if (!splits_)
+        return fillWhole(page, x, y, avail, fresh);
+    return fillPiece(page, x, y, avail, fresh, freshRoom < 0 ? avail : freshRoom);
 }
 
 FillResult BandRun::fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh)
@@ -58,7 +60,6 @@ void BandRun::restart()
         item.donePiece = 0;
         item.bottom = 0;
         item.flow.reset();
-        item.flowPieces = 0;
     }
     piece_ = 0;
 }
@@ -88,28 +89,46 @@ std::optional<Mm100> BandRun::topInPiece(const Item& item) const
     return first ? e.top + growth : a.bottom + gap;
 }
 
-FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh)
+bool BandRun::fitsFresh(const Element& e, const Page& page, Mm100 x, Mm100 room)
 {
-    Element& e = *item.element;
-    if (!item.flow)
-        item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
-    const PageMark before = markOf(page);
-    const FillResult r = top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh);
-    if (r.status != FillResult::NoFit)
-        ++item.flowPieces;
-    const bool moveWhole = r.status == FillResult::NoFit ||
-                           (r.status == FillResult::Overflow && e.keepTogether && !fresh && item.flowPieces == 1);
-    if (!moveWhole)
-        return r;
-    // Cut what it placed; it starts again from its first row on the next
-    // page, where it has a whole page to fit on.
-    cutBack(page, before);
-    item.flow.reset();
-    item.flowPieces = 0;
-    return FillResult::noFit();
+    if (room <= 0)
+        return false;
+    // A trial run on a scratch page; the real run starts again from the
+    // first row, so the pipelines the trial moved do not matter.
+    ReportFiller trial(ctx_, *e.subreport, false);
+    Page scratch{page.width, page.height, {}, {}};
+    return trial.fill(scratch, x + e.left, 0, room, true, room).status == FillResult::Finished;
 }
 
-FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh)
+FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom)
+{
+    Element& e = *item.element;
+    const bool firstPiece = !item.flow;
+    auto start = [&] {
+        item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+        return top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
+    };
+    const PageMark before = markOf(page);
+    FillResult r = firstPiece ? start() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
+    if (r.status == FillResult::Overflow && e.keepTogether && !fresh && firstPiece) {
+        // Kept together only where that helps: a block that fits a fresh
+        // page moves there whole; a taller one splits from here, since
+        // moving it would only leave this page short.
+        cutBack(page, before);
+        item.flow.reset();
+        if (fitsFresh(e, page, x, freshRoom))
+            return FillResult::noFit();
+        r = start();
+    }
+    if (r.status == FillResult::NoFit && firstPiece) {
+        // It starts again from its first row where there is room.
+        cutBack(page, before);
+        item.flow.reset();
+    }
+    return r;
+}
+
+FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom)
 {
     ++piece_;
     const bool first = piece_ == 1;
@@ -117,7 +136,7 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
     ElementLayout layout(ctx_, pipeline_, calcs_);
     std::vector<DrawOp> local;
     std::vector<size_t> stretching;
-    bool pending = false, flowPlaced = false, headTooTall = false;
+    bool pending = false, flowPlaced = false, flowWaiting = false, headTooTall = false;
     Mm100 bottom = 0;
 
     for (Item& item : items_) {
@@ -156,9 +175,12 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
             continue;
         }
         const bool childFresh = fresh && !flowPlaced;
-        const FillResult r = fillFlow(item, page, x, y + top, y + avail, childFresh);
+        // On a later piece a subreport moved on would start at the top.
+        const Mm100 childRoom = freshRoom - (first ? top : 0);
+        const FillResult r = fillFlow(item, page, x, y + top, y + avail, childFresh, childRoom);
         if (r.status == FillResult::NoFit) {
             pending = true;
+            flowWaiting = true;
         } else if (r.status == FillResult::Overflow) {
             flowPlaced = true;
             pending = true;
@@ -169,7 +191,9 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
         }
     }
 
-    if (first && headTooTall) {
+    // A first piece whose subreports all wait would leave the band's own
+    // elements alone at the bottom of the page: the band moves on whole.
+    if (first && (headTooTall || (!fresh && flowWaiting && !flowPlaced))) {
         cutBack(page, start);
         restart();
         return FillResult::noFit();

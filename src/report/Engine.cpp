@@ -32,40 +32,91 @@ void fillInPageCount(Document& doc)
 
 }  // namespace
 
+struct PageGenerator::Layout {
+    Layout(Design& d, const PipelineRegistry& pipelines, const HandlerRegistry& handlers, TextMeasurer& measurer,
+           const EngineOptions& options)
+        : design(d),
+          ctx{d, pipelines, handlers, measurer, options.format,
+              options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime()}
+    {
+    }
+    Design& design;
+    LayoutContext ctx;
+    std::unique_ptr<ReportFiller> body;  // created by the first page, after the report's own event
+};
+
+PageGenerator::PageGenerator(Design& design, const PipelineRegistry& pipelines, const HandlerRegistry& handlers,
+                             TextMeasurer& measurer, const EngineOptions& options)
+    : maxPages_(options.maxPages)
+{
+    design.reindex();
+    layout_ = std::make_unique<Layout>(design, pipelines, handlers, measurer, options);
+    doc_.title = design.title.isEmpty() ? design.name : design.title;
+    doc_.created = layout_->ctx.printTime;
+}
+
+PageGenerator::~PageGenerator() = default;
+
+bool PageGenerator::nextPage()
+{
+    if (finished_)
+        return false;
+    // Whatever a page throws ends the report: the fillers' state is then
+    // half-way through a band and cannot be resumed. The half-laid page goes;
+    // the finished ones stay.
+    struct FinishOnThrow {
+        PageGenerator& g;
+        size_t pagesBefore;
+        bool armed = true;
+        ~FinishOnThrow()
+        {
+            if (armed) {
+                g.finished_ = true;
+                g.layout_.reset();
+                g.doc_.pages.resize(pagesBefore);
+            }
+        }
+    } guard{*this, doc_.pages.size()};
+
+    Layout& l = *layout_;
+    Design& design = l.design;
+    LayoutContext& ctx = l.ctx;
+    if (!l.body) {
+        ctx.fire(design.beforePrint, nullptr, nullptr, ctx.pipelineFor(design));
+        l.body = std::make_unique<ReportFiller>(ctx, design, true);
+    }
+    if (static_cast<int>(doc_.pages.size()) >= maxPages_)
+        throw ReportError(QStringLiteral("report \"%1\" passed %2 pages").arg(design.name).arg(maxPages_));
+    const PageSetup& setup = design.page;
+    doc_.pages.push_back(Page{setup.width, setup.height, {}, {}});
+    Page& page = doc_.pages.back();
+    ctx.pageNumber = static_cast<int>(doc_.pages.size());
+
+    const Mm100 contentBottom = setup.height - setup.marginBottom;
+    Mm100 top = setup.marginTop;
+    top += placeFixedBand(ctx, design.pageHeader.get(), l.body->pipeline(), page, setup.marginLeft, top,
+                          contentBottom - top);
+    const Band* footer = design.pageFooter.get();
+    const Mm100 footerHeight = footer && footer->visible ? footer->height : 0;
+    const FillResult r = l.body->fill(page, 0, top, contentBottom - footerHeight, true);
+    placeFixedBand(ctx, design.pageFooter.get(), l.body->pipeline(), page, setup.marginLeft,
+                   contentBottom - footerHeight, footerHeight);
+    guard.armed = false;
+    if (r.status != FillResult::Finished)
+        return true;
+    fillInPageCount(doc_);
+    finished_ = true;
+    layout_.reset();
+    return false;
+}
+
 Document generate(Design& design, const PipelineRegistry& pipelines, const HandlerRegistry& handlers,
                   TextMeasurer& measurer, const EngineOptions& options)
 {
-    design.reindex();
-    LayoutContext ctx{design, pipelines, handlers, measurer, options.format,
-                      options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime()};
-    Document doc;
-    doc.title = design.title.isEmpty() ? design.name : design.title;
-    doc.created = ctx.printTime;
-
-    ctx.fire(design.beforePrint, nullptr, nullptr, ctx.pipelineFor(design));
-    ReportFiller body(ctx, design, true);
-    const PageSetup& setup = design.page;
-    for (;;) {
-        if (static_cast<int>(doc.pages.size()) >= options.maxPages)
-            throw ReportError(QStringLiteral("report \"%1\" passed %2 pages").arg(design.name).arg(options.maxPages));
-        doc.pages.push_back(Page{setup.width, setup.height, {}, {}});
-        Page& page = doc.pages.back();
-        ctx.pageNumber = static_cast<int>(doc.pages.size());
-
-        const Mm100 contentBottom = setup.height - setup.marginBottom;
-        Mm100 top = setup.marginTop;
-        top += placeFixedBand(ctx, design.pageHeader.get(), body.pipeline(), page, setup.marginLeft, top,
-                              contentBottom - top);
-        const Band* footer = design.pageFooter.get();
-        const Mm100 footerHeight = footer && footer->visible ? footer->height : 0;
-        const FillResult r = body.fill(page, 0, top, contentBottom - footerHeight, true);
-        placeFixedBand(ctx, design.pageFooter.get(), body.pipeline(), page, setup.marginLeft,
-                       contentBottom - footerHeight, footerHeight);
-        if (r.status == FillResult::Finished)
-            break;
+    PageGenerator generator(design, pipelines, handlers, measurer, options);
+    while (generator.nextPage()) {
     }
-    fillInPageCount(doc);
-    return doc;
+    return generator.takeDocument();
 }
 
 }  // namespace norva::report

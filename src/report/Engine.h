@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDateTime>
 
 #include "report/Design.h"
@@ -17,9 +19,38 @@ struct EngineOptions {
     int maxPages = 100000; // a guard against runaway data, not a layout rule
 };
 
-// Lays out a design over its pipelines into a page model: page header first
-// and page footer last on every page, the body in between, and page counts
-// filled in once the last page is known.
+// Lays out a design over its pipelines one page per call, so that a viewer can
+// show the first pages while the rest are still being laid out (it calls
+// nextPage() between its events; layout itself never runs the event loop).
+// Pages carry pageCountToken() where the page count goes until the last page
+// is laid out; then the token is replaced on every page.
+class PageGenerator {
+public:
+    PageGenerator(Design& design, const PipelineRegistry& pipelines, const HandlerRegistry& handlers,
+                  TextMeasurer& measurer, const EngineOptions& options = {});
+    ~PageGenerator();
+    PageGenerator(const PageGenerator&) = delete;
+    PageGenerator& operator=(const PageGenerator&) = delete;
+
+    // Lays out the next page; false once the report is finished (a call after
+    // that does nothing). An exception from layout or from a handler leaves
+    // the pages laid out so far and finishes the generator.
+    bool nextPage();
+    bool finished() const { return finished_; }
+    // The pages laid out so far; the whole report once finished().
+    const Document& document() const { return doc_; }
+    Document takeDocument() { return std::move(doc_); }
+
+private:
+    struct Layout;
+    std::unique_ptr<Layout> layout_;
+    int maxPages_;
+    Document doc_;
+    bool finished_ = false;
+};
+
+// The whole report at once: page header first and page footer last on every
+// page, the body in between, and page counts filled in.
 Document generate(Design& design, const PipelineRegistry& pipelines, const HandlerRegistry& handlers,
                   TextMeasurer& measurer, const EngineOptions& options = {});
 

@@ -23,14 +23,68 @@ PageViewer::PageViewer(QWidget* parent) : QAbstractScrollArea(parent)
 
 void PageViewer::render()
 {
+    beginRender();
+    finishRender();
+}
+
+void PageViewer::beginRender()
+{
     if (!report_)
         return;
+    rendering_ = false;
+    document_ = {};
+    page_ = 0;
     setStatus(QStringLiteral("Gerando páginas..."));
-    setDocument(report_->generate());
+    report_->beginGeneration();
+    rendering_ = true;
+    renderNextPage();
 }
+
+bool PageViewer::renderNextPage()
+{
+    if (!rendering_)
+        return false;
+    bool more = false;
+    try {
+        more = report_->generateNextPage();
+    } catch (...) {
+        endRender();
+        throw;
+    }
+    if (!more) {
+        endRender();
+        return false;
+    }
+    if (page_ == 0)
+        gotoPage(1);
+    else
+        showPageStatus();
+    return true;
+}
+
+void PageViewer::finishRender()
+{
+    while (renderNextPage()) {
+    }
+}
+
+void PageViewer::endRender()
+{
+    rendering_ = false;
+    // The finished pages (page counts filled in) become the viewer's own, so
+    // a later generation of the report does not change what is shown.
+    document_ = report_->document();
+    const int page = std::max(page_, 1);
+    page_ = 0;
+    gotoPage(page);
+    updateScrollBars();
+}
+
+const Document& PageViewer::document() const { return rendering_ ? report_->document() : document_; }
 
 void PageViewer::setDocument(Document document)
 {
+    rendering_ = false;
     document_ = std::move(document);
     page_ = 0;
     gotoPage(1);
@@ -39,8 +93,9 @@ void PageViewer::setDocument(Document document)
 
 void PageViewer::openArchive(const QString& path)
 {
+    Document document = readArchive(path);
     report_ = nullptr;
-    setDocument(readArchive(path));
+    setDocument(std::move(document));
 }
 
 void PageViewer::gotoPage(int page)
@@ -50,10 +105,19 @@ void PageViewer::gotoPage(int page)
     page_ = target;
     updateScrollBars();
     viewport()->update();
-    setStatus(pageCount() == 0 ? QStringLiteral("Nenhuma página")
-                               : QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
+    showPageStatus();
     if (changed)
         emit pageChanged();
+}
+
+void PageViewer::showPageStatus()
+{
+    if (pageCount() == 0)
+        setStatus(QStringLiteral("Nenhuma página"));
+    else if (rendering_)
+        setStatus(QStringLiteral("Página %1 de ?").arg(page_));
+    else
+        setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
 }
 
 void PageViewer::setZoomMode(ZoomMode mode)
@@ -73,7 +137,7 @@ QSizeF PageViewer::pageSizePixels() const
 {
     if (page_ < 1)
         return {};
-    const Page& page = document_.pages[size_t(page_ - 1)];
+    const Page& page = document().pages[size_t(page_ - 1)];
     const double perMm = logicalDpiX() / 25.4;
     return {unitsToMm(page.width) * perMm, unitsToMm(page.height) * perMm};
 }
@@ -119,11 +183,23 @@ void PageViewer::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(QRectF(origin, size));
     TextMeasurer& measurer = report_ ? report_->measurer() : QtTextMeasurer::shared();
-    paintPage(painter, document_.pages[size_t(page_ - 1)], measurer, logicalDpiX() / 25.4, origin, z);
+    const Page& page = document().pages[size_t(page_ - 1)];
+    if (!rendering_) {
+        paintPage(painter, page, measurer, logicalDpiX() / 25.4, origin, z);
+        return;
+    }
+    // The page count is known only once the last page is laid out.
+    Page provisional = page;
+    const QString token = pageCountToken();
+    for (DrawOp& op : provisional.ops)
+        if (auto* text = std::get_if<TextOp>(&op); text && text->text.contains(token))
+            text->text.replace(token, QStringLiteral("?"));
+    paintPage(painter, provisional, measurer, logicalDpiX() / 25.4, origin, z);
 }
 
 void PageViewer::print()
 {
+    finishRender();
     if (document_.pages.empty())
         return;
     if (printHook_) {

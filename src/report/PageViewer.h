@@ -26,13 +26,25 @@ public:
     Report* report() const { return report_; }
     // Generates the attached report and shows its first page.
     void render();
+    // The same, a page at a time: beginRender() lays out and shows the first
+    // page; each renderNextPage() lays out one more and is false once the
+    // report is complete. Until then the status reads "Página 1 de ?" and the
+    // page count is that of the pages laid out so far. Layout errors reach
+    // the caller and end the rendering with the pages already shown.
+    void beginRender();
+    bool renderNextPage();
+    bool rendering() const { return rendering_; }
+    // Lays out whatever is left (before printing, for instance).
+    void finishRender();
+
     // Shows pages generated elsewhere (an archive, a test).
     void setDocument(Document document);
-    const Document& document() const { return document_; }
+    // The pages shown: while rendering, those laid out so far.
+    const Document& document() const;
     // Shows the pages kept in an archive file; throws ReportError.
     void openArchive(const QString& path);
 
-    int pageCount() const { return static_cast<int>(document_.pages.size()); }
+    int pageCount() const { return static_cast<int>(document().pages.size()); }
     int absolutePageNo() const { return page_; }
     void firstPage() { gotoPage(1); }
     void priorPage() { gotoPage(page_ - 1); }
@@ -70,9 +82,12 @@ private:
     QSizeF pageSizePixels() const;  // at zoom 1
     void updateScrollBars();
     void setStatus(const QString& text);
+    void showPageStatus();
+    void endRender();
 
     Report* report_ = nullptr;
     Document document_;
+    bool rendering_ = false;
     int page_ = 0;
     ZoomMode zoomMode_ = ZoomMode::PageWidth;
     int zoomPercentage_ = 100;

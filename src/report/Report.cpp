@@ -6,16 +6,50 @@ namespace norva::report {
 
 Report::Report(std::unique_ptr<Design> design) : design_(std::move(design)) {}
 
+Report::~Report() = default;
+
 void Report::setDesign(std::unique_ptr<Design> design)
 {
+    generator_.reset();
     design_ = std::move(design);
     document_ = {};
 }
 
 const Document& Report::generate()
 {
-    document_ = norva::report::generate(*design_, pipelines_, handlers_, *measurer_, options_);
+    beginGeneration();
+    while (generateNextPage()) {
+    }
     return document_;
+}
+
+void Report::beginGeneration()
+{
+    generator_.reset();
+    document_ = {};
+    times_ = {std::chrono::steady_clock::now(), {}};
+    generator_ = std::make_unique<PageGenerator>(*design_, pipelines_, handlers_, *measurer_, options_);
+}
+
+bool Report::generateNextPage()
+{
+    if (!generator_)
+        return false;
+    bool more = false;
+    try {
+        more = generator_->nextPage();
+    } catch (...) {
+        document_ = generator_->takeDocument();
+        generator_.reset();
+        times_.finished = std::chrono::steady_clock::now();
+        throw;
+    }
+    if (more)
+        return true;
+    document_ = generator_->takeDocument();
+    generator_.reset();
+    times_.finished = std::chrono::steady_clock::now();
+    return false;
 }
 
 void Report::print(QPrinter& printer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include <QPrinter>
@@ -21,6 +22,9 @@ public:
     enum class Device { Screen, Printer };
 
     explicit Report(std::unique_ptr<Design> design = std::make_unique<Design>());
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
 
     Design& design() { return *design_; }
     void setDesign(std::unique_ptr<Design> design);
@@ -35,7 +39,23 @@ public:
 
     // Lays the report out again from its data and keeps the pages.
     const Document& generate();
-    const Document& document() const { return document_; }
+    // The same, a page at a time: beginGeneration() starts anew (dropping the
+    // pages of the last run), generateNextPage() lays out one more page and
+    // is false once the report is finished. Errors end the generation and
+    // keep the pages laid out so far.
+    void beginGeneration();
+    bool generateNextPage();
+    bool generating() const { return generator_ != nullptr; }
+    // The pages of the last generation; while one runs, those laid out so far
+    // (their page counts still unknown).
+    const Document& document() const { return generator_ ? generator_->document() : document_; }
+
+    // When the last generation started and finished (for the benchmark's
+    // split of a run into data, layout and output).
+    struct GenerationTimes {
+        std::chrono::steady_clock::time_point started, finished;
+    };
+    const GenerationTimes& lastGenerationTimes() const { return times_; }
 
     // Generates and sends the pages to a printer.
     void print(QPrinter& printer);
@@ -48,6 +68,8 @@ private:
     TextMeasurer* measurer_ = &QtTextMeasurer::shared();
     Device device_ = Device::Screen;
     Document document_;
+    std::unique_ptr<PageGenerator> generator_;
+    GenerationTimes times_;
 };
 
 }  // namespace norva::report

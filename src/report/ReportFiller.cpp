@@ -24,6 +24,7 @@ ReportFiller::ReportFiller(LayoutContext& ctx, Design& design, bool isMain)
     keys_.resize(groups);
     open_.assign(groups, false);
     headerPlaced_.assign(groups, false);
+    headerHeight_.assign(groups, 0);
     for (Band* band : design_.bands())
         collectCalcs(band->elements, calcElements_);
     for (Element* e : calcElements_)
@@ -126,10 +127,9 @@ void ReportFiller::afterRecord()
         }
     }
     // Footers print with the group's last row current: their jobs carry it.
-    for (size_t g = n; g-- > first;) {
-        open_[g] = false;
+    // Each group closes once its footer is done (see finishJob).
+    for (size_t g = n; g-- > first;)
         enqueue(design_.groups[g].footer.get(), Kind::GroupFooter, static_cast<int>(g));
-    }
     if (!pipe_ || pipe_->eof()) {
         stage_ = Stage::Summary;
         return;
@@ -177,7 +177,7 @@ Mm100 ReportFiller::columnWidth() const
     return across() ? design_.page.printableWidth() : design_.page.effectiveColumnWidth();
 }
 
-bool ReportFiller::placeHeader(Band* band)
+bool ReportFiller::placeHeader(Band* band, Mm100* height)
 {
     if (!band || !band->visible)
         return true;
@@ -192,6 +192,8 @@ bool ReportFiller::placeHeader(Band* band)
     page_->bands.push_back(BandMark{band->name, col_, QRect(x, y_, columnWidth(), r.height)});
     y_ += r.height;
     maxY_ = std::max(maxY_, y_);
+    if (height)
+        *height = r.height;
     return true;
 }
 
@@ -218,14 +220,29 @@ bool ReportFiller::startColumn()
     } else if (!placeHeader(header)) {
         return false;
     }
+    colHeaderHeight_ = y_ - top_;
     if (col_ == 0 && startedOnce_) {
         for (size_t g = 0; g < design_.groups.size(); ++g) {
             const Group& group = design_.groups[g];
-            if (open_[g] && headerPlaced_[g] && group.reprintHeader && !placeHeader(group.header.get()))
+            if (open_[g] && headerPlaced_[g] && group.reprintHeader &&
+                !placeHeader(group.header.get(), &headerHeight_[g]))
                 return false;
         }
     }
     return true;
+}
+
+Mm100 ReportFiller::roomUnderRepeatedHeaders() const
+{
+    Mm100 repeated = colHeaderHeight_;
+    for (size_t g = 0; g < design_.groups.size(); ++g)
+        if (open_[g] && headerPlaced_[g] && design_.groups[g].reprintHeader)
+            repeated += headerHeight_[g];
+    // Headers that would follow the block to the next page need room there too.
+    for (const Placed& p : trailing_)
+        if (!design_.groups[size_t(p.job.group)].reprintHeader)
+            repeated += headerHeight_[size_t(p.job.group)];
+    return freshRoom_ - repeated;
 }
 
 void ReportFiller::closeRow()
@@ -264,6 +281,7 @@ void ReportFiller::beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool
     x_ = x;
     top_ = top;
     bottom_ = bottom;
+    freshRoom_ = bottom - top;
     maxY_ = top;
     frameFresh_ = fresh;
     frameHasContent_ = false;
@@ -271,7 +289,7 @@ void ReportFiller::beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool
     col_ = 0;
     cell_ = 0;
     rowHeight_ = 0;
-    lastHeader_.reset();
+    trailing_.clear();
 }
 
 bool ReportFiller::nextColumn()
@@ -283,14 +301,30 @@ bool ReportFiller::nextColumn()
     return startColumn();
 }
 
-void ReportFiller::restoreLastHeader()
+void ReportFiller::restoreTrailingHeaders()
 {
-    // Do not leave the header alone at the bottom: it goes with what follows.
-    cutBack(*page_, lastHeader_->mark);
-    y_ = lastHeader_->y;
-    headerPlaced_[size_t(lastHeader_->job.group)] = false;
-    queue_.push_front(std::move(lastHeader_->job));
-    lastHeader_.reset();
+    // Do not leave headers alone at the bottom: they go with what follows.
+    if (trailing_.empty())
+        return;
+    cutBack(*page_, trailing_.front().mark);
+    y_ = trailing_.front().y;
+    frameHasContent_ = trailing_.front().frameHadContent;
+    for (auto it = trailing_.rbegin(); it != trailing_.rend(); ++it) {
+        headerPlaced_[size_t(it->job.group)] = false;
+        it->job.run->restart();
+        queue_.push_front(std::move(it->job));
+    }
+    trailing_.clear();
+}
+
+void ReportFiller::finishJob(Job& job)
+{
+    if (job.kind == Kind::Detail)
+        ++detailsInFrame_;
+    if (job.kind == Kind::GroupHeader)
+        headerPlaced_[size_t(job.group)] = true;
+    if (job.kind == Kind::GroupFooter)
+        open_[size_t(job.group)] = false;
 }
 
 ReportFiller::Job* ReportFiller::frontJob()
@@ -319,8 +353,9 @@ bool ReportFiller::prepare(Job& job)
     }
     if (job.band && job.band->visible)
         return true;
-    if (job.kind == Kind::GroupHeader)
-        headerPlaced_[size_t(job.group)] = job.band != nullptr;
+    // A hidden header counts as printed (its reprints are hidden as well).
+    if (job.kind != Kind::GroupHeader || job.band)
+        finishJob(job);
     queue_.pop_front();
     return false;
 }
@@ -336,15 +371,15 @@ ReportFiller::Step ReportFiller::placeFront()
     const bool placeFresh = frameFresh_ && colFresh_;
     const PageMark before = markOf(*page_);
     const Mm100 yBefore = y_;
-    const FillResult r = job.run->fill(*page_, x, y_, colBottom_ - y_, placeFresh);
+    const bool hadContent = frameHasContent_;
+    const FillResult r = job.run->fill(*page_, x, y_, colBottom_ - y_, placeFresh, roomUnderRepeatedHeaders());
 
     if (r.status == FillResult::NoFit) {
         if (cellMode && cell_ > 0) {
             closeRow();
             return Step::Continue;
         }
-        if (lastHeader_)
-            restoreLastHeader();
+        restoreTrailingHeaders();
         if (nextColumn())
             return Step::Continue;
         return !frameHasContent_ && !frameFresh_ ? Step::NothingPlaced : Step::FrameFull;
@@ -353,7 +388,8 @@ ReportFiller::Step ReportFiller::placeFront()
     page_->bands.push_back(BandMark{job.band->name, cellMode ? cell_ : col_, QRect(x, y_, width, r.height)});
     frameHasContent_ = true;
     startedOnce_ = true;
-    colFresh_ = false;
+    const bool wholeHeader = job.kind == Kind::GroupHeader && r.status == FillResult::Finished;
+    colFresh_ = colFresh_ && wholeHeader;
     if (cellMode) {
         rowHeight_ = std::max(rowHeight_, r.height);
         maxY_ = std::max(maxY_, y_ + rowHeight_);
@@ -364,25 +400,27 @@ ReportFiller::Step ReportFiller::placeFront()
         maxY_ = std::max(maxY_, y_);
     }
     if (r.status == FillResult::Overflow) {
-        lastHeader_.reset();
+        trailing_.clear();
         return nextColumn() ? Step::Continue : Step::FrameFull;
     }
 
-    if (job.kind == Kind::Detail)
-        ++detailsInFrame_;
-    lastHeader_.reset();
-    if (job.kind == Kind::GroupHeader) {
-        headerPlaced_[size_t(job.group)] = true;
-        if (!placeFresh && !job.run->splits())
-            lastHeader_ = Placed{std::move(job), before, yBefore};
+    finishJob(job);
+    if (wholeHeader) {
+        headerHeight_[size_t(job.group)] = r.height;
+        if (!placeFresh)
+            trailing_.push_back(Placed{std::move(job), before, yBefore, hadContent});
+    } else {
+        trailing_.clear();
     }
     queue_.pop_front();
     return Step::Continue;
 }
 
-FillResult ReportFiller::fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh)
+FillResult ReportFiller::fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom)
 {
     beginFrame(page, x, top, bottom, fresh);
+    if (freshRoom >= 0)
+        freshRoom_ = freshRoom;
     const PageMark start = markOf(page);
     auto nothingPlaced = [&] {
         cutBack(page, start);

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "report/BandRun.h"
@@ -22,7 +21,10 @@ public:
     ~ReportFiller();
 
     // Fills the space from `top` to `bottom` with its left edge at `x`.
-    FillResult fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh);
+    // `freshRoom` is the height the same space would have at the top of a
+    // fresh page (negative: as tall as it is now); keep-together blocks use
+    // it to tell whether moving on would let them fit.
+    FillResult fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom = -1);
     Pipeline* pipeline() const { return pipe_; }
 
 private:
@@ -53,10 +55,14 @@ private:
     bool prepare(Job& job);
     Step placeFront();
     bool nextColumn();
-    void restoreLastHeader();
+    void restoreTrailingHeaders();
+    void finishJob(Job& job);
     bool startColumn();
     // A column header or a repeated group header; false when it does not fit.
-    bool placeHeader(Band* band);
+    // Its height goes to `height` when given.
+    bool placeHeader(Band* band, Mm100* height = nullptr);
+    // The room a band would have under the headers a fresh page repeats.
+    Mm100 roomUnderRepeatedHeaders() const;
     FillResult frameResult(bool more);
     Mm100 columnX() const;
     Mm100 columnWidth() const;
@@ -74,25 +80,36 @@ private:
     std::deque<Job> queue_;
     int rec_ = 0;
     std::vector<QString> keys_;
+    // A group stays open until its footer has printed, so a footer pushed to
+    // the next page gets its headers repeated above it.
     std::vector<bool> open_, headerPlaced_;
+    std::vector<Mm100> headerHeight_;
     CalcValues calcs_;
     std::vector<Element*> calcElements_;
 
     // The space being filled.
     Page* page_ = nullptr;
     Mm100 x_ = 0, top_ = 0, bottom_ = 0, colBottom_ = 0, y_ = 0, maxY_ = 0;
+    Mm100 freshRoom_ = 0, colHeaderHeight_ = 0;
     Mm100 rowHeight_ = 0;
     int col_ = 0, cell_ = 0, detailsInFrame_ = 0;
-    bool frameFresh_ = false, colFresh_ = false, frameHasContent_ = false, startedOnce_ = false;
+    bool frameFresh_ = false, frameHasContent_ = false, startedOnce_ = false;
+    // Nothing but headers stands in the column yet. Moving on could not give
+    // the next block more room (the next page repeats the same headers), so
+    // the block is placed here as on a fresh page: no page is left holding
+    // headers alone.
+    bool colFresh_ = false;
 
-    // A group header just placed, kept so it can follow its first detail to
-    // the next page instead of standing alone at the bottom.
+    // Group headers just placed below other content, kept so they can follow
+    // their first detail to the next page instead of standing alone at the
+    // bottom.
     struct Placed {
         Job job;
         PageMark mark;
         Mm100 y;
+        bool frameHadContent;
     };
-    std::optional<Placed> lastHeader_;
+    std::vector<Placed> trailing_;
 };
 
 }  // namespace norva::report

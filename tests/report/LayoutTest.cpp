@@ -95,6 +95,179 @@ TEST(GroupLayout, HeaderIsNotLeftAloneAtTheBottomOfAPage)
     EXPECT_EQ(marksOf(doc.pages[1], "det").size(), 2u);
 }
 
+// The body bands of a page in placement order, without page header and footer.
+QStringList bodyBands(const Page& page)
+{
+    QStringList out;
+    for (const BandMark& m : page.bands)
+        if (m.band != "ph" && m.band != "pf")
+            out << m.band;
+    return out;
+}
+
+const char* kNestedGroups = R"({
+  "name": "nested", "pipeline": "rows",
+  "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+  "bands": [
+    {"type": "pageHeader", "name": "ph", "height": 10},
+    {"type": "detail", "name": "det", "height": 10},
+    {"type": "pageFooter", "name": "pf", "height": 10}],
+  "groups": [
+    {"name": "outer", "field": "O", "reprintHeader": true,
+     "header": {"name": "oh", "height": 10}, "footer": {"name": "of", "height": 10}},
+    {"name": "grp", "field": "G", "reprintHeader": true,
+     "header": {"name": "gh", "height": 10}, "footer": {"name": "gf", "height": 10}}]
+})";
+
+TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove)
+{
+    struct Case {
+        const char* name;
+        QByteArray json;
+        std::vector<std::pair<QString, int>> groups;
+        QStringList secondPage;
+    };
+    const QByteArray reprinting = kGroupedList;
+    const QByteArray notReprinting = QByteArray(kGroupedList).replace(R"("reprintHeader": true)", R"("reprintHeader": false)");
+    // The body is 80 mm: a header and seven 10 mm details fill it, leaving
+    // no room for the footer.
+    const std::vector<Case> cases = {
+        {"reprinted", reprinting, {{"A", 7}, {"B", 1}}, {"gh", "gf"}},
+        {"not reprinted", notReprinting, {{"A", 7}, {"B", 1}}, {"gf"}},
+        // Both groups still open above the inner footer.
+        {"nested, inner footer", kNestedGroups, {{"A", 6}}, {"oh", "gh", "gf", "of"}},
+        // The inner group closed on the first page: only the outer header.
+        {"nested, outer footer", kNestedGroups, {{"A", 5}}, {"oh", "of"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutRun run(c.json.constData());
+        std::vector<MemoryPipeline::Row> data;
+        int n = 0;
+        for (const auto& [key, count] : c.groups)
+            for (int i = 0; i < count; ++i, ++n)
+                data.push_back({QString("X"), key, QVariant(qlonglong(n + 1))});
+        MemoryPipeline rows({"O", "G", "N"}, std::move(data));
+        run.pipelines.add("rows", &rows);
+        QStringList headerRows;
+        run.handlers.bind("onHeader", [&](EventArgs& e) { headerRows << e.pipeline->value("N").toString(); });
+        const Document doc = run.generate();
+
+        ASSERT_GE(doc.pages.size(), 2u);
+        EXPECT_EQ(bodyBands(doc.pages[1]), c.secondPage);
+        EXPECT_EQ(marksOf(doc.pages[1], c.secondPage[0]).at(0).box.top(), 1000);
+        if (c.json == reprinting) {
+            EXPECT_EQ(textsOf(doc.pages[1], "gk"), QStringList{"A"});
+            EXPECT_EQ(textsOf(doc.pages[1], "last") + textsOf(doc.pages[1], "sum"), (QStringList{"7", "28"}));
+            // The reprint runs its event with the group's last row current.
+            EXPECT_EQ(headerRows, (QStringList{"1", "7", "8"}));
+        }
+    }
+}
+
+// A chamber per group, a table of items per opening: the detail's
+// beforePrint loads as many items as the opening's N says.
+const char* kChamberTables = R"({
+  "name": "chambers", "pipeline": "rows",
+  "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+  "bands": [
+    {"type": "pageHeader", "name": "ph", "height": 10},
+    {"type": "detail", "name": "holder", "height": 5, "beforePrint": "loadItems", "elements": [
+      {"type": "subreport", "name": "table", "left": 0, "top": 0, "width": 100, "height": 5, "keepTogether": %2,
+       "report": {"name": "items", "pipeline": "items", "bands": [
+         {"type": "columnHeader", "name": "colhead", "height": 4},
+         {"type": "detail", "name": "item", "height": 4, "elements": [
+           {"type": "dataText", "name": "n", "field": "N", "left": 0, "top": 0, "width": 10, "height": 4}]}]}}]},
+    {"type": "pageFooter", "name": "pf", "height": 10}],
+  "groups": [{"name": "grp", "field": "G", "newPage": %1, "reprintHeader": true,
+    "header": {"name": "gh", "height": 10, "elements": [
+      {"type": "dataText", "name": "gk", "field": "G", "left": 0, "top": 0, "width": 20, "height": 5}]}}]
+})";
+
+struct ChamberRun {
+    LayoutRun run;
+    MemoryPipeline rows{{"G", "N"}};
+    MemoryPipeline items;
+
+    ChamberRun(bool newPage, bool keepTogether, const std::vector<std::pair<QString, int>>& openings)
+        : run(QString::fromUtf8(kChamberTables)
+                  .arg(newPage ? "true" : "false", keepTogether ? "true" : "false")
+                  .toUtf8()
+                  .constData())
+    {
+        for (const auto& [key, count] : openings)
+            rows.append({key, QVariant(qlonglong(count))});
+        run.pipelines.add("rows", &rows);
+        run.pipelines.add("items", &items);
+        run.handlers.bind("loadItems", [this](EventArgs& e) {
+            const int count = e.pipeline->value("N").toInt();
+            std::vector<MemoryPipeline::Row> data;
+            for (int i = 1; i <= count; ++i)
+                data.push_back({QVariant(qlonglong(i))});
+            items.setData({"N"}, std::move(data));
+        });
+    }
+};
+
+TEST(KeepTogether, MovesToANewPageOnlyWhenThatLetsItFitAndNoPageHoldsOnlyHeaders)
+{
+    struct Case {
+        const char* name;
+        bool newPage;
+        bool keep;
+        std::vector<std::pair<QString, int>> openings;
+        std::vector<QStringList> keysPerPage;  // the group headers printed on each page
+        std::vector<int> itemsPerPage;
+    };
+    // The body is 80 mm; under a 10 mm header a 4 mm column header and
+    // sixteen 4 mm items fill it.
+    const std::vector<Case> cases = {
+        {"taller than a page, first under its header", true, true, {{"A", 30}}, {{"A"}, {"A"}}, {16, 14}},
+        {"fits a fresh page: moves whole", true, true, {{"A", 5}, {"A", 12}}, {{"A"}, {"A"}}, {5, 12}},
+        {"taller than a page after other rows: splits there", true, true, {{"A", 5}, {"A", 30}},
+         {{"A"}, {"A"}, {"A"}}, {15, 16, 4}},
+        // B's header fits under A's rows, B's first item does not: the
+        // header goes with its table.
+        {"header not left at the bottom", false, false, {{"A", 13}, {"B", 3}}, {{"A"}, {"B"}}, {13, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChamberRun chambers(c.newPage, c.keep, c.openings);
+        const Document doc = chambers.run.generate();
+
+        ASSERT_EQ(doc.pages.size(), c.itemsPerPage.size());
+        int total = 0;
+        for (size_t p = 0; p < doc.pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            EXPECT_EQ(textsOf(doc.pages[p], "gk"), c.keysPerPage[p]);
+            EXPECT_EQ(marksOf(doc.pages[p], "item").size(), size_t(c.itemsPerPage[p]));
+            total += c.itemsPerPage[p];
+        }
+        int expected = 0;
+        for (const auto& opening : c.openings)
+            expected += opening.second;
+        EXPECT_EQ(total, expected);
+    }
+}
+
+TEST(KeepTogether, RegionTooTallForTheRestOfThePageStaysUnderItsHeader)
+{
+    LayoutRun run(R"({"name": "r", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+      "bands": [{"type": "detail", "name": "row", "height": 10, "elements": [
+        {"type": "region", "name": "cell", "left": 0, "top": 0, "width": 20, "height": 10, "elements": [
+          {"type": "dataText", "name": "t", "field": "T", "left": 0, "top": 0, "width": 20, "height": 95}]}]}],
+      "groups": [{"name": "grp", "field": "G", "newPage": true, "reprintHeader": true,
+        "header": {"name": "gh", "height": 10}}]})");
+    MemoryPipeline rows({"G", "T"}, {{"A", "tall"}});
+    run.pipelines.add("rows", &rows);
+    const Document doc = run.generate();
+
+    // Moving it on would only repeat the header above it: it is cut here.
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(bodyBands(doc.pages[0]), (QStringList{"gh", "row"}));
+    EXPECT_EQ(textsOf(doc.pages[0], "t"), QStringList{"tall"});
+}
+
 const char* kTwoColumnTable = R"({
   "name": "outer", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
   "bands": [{"type": "detail", "name": "holder", "height": 5, "elements": [
@@ -275,8 +448,8 @@ TEST(KeepTogether, SubreportThatFitsAPageMovesWholeOtherwiseSplits)
         int onSecondPage;
     };
     // 30 mm are left under the title: 7 rows of 4 mm. A block too long for
-    // any page still moves once, then splits from the top of the next.
-    for (const Case c : {Case{"true", 10, 0, 10}, Case{"false", 10, 7, 3}, Case{"true", 40, 0, 25}}) {
+    // any page gains nothing by moving: it splits where it stands.
+    for (const Case c : {Case{"true", 10, 0, 10}, Case{"false", 10, 7, 3}, Case{"true", 40, 7, 25}}) {
         SCOPED_TRACE(std::string(c.keep) + " " + std::to_string(c.rows));
         const QByteArray json = QString::fromUtf8(kKeepTogether).arg(QLatin1String(c.keep)).toUtf8();
         LayoutRun run(json.constData());

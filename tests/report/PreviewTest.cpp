@@ -44,6 +44,8 @@ protected:
         preview_.show();
         QApplication::setActiveWindow(&preview_);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&preview_));
+        // The window lays the pages after the first out between its events.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer()->rendering(); }));
     }
     void TearDown() override { setMessageHook(std::move(previousHook_)); }
 
@@ -82,6 +84,48 @@ TEST_F(PreviewFixture, OpensOnTheFirstPageAtPageWidthRenderedOnce)
     preview_.hide();
     preview_.show();
     EXPECT_EQ(generations_, 2);
+}
+
+// Whether the window showed page 1 while a later page was being laid out is
+// read from inside the layout of that page: no clock involved.
+TEST(PreviewWhileLayingOut, ShowsPageOneBeforeTheLastPageIsLaidOut)
+{
+    report::Report report;
+    report.setDesign(report::parseDesign(R"({"name": "three", "pipeline": "rows",
+      "bands": [
+        {"type": "pageHeader", "name": "top", "height": 10, "beforePrint": "page"},
+        {"type": "detail", "name": "det", "height": 200},
+        {"type": "pageFooter", "name": "foot", "height": 10, "elements": [
+          {"type": "systemVariable", "name": "nofm", "variable": "pageNofM", "left": 0, "top": 0, "width": 40,
+           "height": 6}]}]})"));
+    report::MemoryPipeline rows;
+    rows.setData({"N"}, {{QVariant(1)}, {QVariant(2)}, {QVariant(3)}});
+    report.pipelines().add("rows", &rows);
+
+    TCF_Preview7 preview;
+    struct Seen {
+        int page = -1;
+        QString status, field;
+    };
+    std::vector<Seen> seen;
+    report.handlers().bind("page", [&](report::EventArgs&) {
+        seen.push_back({preview.ppViewer1()->absolutePageNo(), preview.L_Status()->text(),
+                        preview.NumEdit1()->text()});
+    });
+    preview.resize(900, 700);
+    preview.attach(report);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.ppViewer1()->rendering(); }));
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].page, 0) << "nothing is shown before page 1 exists";
+    for (size_t page : {1u, 2u}) {
+        EXPECT_EQ(seen[page].page, 1) << "while laying out page " << page + 1;
+        EXPECT_EQ(seen[page].status, QStringLiteral("Página 1 de ?")) << page;
+        EXPECT_EQ(seen[page].field, QStringLiteral("1")) << page;
+    }
+    EXPECT_EQ(preview.L_Status()->text(), QStringLiteral("Página 1 de 3"));
+    EXPECT_EQ(preview.ppViewer1()->pageCount(), 3);
 }
 
 TEST_F(PreviewFixture, ZoomListSetsTheViewerAndReturnsTheFocusToThePageField)

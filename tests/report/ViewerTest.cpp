@@ -3,7 +3,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "LayoutTestUtil.h"
 #include "report/PageViewer.h"
+#include "report/Report.h"
+#include "report/ReportError.h"
 
 namespace norva::report {
 namespace {
@@ -14,6 +17,78 @@ Document pages(int count, Mm100 width = 21000, Mm100 height = 29700)
     for (int i = 0; i < count; ++i)
         doc.pages.push_back(Page{width, height, {RectOp{QRect(1000, 1000, 5000, 5000), 0xff000000, 0, 0, QString()}}, {}});
     return doc;
+}
+
+// One detail per page, each page printing "page N of M"; `failOn` > 0 makes
+// the page header of that page throw.
+struct SteppedReport {
+    Report report;
+    std::unique_ptr<MemoryPipeline> rows = test::numberedRows(3);
+    int failOn = 0;
+    SteppedReport()
+    {
+        report.setDesign(parseDesign(R"({"name": "three", "pipeline": "rows",
+          "bands": [
+            {"type": "pageHeader", "name": "top", "height": 10, "beforePrint": "page"},
+            {"type": "detail", "name": "det", "height": 200},
+            {"type": "pageFooter", "name": "foot", "height": 10, "elements": [
+              {"type": "systemVariable", "name": "nofm", "variable": "pageNofM", "left": 0, "top": 0,
+               "width": 40, "height": 6}]}]})"));
+        report.pipelines().add("rows", rows.get());
+        report.handlers().bind("page", [this](EventArgs& e) {
+            if (e.page == failOn)
+                throw ReportError(QStringLiteral("page %1 failed").arg(failOn));
+        });
+    }
+};
+
+TEST(PageViewer, RendersAPageAtATimeAndFillsInThePageCountAtTheEnd)
+{
+    SteppedReport r;
+    PageViewer viewer;
+    viewer.resize(800, 600);
+    viewer.setReport(&r.report);
+
+    viewer.beginRender();
+    EXPECT_TRUE(viewer.rendering());
+    EXPECT_EQ(viewer.pageCount(), 1);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de ?"));
+    viewer.grab();  // painting a page whose count is still open must not fail
+
+    EXPECT_TRUE(viewer.renderNextPage());
+    EXPECT_EQ(viewer.pageCount(), 2);
+    viewer.lastPage();
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 2 de ?"));
+
+    EXPECT_FALSE(viewer.renderNextPage()) << "the third page is the last";
+    EXPECT_FALSE(viewer.rendering());
+    EXPECT_EQ(viewer.pageCount(), 3);
+    EXPECT_EQ(viewer.absolutePageNo(), 2) << "finishing keeps the page the user is on";
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 2 de 3"));
+    EXPECT_EQ(test::textsOf(viewer.document(), "nofm"), QStringList({"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}));
+    EXPECT_FALSE(viewer.renderNextPage());
+}
+
+TEST(PageViewer, AnErrorWhileRenderingEndsItAndKeepsThePagesShown)
+{
+    SteppedReport r;
+    r.failOn = 3;
+    PageViewer viewer;
+    viewer.setReport(&r.report);
+    viewer.beginRender();
+    EXPECT_TRUE(viewer.renderNextPage());
+    EXPECT_THROW(viewer.renderNextPage(), ReportError);
+    EXPECT_FALSE(viewer.rendering());
+    EXPECT_FALSE(r.report.generating());
+    EXPECT_EQ(viewer.pageCount(), 2);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+
+    // A new rendering starts from the beginning.
+    r.failOn = 0;
+    viewer.render();
+    EXPECT_EQ(viewer.pageCount(), 3);
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 3"));
 }
 
 TEST(PageViewer, PagingStaysInsideTheReportAndSaysWhereItIs)

@@ -1,0 +1,239 @@
+#include "ScenarioRun.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include <QPlainTextEdit>
+
+#include "TimingDriver.h"
+#include "data/ConnectionText.h"
+#include "data/U_Global_Library.h"
+#include "db/FormatSettings.h"
+#include "report/Output.h"
+#include "report/PageViewer.h"
+#include "reports/ph/LookupComboBox.h"
+#include "reports/ph/U_RMapaRegistroPHV6.h"
+
+namespace norva::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using reports::ph::TF_RMapaRegistroPHV6;
+
+double ms(std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What r10ph does to connect: the module's start-up and DBSyncXE.
+void connect(const RunRequest& request)
+{
+    registerTimedStandIn();
+    db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
+    data::Global_Library = new data::TGlobal_Library();
+    const auto text = data::ConnectionText::parse(readFile(request.connectionFile));
+    auto& c = data::Global_Library->DBXConnection;
+    c.setDatabase(text.value("SERVER NAME"));
+    c.setUserName(text.value("USER NAME"));
+    c.setPassword(text.value("PASSWORD"));
+    const std::string company = text.value("DEFAULT COMPANY");
+    if (!company.empty())
+        c.setParam("DEFAULT COMPANY", company);
+    if (request.delayMicros > 0)
+        c.setParam("StatementDelayMicros", std::to_string(request.delayMicros));
+    c.open();
+}
+
+// What r10ph does to fill the parameter form: line, date, "Todas", no lists.
+void fillForm(TF_RMapaRegistroPHV6& form, const RunRequest& request)
+{
+    if (!form.escolherLinha(request.line))
+        throw std::runtime_error("the form does not list line " + std::to_string(request.line));
+    form.DBLookupComboBoxLinhaCloseUp(form.DBLookupComboBoxLinha);
+    db::DateTime date;
+    if (!db::DateTime::parseDateText(request.date, date))
+        throw std::runtime_error("not a date: " + request.date);
+    form.setDataAbate(date.datePart());
+    form.setRgSituacaoItemIndex(2);
+    form.edtDestinosExit(form.edtDestinos);
+    form.edtLoteExit(form.edtLote);
+    form.edtCamaraExit(form.edtCamara);
+}
+
+std::string headOf(const SentStatement& s)
+{
+    std::string head = s.sql.substr(0, 90);
+    for (char& c : head)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    return head;
+}
+
+// How often each statement was sent, by its first characters: where a count
+// that grows with the day comes from.
+void listStatements(const std::vector<SentStatement>& sent)
+{
+    std::map<std::string, int> counts;
+    for (const SentStatement& s : sent)
+        ++counts[headOf(s)];
+    std::cerr << "sent\tstatement\n";
+    for (const auto& [head, count] : counts)
+        std::cerr << count << "\t" << head << '\n';
+}
+
+void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunFigures& f)
+{
+    DriverLog& log = driverLog();
+    const std::vector<SentStatement> sent = std::move(log.sent);
+    log.recording = false;
+    if (request.listStatements)
+        listStatements(sent);
+    size_t distinct = 0;
+    std::map<std::string, std::pair<int, std::chrono::nanoseconds>> took;
+    f.statementFloorMs = ms(replayDistinct(data::Global_Library->DBXConnection.session(), sent, &distinct,
+                                           [&](const SentStatement& s, std::chrono::nanoseconds d) {
+                                               auto& [count, total] = took[headOf(s)];
+                                               ++count;
+                                               total += d;
+                                           }));
+    if (request.listStatements) {
+        std::cerr << "distinct\tms once each\tstatement\n";
+        for (const auto& [head, t] : took)
+            std::cerr << t.first << "\t" << ms(t.second) << "\t" << head << '\n';
+    }
+    f.distinctStatements = static_cast<long long>(distinct);
+
+    const auto pdfStart = Clock::now();
+    report::writePdf(form.ppRelatorio.document(), QString::fromStdString(request.pdfPath + ".floor.pdf"),
+                     form.ppRelatorio.measurer());
+    f.pdfFloorMs = ms(Clock::now() - pdfStart);
+
+    // The preview's own path: its viewer lays out page 1, shows it, and
+    // lays out the rest page by page between events.
+    report::PageViewer viewer;
+    viewer.resize(900, 700);
+    viewer.setReport(&form.ppRelatorio);
+    const auto previewStart = Clock::now();
+    viewer.beginRender();
+    f.previewFirstPageMs = ms(Clock::now() - previewStart);
+    viewer.finishRender();
+    f.previewAllPagesMs = ms(Clock::now() - previewStart);
+}
+
+long long peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+RunFigures runScenario(const RunRequest& request)
+{
+    connect(request);
+    RunFigures f;
+    {
+        TF_RMapaRegistroPHV6 form;
+        form.ensureCreated();
+        form.FormShow(&form);
+        fillForm(form, request);
+
+        DriverLog& log = driverLog();
+        log.reset();
+        log.recording = request.floors;
+        const auto start = Clock::now();
+        const auto result = form.executarParaArquivo(
+            {reports::ph::SaidaArquivo::Tipo::Pdf, QString::fromStdString(request.pdfPath)});
+        const auto end = Clock::now();
+        if (result != TF_RMapaRegistroPHV6::ResultadoExecucao::Gerado)
+            throw std::runtime_error("the report found no chamber opening on " + request.date);
+
+        const auto& times = form.ppRelatorio.lastGenerationTimes();
+        f.wallMs = ms(end - start);
+        f.dbMs = ms(log.busy);
+        f.prepareMs = ms(times.started - start);
+        f.layoutMs = ms((times.finished - times.started) - log.busyBetween(times.started, times.finished));
+        f.pdfMs = ms(end - times.finished);
+        f.statements = static_cast<long long>(log.statements);
+        f.openings = form.cds_Relatorio.recordCount();
+        f.pages = static_cast<long long>(form.ppRelatorio.document().pages.size());
+        if (request.floors)
+            measureFloors(form, request, f);
+    }
+    delete data::Global_Library;
+    data::Global_Library = nullptr;
+    f.peakRssKb = peakRssKb();
+    return f;
+}
+
+// --- the line between the processes ----------------------------------------
+
+namespace {
+
+std::map<std::string, double RunFigures::*> realFields()
+{
+    return {{"wall_ms", &RunFigures::wallMs},           {"db_ms", &RunFigures::dbMs},
+            {"prepare_ms", &RunFigures::prepareMs},     {"layout_ms", &RunFigures::layoutMs},
+            {"pdf_ms", &RunFigures::pdfMs},             {"stmt_floor_ms", &RunFigures::statementFloorMs},
+            {"pdf_floor_ms", &RunFigures::pdfFloorMs},  {"preview_first_ms", &RunFigures::previewFirstPageMs},
+            {"preview_all_ms", &RunFigures::previewAllPagesMs}};
+}
+
+std::map<std::string, long long RunFigures::*> countFields()
+{
+    return {{"statements", &RunFigures::statements},
+            {"openings", &RunFigures::openings},
+            {"pages", &RunFigures::pages},
+            {"peak_rss_kb", &RunFigures::peakRssKb},
+            {"distinct_statements", &RunFigures::distinctStatements}};
+}
+
+}  // namespace
+
+std::string RunFigures::toLine() const
+{
+    std::ostringstream out;
+    for (const auto& [name, field] : realFields())
+        out << name << '=' << this->*field << ' ';
+    for (const auto& [name, field] : countFields())
+        out << name << '=' << this->*field << ' ';
+    return out.str();
+}
+
+RunFigures RunFigures::fromLine(const std::string& line)
+{
+    RunFigures f;
+    const auto reals = realFields();
+    const auto counts = countFields();
+    std::istringstream in(line);
+    std::string item;
+    while (in >> item) {
+        const auto eq = item.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string name = item.substr(0, eq);
+        const std::string value = item.substr(eq + 1);
+        if (auto r = reals.find(name); r != reals.end())
+            f.*(r->second) = std::stod(value);
+        else if (auto c = counts.find(name); c != counts.end())
+            f.*(c->second) = std::stoll(value);
+    }
+    return f;
+}
+
+}  // namespace norva::bench

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+namespace norva::bench {
+
+// One report run in this process, as r10ph runs it, and the figures it gave.
+struct RunRequest {
+    std::string connectionFile;  // the demo's connection text
+    double line = 0;             // ID_LINHA_PRODUCAO
+    std::string date;            // dd/mm/yyyy
+    std::string pdfPath;
+    int delayMicros = 0;         // the stand-in's per-statement delay
+    bool floors = false;         // also measure the statement and PDF floors and the preview
+    bool listStatements = false; // with floors: print each statement's count on stderr
+};
+
+struct RunFigures {
+    double wallMs = 0;        // the whole run, from the button to the closed PDF
+    double dbMs = 0;          // inside the database driver, whole run
+    double prepareMs = 0;     // before layout: filters, openings, half carcasses
+    double layoutMs = 0;      // layout, without the database time inside it
+    double pdfMs = 0;         // after layout: painting and writing the PDF
+    long long statements = 0;
+    long long openings = 0;
+    long long pages = 0;
+    long long peakRssKb = 0;  // of this process, at its end
+    // Floors (when asked for).
+    double statementFloorMs = 0;
+    long long distinctStatements = 0;
+    double pdfFloorMs = 0;
+    double previewFirstPageMs = 0;  // the preview's page 1, from the start of its rendering
+    double previewAllPagesMs = 0;
+
+    std::string toLine() const;  // "key=value ..." for the parent process
+    static RunFigures fromLine(const std::string& line);
+};
+
+// Needs a QApplication. Throws on any failure of the run.
+RunFigures runScenario(const RunRequest& request);
+
+}  // namespace norva::bench

@@ -1,0 +1,95 @@
+#include "Targets.h"
+
+#include <cstdio>
+
+namespace norva::bench {
+
+namespace {
+
+struct Target {
+    std::string what;
+    double measured = 0;
+    double limit = 0;
+    bool pass() const { return measured <= limit; }
+};
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, a, b, c);
+    return text;
+}
+
+std::vector<Target> targets(const Results& r)
+{
+    std::vector<Target> list;
+    const RunFigures* s1 = r.find("S1");
+    const RunFigures* s2 = r.find("S2");
+    const RunFigures* s3 = r.find("S3");
+    if (!s1 || !s2 || !s3)
+        return list;
+    const double floor = s1->statementFloorMs + s1->pdfFloorMs;
+    list.push_back({"S1 total / (statement floor + PDF floor)", s1->wallMs / floor, 1.5});
+    list.push_back({"S2 total / S1 total", s2->wallMs / s1->wallMs, 2.2});
+    list.push_back({"S3 total / S1 total", s3->wallMs / s1->wallMs, 1.3});
+    for (const NamedRun& run : r.runs)
+        list.push_back({run.name + " statements (limit 20 + 10 x " + std::to_string(run.figures.openings)
+                            + " openings)",
+                        double(run.figures.statements), 20.0 + 10.0 * double(run.figures.openings)});
+    list.push_back({"S1 with 0.5 ms per statement / S1", r.delayed.figures.wallMs / s1->wallMs, 1.3});
+    list.push_back({"S2 peak memory, MB", s2->peakRssKb / 1024.0, 200});
+    // The preview shows page 1 once it is laid out: compared with laying out
+    // everything, which is what it waited for before.
+    list.push_back({"S1 preview: page 1 shown / all pages laid out", s1->previewFirstPageMs / s1->previewAllPagesMs,
+                    0.1});
+    return list;
+}
+
+}  // namespace
+
+const RunFigures* Results::find(const std::string& name) const
+{
+    for (const NamedRun& run : runs)
+        if (run.name == name)
+            return &run.figures;
+    return nullptr;
+}
+
+void printResults(std::ostream& out, const Results& r)
+{
+    out << "scenario   wall ms    db ms  prepare   layout      pdf  stmts  open  pages  peak MB\n";
+    auto row = [&](const NamedRun& run) {
+        const RunFigures& f = run.figures;
+        char line[200];
+        std::snprintf(line, sizeof line, "%-9s %8.0f %8.0f %8.0f %8.0f %8.0f %6lld %5lld %6lld %8.1f\n",
+                      run.name.c_str(), f.wallMs, f.dbMs, f.prepareMs, f.layoutMs, f.pdfMs, f.statements, f.openings,
+                      f.pages, f.peakRssKb / 1024.0);
+        out << line;
+    };
+    for (const NamedRun& run : r.runs)
+        row(run);
+    row(r.delayed);
+
+    if (const RunFigures* s1 = r.find("S1")) {
+        out << "\nS1 floors: statements "
+            << format("%.0f ms (%.0f distinct statements run once)", s1->statementFloorMs,
+                      double(s1->distinctStatements))
+            << ", PDF of the finished pages " << format("%.0f ms", s1->pdfFloorMs) << '\n';
+        out << "S1 preview: page 1 after " << format("%.0f ms", s1->previewFirstPageMs) << ", all pages after "
+            << format("%.0f ms", s1->previewAllPagesMs) << '\n';
+    }
+    out << "\nTargets\n";
+    for (const Target& t : targets(r))
+        out << (t.pass() ? "  PASS  " : "  FAIL  ") << t.what << ": " << format("%.2f (limit %.2f)", t.measured, t.limit)
+            << '\n';
+}
+
+bool allTargetsMet(const Results& results)
+{
+    for (const Target& t : targets(results))
+        if (!t.pass())
+            return false;
+    return true;
+}
+
+}  // namespace norva::bench
