@@ -226,6 +226,8 @@ private:
     QButtonGroup* rgAssinaturaItens_ = nullptr;
     QPointer<forms::TCF_Preview7> preview_;
     std::optional<ColetaAnomalias> coleta_;
+    // Keys 5 and 6 already hold this run's codes.
+    bool anomaliasGravadas_ = false;
     std::optional<SaidaArquivo> saidaArquivo_;
     ResultadoExecucao ultimaExecucao_ = ResultadoExecucao::NenhumaExecucao;
     std::size_t limiteListaIn_;
@@ -256,6 +258,9 @@ private:
     // Openings already written under key 8 in this run: a header reprinted on
     // every page of a chamber need not send the same row again.
     std::set<double> aberturasRegistradas_;
+    // The opening whose lots the chamber header holds: a header reprinted on
+    // the next page of the same opening needs no new query.
+    double aberturaDosLotes_ = -1;
     // The logo image's tag: 1 once the logo was asked for, so a form asks the
     // database for it once, whatever came back.
     int ppImage1Tag = 0;

@@ -72,6 +72,7 @@ double TF_RMapaRegistroPHV6::camaraAtual() const
 
 void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(report::EventArgs& Sender)
 {
+    aberturaDosLotes_ = -1;
     report::Element& logo = elementoDoRelatorio("ppImage1");
     if (logo.visible && ppImage1Tag == 0) {
         ppImage1Tag = 1;
@@ -116,6 +117,8 @@ void TF_RMapaRegistroPHV6::ppFooterBand1BeforePrint(report::EventArgs& Sender)
 void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(report::EventArgs& Sender)
 {
     const double abertura = aberturaAtual();
+    if (abertura == aberturaDosLotes_ && cds_lotes.active()) return;
+    aberturaDosLotes_ = abertura;
     cds_lotes.close();
     Q_Lotes.setAsFloat("Id_Historico_Abertura_Camara", abertura);
     Q_Lotes.setAsFloat("id_camara", camaraAtual());

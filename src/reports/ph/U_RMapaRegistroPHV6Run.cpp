@@ -46,6 +46,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
     // A new run may see other filters and other data: what the last one
     // gathered for the anomaly lists is not reused.
     coleta_.reset();
+    anomaliasGravadas_ = false;
 
     data::LimparClausulaIn(8);
     aberturasRegistradas_.clear();
@@ -122,6 +123,9 @@ void TF_RMapaRegistroPHV6::PrepararItens()
 
 void TF_RMapaRegistroPHV6::CarregarAnomalias()
 {
+    // Every call leaves the same lists (the whole run's codes) and nothing
+    // else writes keys 5 and 6 during a run, so once written they stand.
+    if (anomaliasGravadas_) return;
     data::LimparClausulaIn(5);
     data::LimparClausulaIn(6);
     // The anomaly query depends only on the run's parameters, so it is read
@@ -147,6 +151,7 @@ void TF_RMapaRegistroPHV6::CarregarAnomalias()
             }
         }
     }
+    anomaliasGravadas_ = true;
 }
 
 void TF_RMapaRegistroPHV6::coletarAnomalias()
