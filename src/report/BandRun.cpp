@@ -1,5 +1,7 @@
 #include "report/BandRun.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 #include "report/ReportFiller.h"
@@ -104,12 +106,13 @@ FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 b
 {
     Element& e = *item.element;
     const bool firstPiece = !item.flow;
-    auto start = [&] {
-        item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+    auto fillOnce = [&] {
+        if (!item.flow)
+            item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
         return top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
     };
     const PageMark before = markOf(page);
-    FillResult r = firstPiece ? start() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
+    FillResult r = fillOnce();
     if (r.status == FillResult::Overflow && e.keepTogether && !fresh && firstPiece) {
         // Kept together only where that helps: a block that fits a fresh
         // page moves there whole; a taller one splits from here, since
@@ -118,7 +121,7 @@ FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 b
         item.flow.reset();
         if (fitsFresh(e, page, x, freshRoom))
             return FillResult::noFit();
-        r = start();
+        r = fillOnce();
     }
     if (r.status == FillResult::NoFit && firstPiece) {
         // It starts again from its first row where there is room.
@@ -176,7 +179,7 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
         }
         const bool childFresh = fresh && !flowPlaced;
         // On a later piece a subreport moved on would start at the top.
-        const Mm100 childRoom = freshRoom - (first ? top : 0);
+        const Mm100 childRoom = std::max<Mm100>(0, freshRoom - (first ? top : 0));
         const FillResult r = fillFlow(item, page, x, y + top, y + avail, childFresh, childRoom);
         if (r.status == FillResult::NoFit) {
             pending = true;

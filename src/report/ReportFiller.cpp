@@ -1,5 +1,7 @@
 #include "report/ReportFiller.h"
 
+#include <algorithm>
+
 #include "report/ReportError.h"
 
 namespace norva::report {
@@ -242,7 +244,7 @@ Mm100 ReportFiller::roomUnderRepeatedHeaders() const
     for (const Placed& p : trailing_)
         if (!design_.groups[size_t(p.job.group)].reprintHeader)
             repeated += headerHeight_[size_t(p.job.group)];
-    return freshRoom_ - repeated;
+    return std::max<Mm100>(0, freshRoom_ - repeated);
 }
 
 void ReportFiller::closeRow()
@@ -353,9 +355,12 @@ bool ReportFiller::prepare(Job& job)
     }
     if (job.band && job.band->visible)
         return true;
-    // A hidden header counts as printed (its reprints are hidden as well).
-    if (job.kind != Kind::GroupHeader || job.band)
-        finishJob(job);
+    // A hidden header counts as printed (its reprints are hidden as well);
+    // a group without a footer closes here.
+    if (job.kind == Kind::GroupHeader)
+        headerPlaced_[size_t(job.group)] = job.band != nullptr;
+    if (job.kind == Kind::GroupFooter)
+        open_[size_t(job.group)] = false;
     queue_.pop_front();
     return false;
 }

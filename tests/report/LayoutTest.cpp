@@ -5,6 +5,9 @@
 #include "LayoutTestUtil.h"
 #include "report/ReportError.h"
 
+// Readable failure messages for the band and text lists compared below.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace norva::report::test {
 namespace {
 
@@ -155,7 +158,9 @@ TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove)
 
         ASSERT_GE(doc.pages.size(), 2u);
         EXPECT_EQ(bodyBands(doc.pages[1]), c.secondPage);
-        EXPECT_EQ(marksOf(doc.pages[1], c.secondPage[0]).at(0).box.top(), 1000);
+        const auto opening = marksOf(doc.pages[1], c.secondPage[0]);
+        ASSERT_FALSE(opening.empty());
+        EXPECT_EQ(opening[0].box.top(), 1000);
         if (c.json == reprinting) {
             EXPECT_EQ(textsOf(doc.pages[1], "gk"), QStringList{"A"});
             EXPECT_EQ(textsOf(doc.pages[1], "last") + textsOf(doc.pages[1], "sum"), (QStringList{"7", "28"}));
@@ -163,6 +168,20 @@ TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove)
             EXPECT_EQ(headerRows, (QStringList{"1", "7", "8"}));
         }
     }
+}
+
+TEST(GroupLayout, NestedHeadersAtTheBottomFollowTheirFirstDetailTogether)
+{
+    LayoutRun run(kNestedGroups);
+    MemoryPipeline rows({"O", "G", "N"}, {{"X", "A", 1}, {"X", "A", 2}, {"Y", "B", 3}});
+    run.pipelines.add("rows", &rows);
+    const Document doc = run.generate();
+
+    // Y's two headers fit under X's 60 mm, detail 3 does not.
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(bodyBands(doc.pages[0]), (QStringList{"oh", "gh", "det", "det", "gf", "of"}));
+    EXPECT_EQ(bodyBands(doc.pages[1]), (QStringList{"oh", "gh", "det", "gf", "of"}));
+    EXPECT_EQ(marksOf(doc.pages[1], "oh").at(0).box.top(), 1000);
 }
 
 // A chamber per group, a table of items per opening: the detail's
@@ -266,6 +285,93 @@ TEST(KeepTogether, RegionTooTallForTheRestOfThePageStaysUnderItsHeader)
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(bodyBands(doc.pages[0]), (QStringList{"gh", "row"}));
     EXPECT_EQ(textsOf(doc.pages[0], "t"), QStringList{"tall"});
+}
+
+// Shaped like the pH report: a chamber per group on its own pages with a lot
+// list in its header, a two-column keep-together table per opening and
+// keep-together totals in the group footer.
+const char* kChamberReport = R"({
+  "name": "demo", "pipeline": "rows",
+  "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+  "bands": [
+    {"type": "pageHeader", "name": "ph", "height": 10},
+    {"type": "detail", "name": "holder", "height": 3.7, "beforePrint": "loadItems", "elements": [
+      {"type": "subreport", "name": "table", "left": 0, "top": 0, "width": 100, "height": 3.7, "keepTogether": true,
+       "report": {"name": "items", "pipeline": "items", "page": {"columns": 2, "columnWidth": 50, "columnLefts": [0, 50]},
+         "bands": [
+           {"type": "columnHeader", "name": "colhead", "height": 4},
+           {"type": "detail", "name": "item", "height": 4, "elements": [
+             {"type": "dataText", "name": "n", "field": "N", "left": 0, "top": 0, "width": 10, "height": 4}]},
+           {"type": "summary", "name": "itemsEnd", "height": 0}]}}]},
+    {"type": "pageFooter", "name": "pf", "height": 10},
+    {"type": "summary", "name": "sum", "height": 10, "newPage": true}],
+  "groups": [{"name": "camara", "field": "G", "newPage": true, "reprintHeader": true,
+    "header": {"name": "gh", "height": 10, "beforePrint": "loadLots", "elements": [
+      {"type": "dataText", "name": "gk", "field": "G", "left": 0, "top": 0, "width": 20, "height": 4},
+      {"type": "subreport", "name": "lotList", "left": 50, "top": 5, "width": 40, "height": 4, "report": {
+        "name": "lotCells", "pipeline": "lots", "page": {"columns": 4, "columnWidth": 10, "columnOrder": "across"},
+        "bands": [{"type": "detail", "name": "lot", "height": 4}]}}]},
+    "footer": {"name": "gf", "height": 4, "beforePrint": "loadTotals", "elements": [
+      {"type": "subreport", "name": "totals", "left": 0, "top": 0, "width": 100, "height": 4, "keepTogether": true,
+       "report": {"name": "totalRows", "pipeline": "totals", "bands": [
+         {"type": "title", "name": "totalsTitle", "height": 6},
+         {"type": "detail", "name": "totalRow", "height": 4}]}}]}}]
+})";
+
+TEST(DemoDay, EveryPageHoldsContentUnderItsChambersHeader)
+{
+    LayoutRun run(kChamberReport);
+    // Per opening: chamber, items, lots, totals. Under the header a page
+    // holds 32 items (two columns of 16) or 70 mm of anything.
+    MemoryPipeline rows({"G", "N", "L", "T"}, {
+        {"A", 70, 3, 3},                   // a table taller than a page
+        {"B", 10, 2, 2}, {"B", 50, 2, 2},  // a second table too tall to move
+        {"C", 60, 5, 3},                   // totals pushed to their own page
+    });
+    MemoryPipeline items, lots, totals;
+    auto numbered = [](MemoryPipeline& p, int count) {
+        std::vector<MemoryPipeline::Row> data;
+        for (int i = 1; i <= count; ++i)
+            data.push_back({QVariant(qlonglong(i))});
+        p.setData({"N"}, std::move(data));
+    };
+    run.handlers.bind("loadItems", [&](EventArgs& e) { numbered(items, e.pipeline->value("N").toInt()); });
+    run.handlers.bind("loadLots", [&](EventArgs& e) { numbered(lots, e.pipeline->value("L").toInt()); });
+    run.handlers.bind("loadTotals", [&](EventArgs& e) { numbered(totals, e.pipeline->value("T").toInt()); });
+    for (auto [name, p] : {std::pair{"rows", &rows}, {"items", &items}, {"lots", &lots}, {"totals", &totals}})
+        run.pipelines.add(name, p);
+    const Document doc = run.generate();
+
+    const QStringList content = {"item", "totalsTitle", "totalRow", "sum"};
+    QStringList itemsPrinted, chamberOfTotals;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const Page& page = doc.pages[p];
+        const QStringList body = bodyBands(page);
+        EXPECT_TRUE(std::any_of(body.begin(), body.end(), [&](const QString& b) { return content.contains(b); }))
+            << "a page with headers only: " << body.join(' ').toStdString();
+        if (p + 1 == doc.pages.size()) {
+            EXPECT_EQ(body, QStringList{"sum"});
+            continue;
+        }
+        // Every chamber page, totals included, opens under its header.
+        const QStringList keys = textsOf(page, "gk");
+        ASSERT_EQ(keys.size(), 1) << body.join(' ').toStdString();
+        EXPECT_EQ(marksOf(page, "gh").at(0).box.top(), 1000);
+        for (const QString& n : textsOf(page, "n"))
+            itemsPrinted << keys[0] + n;
+        for (size_t i = 0; i < marksOf(page, "totalsTitle").size(); ++i)
+            chamberOfTotals << keys[0];
+    }
+    QStringList expectedItems;
+    for (const auto& [chamber, count] : {std::pair{"A", 70}, {"B", 10}, {"B", 50}, {"C", 60}})
+        for (int i = 1; i <= count; ++i)
+            expectedItems << chamber + QString::number(i);
+    // Per page texts come top to bottom: compare as sets of chamber+row.
+    itemsPrinted.sort();
+    expectedItems.sort();
+    EXPECT_EQ(itemsPrinted, expectedItems) << "every half once, on its chamber's pages";
+    EXPECT_EQ(chamberOfTotals, (QStringList{"A", "B", "C"}));
 }
 
 const char* kTwoColumnTable = R"({
