@@ -140,9 +140,13 @@ TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6()
     // none of its handlers: hiding its controls would otherwise fire the
     // memos' exit handlers and the line box's close-up, which query the
     // database.
-    destruindo_ = true;
     for (QObject* filho : findChildren<QObject*>())
         filho->disconnect(this);
+    for (QPlainTextEdit* memo : {edtDestinos, edtLote, edtCamara}) {
+        const QObjectList filhos = memo->children();
+        for (QObject* filho : filhos)
+            delete dynamic_cast<EventosDoMemo*>(filho);
+    }
     // A preview still around shows ppRelatorio: it goes before the report.
     delete preview_.data();
     if (F_RMapaRegistroPHV6 == this)
@@ -230,8 +234,6 @@ void TF_RMapaRegistroPHV6::ligarEventos()
     auto memo = [this](QPlainTextEdit* editor, void (Self::*aoSair)(QObject*),
                        void (Self::*aoTeclar)(QObject*, int, Qt::KeyboardModifiers)) {
         editor->installEventFilter(new EventosDoMemo(editor, [this, editor, aoSair, aoTeclar](QEvent* event) {
-            if (destruindo_)
-                return false;
             if (event->type() == QEvent::FocusOut) {
                 forms::runHandler([&] { (this->*aoSair)(editor); });
                 return false;

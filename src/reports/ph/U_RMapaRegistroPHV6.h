@@ -226,8 +226,6 @@ private:
     QButtonGroup* rgAssinaturaItens_ = nullptr;
     QPointer<forms::TCF_Preview7> preview_;
     std::optional<ColetaAnomalias> coleta_;
-    // Set when destruction starts: no handler runs from then on.
-    bool destruindo_ = false;
     // Keys 5 and 6 already hold this run's codes.
     bool anomaliasGravadas_ = false;
     std::optional<SaidaArquivo> saidaArquivo_;
