@@ -46,8 +46,11 @@ FillResult BandRun::fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
     // Taller than a fresh page: printed from the top and cut at the bottom.
     const bool cut = height > avail;
     for (const DrawOp& op : whole_->ops) {
-        if (cut && boundsOf(op).top() >= avail)
+        if (cut && boundsOf(op).top() >= avail) {
+            if (const auto* text = std::get_if<TextOp>(&op))
+                page.leftOff.push_back(*text);
             continue;
+        }
         DrawOp placed = op;
         translate(placed, x, y);
         page.ops.push_back(std::move(placed));
@@ -178,8 +181,12 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
             continue;
         }
         const bool childFresh = fresh && !flowPlaced;
-        // On a later piece a subreport moved on would start at the top.
-        const Mm100 childRoom = std::max<Mm100>(0, freshRoom - (first ? top : 0));
+        // Where the subreport would start if it moved on: a later piece
+        // starts at the top, and so does one pushed down by a sibling (it
+        // waits for the next piece, where it follows what pushed it); only
+        // an unpushed one on the band's first piece keeps its designed top.
+        const Mm100 movedTop = first && item.anchor < 0 ? e.top : 0;
+        const Mm100 childRoom = std::max<Mm100>(0, freshRoom - movedTop);
         const FillResult r = fillFlow(item, page, x, y + top, y + avail, childFresh, childRoom);
         if (r.status == FillResult::NoFit) {
             pending = true;

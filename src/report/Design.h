@@ -37,6 +37,10 @@ struct Element {
     QRgb color = 0xff000000;
     HAlign align = HAlign::Left;
     bool wordWrap = false;       // wraps and grows downwards
+    // Smallest size, in hundredths of a point, the font may shrink to so the
+    // text fits its width (0: never shrinks). With word wrap as well, the
+    // text wraps first and shrinks only so no word has to be broken.
+    int minCentiPoints = 0;
     bool autoSize = false;       // as wide as its text (right-aligned: grows leftwards)
     bool blankWhenZero = false;
 

@@ -176,6 +176,15 @@ void readText(const Reader& r, Element& e)
     e.wordWrap = r.boolean("wordWrap", false);
     e.autoSize = r.boolean("autoSize", false);
     e.blankWhenZero = r.boolean("blankWhenZero", false);
+    if (r.has("minFontSize")) {
+        const double floor = r.number("minFontSize", 0);
+        if (floor <= 0)
+            r.fail(QStringLiteral("\"minFontSize\" must be greater than zero"));
+        if (floor > e.font.points())
+            r.fail(QStringLiteral("\"minFontSize\" (%1 pt) is above the font size (%2 pt)")
+                       .arg(floor).arg(e.font.points()));
+        e.minCentiPoints = static_cast<int>(std::lround(floor * 100));
+    }
 }
 
 std::unique_ptr<Element> readElement(const Reader& r)
@@ -205,19 +214,19 @@ std::unique_ptr<Element> readElement(const Reader& r)
     switch (e->type) {
     case ElementType::Label:
         r.allow({"type", "name", "left", "top", "width", "height", "visible", "onPrint", "shiftBelow", "text", "font",
-                 "color", "align", "format", "wordWrap", "autoSize", "blankWhenZero"});
+                 "color", "align", "format", "wordWrap", "autoSize", "blankWhenZero", "minFontSize"});
         readText(r, *e);
         e->text = r.string("text");
         break;
     case ElementType::DataText:
         r.allow({"type", "name", "left", "top", "width", "height", "visible", "onPrint", "shiftBelow", "field", "font",
-                 "color", "align", "format", "wordWrap", "autoSize", "blankWhenZero"});
+                 "color", "align", "format", "wordWrap", "autoSize", "blankWhenZero", "minFontSize"});
         readText(r, *e);
         e->field = r.string("field", {}, true);
         break;
     case ElementType::SystemVariable:
         r.allow({"type", "name", "left", "top", "width", "height", "visible", "onPrint", "shiftBelow", "variable",
-                 "font", "color", "align", "format", "autoSize"});
+                 "font", "color", "align", "format", "autoSize", "minFontSize"});
         readText(r, *e);
         e->variable = r.choice<SystemVariable>("variable",
                                                {{"printDate", SystemVariable::PrintDate},
@@ -228,7 +237,8 @@ std::unique_ptr<Element> readElement(const Reader& r)
         break;
     case ElementType::Calc:
         r.allow({"type", "name", "left", "top", "width", "height", "visible", "onPrint", "shiftBelow", "field",
-                 "function", "resetGroup", "font", "color", "align", "format", "autoSize", "blankWhenZero"});
+                 "function", "resetGroup", "font", "color", "align", "format", "autoSize", "blankWhenZero",
+                 "minFontSize"});
         readText(r, *e);
         e->function = r.choice<CalcFunction>("function", {{"sum", CalcFunction::Sum}, {"count", CalcFunction::Count}},
                                              CalcFunction::Sum);
@@ -269,6 +279,9 @@ std::unique_ptr<Element> readElement(const Reader& r)
         e->subreport = readDesign(r.object("report"), e->width);
         break;
     }
+    // A text box without width shows nothing of its text, however short.
+    if (e->isText() && !e->autoSize && e->width <= 0)
+        r.fail(QStringLiteral("\"width\" must be greater than zero for a text (or set \"autoSize\")"));
     return e;
 }
 

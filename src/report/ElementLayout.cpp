@@ -1,6 +1,7 @@
 #include "report/ElementLayout.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include "report/ReportError.h"
 
@@ -59,10 +60,22 @@ ElementLayout::Result ElementLayout::layoutAll(const std::vector<std::unique_ptr
     result.height = bottom;
     for (size_t i = 0; i < elements.size(); ++i) {
         stretchTo(perElement[i], stretching[i], bottom);
+        if (!canGrow)
+            keepTextBoxesIn(perElement[i], bottom);
         for (DrawOp& op : perElement[i])
             result.ops.push_back(std::move(op));
     }
     return result;
+}
+
+void ElementLayout::keepTextBoxesIn(std::vector<DrawOp>& ops, Mm100 height)
+{
+    // A band that cannot grow gives a wrapped text no more than its own
+    // height: the box says where the text was meant to end, so the fit
+    // check finds the lines that run past it.
+    for (DrawOp& op : ops)
+        if (auto* t = std::get_if<TextOp>(&op); t && t->box.top() + t->box.height() > height)
+            t->box.setHeight(std::max(0, height - t->box.top()));
 }
 
 void ElementLayout::stretchTo(std::vector<DrawOp>& ops, const std::vector<size_t>& stretching, Mm100 height)
@@ -155,17 +168,61 @@ Mm100 ElementLayout::placeText(Element& e, Mm100 top, std::vector<DrawOp>& out)
 {
     const QString text = textOf(e);
     Mm100 left = e.left, width = e.width, height = e.height;
+    FontSpec font = e.font;
     if (e.autoSize) {
-        width = ctx_.measurer.measure(e.font, text, -1)->width;
+        width = ctx_.measurer.measure(font, text, -1)->width;
         if (e.align == HAlign::Right)
             left = e.right() - width;
         else if (e.align == HAlign::Center)
             left = e.left + (e.width - width) / 2;
-    } else if (e.wordWrap) {
-        height = std::max(height, ctx_.measurer.measure(e.font, text, width)->height());
+    } else {
+        checkTextBox(e);
+        if (e.minCentiPoints > 0)
+            font = fittingFont(e, text);
+        if (e.wordWrap)
+            height = std::max(height, ctx_.measurer.measure(font, text, width)->height());
     }
-    out.push_back(TextOp{QRect(left, top, width, height), text, e.font, e.color, e.align, e.wordWrap, e.name});
+    out.push_back(TextOp{QRect(left, top, width, height), text, font, e.color, e.align, e.wordWrap, e.name});
     return top + height;
+}
+
+void ElementLayout::checkTextBox(const Element& e)
+{
+    if (e.width <= 0)
+        throw ReportError(QStringLiteral("element \"%1\": a text needs a width greater than zero").arg(e.name));
+    if (e.minCentiPoints > e.font.centiPoints)
+        throw ReportError(QStringLiteral("element \"%1\": its smallest font size (%2 pt) is above its font size (%3 pt)")
+                              .arg(e.name)
+                              .arg(e.minCentiPoints / 100.0)
+                              .arg(e.font.points()));
+}
+
+// The largest size down to the element's floor at which the text fits its
+// width: on one line, or with word wrap, with no word wider than the line.
+// Widths scale with the size (the fonts are unhinted), so the size is
+// computed from one measure and checked, stepping down a tenth of a point
+// at a time only where rounding left it a hair too wide.
+FontSpec ElementLayout::fittingFont(const Element& e, const QString& text)
+{
+    FontSpec font = e.font;
+    const auto widest = [&](const FontSpec& f) {
+        if (!e.wordWrap)
+            return ctx_.measurer.measure(f, text, -1)->width;
+        Mm100 w = 0;
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString& word : text.split(blanks, Qt::SkipEmptyParts))
+            w = std::max(w, ctx_.measurer.measure(f, word, -1)->width);
+        return w;
+    };
+    Mm100 w = widest(font);
+    if (w <= e.width)
+        return font;
+    constexpr int step = 10;
+    const double scaled = static_cast<double>(font.centiPoints) * e.width / w;
+    font.centiPoints = std::max(e.minCentiPoints, static_cast<int>(scaled) / step * step);
+    for (w = widest(font); w > e.width && font.centiPoints > e.minCentiPoints; w = widest(font))
+        font.centiPoints = std::max(e.minCentiPoints, font.centiPoints - step);
+    return font;
 }
 
 Mm100 ElementLayout::placeRegion(Element& e, Mm100 top, std::vector<DrawOp>& out)

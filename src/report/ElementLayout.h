@@ -31,11 +31,15 @@ public:
 
     // Gives every remembered stretching operation the height `height`.
     static void stretchTo(std::vector<DrawOp>& ops, const std::vector<size_t>& stretching, Mm100 height);
+    // Cuts the boxes of texts that grew past `height` back to it.
+    static void keepTextBoxesIn(std::vector<DrawOp>& ops, Mm100 height);
 
     QString textOf(Element& e) const;
 
 private:
     Mm100 placeText(Element& e, Mm100 top, std::vector<DrawOp>& out);
+    static void checkTextBox(const Element& e);
+    FontSpec fittingFont(const Element& e, const QString& text);
     Mm100 placeRegion(Element& e, Mm100 top, std::vector<DrawOp>& out);
     void placeImage(Element& e, Mm100 top, std::vector<DrawOp>& out);
 

@@ -67,6 +67,9 @@ struct Page {
     Mm100 height = 0;
     std::vector<DrawOp> ops;
     std::vector<BandMark> bands;
+    // Texts of a band taller than a whole page that could not be printed on
+    // it (the band is printed from its top); the fit check reports them.
+    std::vector<TextOp> leftOff;
 };
 
 struct Document {

@@ -42,11 +42,9 @@ public:
             currentInk_ = t.color;
             textPen_ = true;
         }
-        const bool overflows = lines->width > t.box.width() || lines->height() > t.box.height();
-        if (overflows) {
-            p_.save();
-            p_.setClipRect(t.box, Qt::IntersectClip);
-        }
+        // Never clipped: a text too big for its box shows whole, running over
+        // its neighbours, where a clipped one could read as another value.
+        // The fit check names every such text.
         for (size_t i = 0; i < lines->lines.size(); ++i) {
             const Mm100 w = lines->lineWidths[i];
             Mm100 x = t.box.left();
@@ -62,8 +60,6 @@ public:
                 p_.drawText(QPointF(x, top + lines->ascent), lines->lines[i]);
             }
         }
-        if (overflows)
-            p_.restore();
     }
     void operator()(const RectOp& r)
     {

@@ -206,6 +206,13 @@ bool ReportFiller::startColumn()
     const Band* footer = design_.columnFooter.get();
     colBottom_ = bottom_ - (footer && footer->visible ? footer->height : 0);
     Band* header = design_.columnHeader.get();
+    // The title opens the report and the column header follows it; on every
+    // later column and page the column header comes first.
+    columnHeaderAfterTitle_ = !titleDone_ && design_.titleBand && design_.titleBand->visible && !across();
+    if (columnHeaderAfterTitle_) {
+        colHeaderHeight_ = 0;
+        return true;
+    }
     if (across() && header && header->visible) {
         Mm100 tallest = 0;
         for (int c = 0; c < design_.page.columns; ++c) {
@@ -355,6 +362,16 @@ bool ReportFiller::prepare(Job& job)
     }
     if (job.band && job.band->visible)
         return true;
+    if (job.kind == Kind::Title) {
+        titleDone_ = true;
+        if (columnHeaderAfterTitle_) {
+            columnHeaderAfterTitle_ = false;
+            Mm100 height = 0;
+            // The space is fresh: a header that does not fit here cannot fit anywhere.
+            placeHeader(design_.columnHeader.get(), &height);
+            colHeaderHeight_ = height;
+        }
+    }
     // A hidden header counts as printed (its reprints are hidden as well);
     // a group without a footer closes here.
     if (job.kind == Kind::GroupHeader)
@@ -409,6 +426,9 @@ ReportFiller::Step ReportFiller::placeFront()
         return nextColumn() ? Step::Continue : Step::FrameFull;
     }
 
+    if (job.kind == Kind::Title && !placeColumnHeaderAfterTitle(job, before, yBefore, hadContent))
+        return !frameHasContent_ && !frameFresh_ ? Step::NothingPlaced : Step::FrameFull;
+
     finishJob(job);
     if (wholeHeader) {
         headerHeight_[size_t(job.group)] = r.height;
@@ -419,6 +439,27 @@ ReportFiller::Step ReportFiller::placeFront()
     }
     queue_.pop_front();
     return Step::Continue;
+}
+
+bool ReportFiller::placeColumnHeaderAfterTitle(Job& title, PageMark before, Mm100 yBefore, bool hadContent)
+{
+    titleDone_ = true;
+    if (!columnHeaderAfterTitle_)
+        return true;
+    columnHeaderAfterTitle_ = false;
+    Mm100 height = 0;
+    if (placeHeader(design_.columnHeader.get(), &height)) {
+        colHeaderHeight_ = height;
+        return true;
+    }
+    // A title without the column header under it would stand alone: both
+    // move on, and the header goes first on the next column or page.
+    cutBack(*page_, before);
+    y_ = yBefore;
+    frameHasContent_ = hadContent;
+    titleDone_ = false;
+    title.run->restart();
+    return false;
 }
 
 FillResult ReportFiller::fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom)

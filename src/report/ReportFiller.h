@@ -58,6 +58,9 @@ private:
     void restoreTrailingHeaders();
     void finishJob(Job& job);
     bool startColumn();
+    // After the title: the column header goes under it. False when it does
+    // not fit; then the title was taken back too.
+    bool placeColumnHeaderAfterTitle(Job& title, PageMark before, Mm100 yBefore, bool hadContent);
     // A column header or a repeated group header; false when it does not fit.
     // Its height goes to `height` when given.
     bool placeHeader(Band* band, Mm100* height = nullptr);
@@ -99,6 +102,7 @@ private:
     // the block is placed here as on a fresh page: no page is left holding
     // headers alone.
     bool colFresh_ = false;
+    bool titleDone_ = false, columnHeaderAfterTitle_ = false;
 
     // Group headers just placed below other content, kept so they can follow
     // their first detail to the next page instead of standing alone at the

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "report/PageModel.h"
+#include "report/TextMeasurer.h"
+
+namespace norva::report {
+
+// A printed text that does not show whole: wider than its box, taller than
+// its box once wrapped, or running past the bottom of its page.
+struct CutText {
+    enum class Kind { Wider, Taller, PastPage };
+    int page = 0;  // from 1
+    QString element;
+    QString text;
+    Kind kind = Kind::Wider;
+};
+
+// Every text of a laid-out document that does not fit its box, measured the
+// way the page is painted, in page order.
+std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer);
+
+// "page 3, ppDBText1: wider than its box: \"...\"" for a developer's log.
+QString describe(const CutText& cut);
+
+}  // namespace norva::report
