@@ -13,7 +13,7 @@ QString renderUsage()
     return QStringLiteral(
         "Usage: norva-report-render DESIGN.json --data NAME=FILE [--data NAME=FILE ...]\n"
         "                           (--pdf OUT.pdf | --png OUT_BASE [--dpi N] | --archive OUT.raf)\n"
-        "                           [--print-date yyyy-mm-ddThh:mm:ss]\n"
+        "                           [--print-date yyyy-mm-ddThh:mm:ss] [--check-fit]\n"
         "\n"
         "Lays out a report design over data files and writes it as a PDF, as one PNG per page\n"
         "(OUT_BASE-1.png, ...) or as an archive the report viewer opens again. Several outputs\n"
@@ -24,6 +24,8 @@ QString renderUsage()
         "                     Whole numbers read as integers, 1.5 as a decimal, yyyy-mm-dd and\n"
         "                     yyyy-mm-ddThh:mm:ss as dates, empty fields as NULL.\n"
         "  --print-date       the date and time \"printDate\" shows (default: now)\n"
+        "  --check-fit        exit with status 3 when a text does not fit its box (the output is\n"
+        "                     still written; every such text is listed on standard error either way)\n"
         "  --help             this text and the design file format\n"
         "\n"
         "Handlers named in the design are not run here: the tool shows the layout as designed.\n");
@@ -39,7 +41,9 @@ RenderOptions parseRenderOptions(const QStringList& args)
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        if (a == QLatin1String("--check-fit")) {
+            o.checkFit = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
         } else if (a == QLatin1String("--data")) {
             const QString binding = value(i);

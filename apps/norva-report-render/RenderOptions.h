@@ -15,6 +15,7 @@ struct RenderOptions {
     int dpi = 150;
     QDateTime printTime;
     bool help = false;
+    bool checkFit = false;  // a text that does not fit its box fails the run
 };
 
 // Throws std::invalid_argument with a message for the user.

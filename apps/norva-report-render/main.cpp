@@ -10,6 +10,7 @@
 #include "RenderOptions.h"
 #include "report/DesignJson.h"
 #include "report/Engine.h"
+#include "report/FitCheck.h"
 #include "report/Output.h"
 #include "report/ReportError.h"
 #include "report/TableFiles.h"
@@ -40,6 +41,13 @@ int render(const RenderOptions& o)
     if (!o.archive.isEmpty())
         writeArchive(doc, o.archive);
     print(stdout, QStringLiteral("%1 page(s)\n").arg(doc.pages.size()));
+    const auto cut = checkFit(doc, QtTextMeasurer::shared());
+    for (const CutText& c : cut)
+        print(stderr, QStringLiteral("norva-report-render: warning: text cut on %1\n").arg(describe(c)));
+    if (!cut.empty() && o.checkFit) {
+        print(stderr, QStringLiteral("norva-report-render: %1 text(s) do not fit their box (--check-fit)\n").arg(cut.size()));
+        return 3;
+    }
     return 0;
 }
 

@@ -65,6 +65,10 @@ R10Options parseOptions(const std::vector<std::string>& args)
             options.listLinhas = true;
             continue;
         }
+        if (option == "--check-fit") {
+            options.checkFit = true;
+            continue;
+        }
         if (option == "--print") {
             // The printer's name is optional: a following option is not one.
             const bool named = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
@@ -107,14 +111,17 @@ const char* usage()
 {
     return "usage: r10ph --connect FILE|TEXT --linha ID --data dd/mm/yyyy\n"
            "             [--situacao conforme|nao-conforme|todas] [--assinatura supervisor|responsavel]\n"
-           "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design FILE]\n"
+           "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design FILE] [--check-fit]\n"
            "             (--pdf FILE | --png DIR | --archive FILE | --print [PRINTER])\n"
            "       r10ph --connect FILE|TEXT --list-linhas\n"
            "\n"
            "Runs the R10 pH report without a screen, through the module's own form.\n"
            "--connect takes the host's connection file (NAME=VALUE lines); prefer a file:\n"
            "a password written on the command line is visible to the machine's other users.\n"
-           "Exit status: 0 report written, 3 no chamber opening on that date, 1 error.\n";
+           "A text that does not fit its box is named in a warning and the report is still\n"
+           "written; with --check-fit such a text also makes the exit status 4.\n"
+           "Exit status: 0 report written, 3 no chamber opening on that date, 4 report written\n"
+           "with cut texts (--check-fit), 1 error.\n";
 }
 
 }  // namespace norva::r10ph

@@ -21,6 +21,7 @@ struct R10Options {
     Output output = Output::None;
     std::string outputPath;       // file, folder or printer name ("" default printer)
     std::string design;           // a design file to use instead of the built-in one
+    bool checkFit = false;        // a text cut in the report makes the run fail
     bool help = false;
 };
 

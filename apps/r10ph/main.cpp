@@ -21,6 +21,7 @@
 #include "forms/MessageBox.h"
 #include "hostdb/HostRoutines.h"
 #include "report/DesignJson.h"
+#include "report/FitCheck.h"
 #include "reports/ph/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
@@ -37,6 +38,7 @@ using norva::reports::ph::TF_RMapaRegistroPHV6;
 constexpr int kExitReport = 0;
 constexpr int kExitError = 1;
 constexpr int kExitEmptyDay = 3;
+constexpr int kExitCutText = 4;
 
 std::string connectionText(const std::string& argument)
 {
@@ -142,6 +144,27 @@ void showProgressOnTerminal(TF_RMapaRegistroPHV6& form)
     });
 }
 
+const char* comoCortado(norva::report::CutText::Kind kind)
+{
+    using Kind = norva::report::CutText::Kind;
+    switch (kind) {
+    case Kind::Wider: return "mais largo que a sua caixa";
+    case Kind::Taller: return "mais alto que a sua caixa";
+    case Kind::PastPage: return "passa do fim da página";
+    }
+    return "";
+}
+
+// Names every text of the report that does not show whole; the count.
+size_t avisarTextosCortados(TF_RMapaRegistroPHV6& form)
+{
+    const auto cortados = norva::report::checkFit(form.ppRelatorio.document(), form.ppRelatorio.measurer());
+    for (const auto& c : cortados)
+        std::cerr << "r10ph: aviso: texto cortado na página " << c.page << " (" << c.element.toStdString() << ", "
+                  << comoCortado(c.kind) << "): \"" << c.text.toStdString() << "\"\n";
+    return cortados.size();
+}
+
 int run(const R10Options& options)
 {
     connect(options.connect);
@@ -159,9 +182,14 @@ int run(const R10Options& options)
         std::fputs("\n", stderr);
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento)
         return kExitEmptyDay;
+    const size_t cortados = avisarTextosCortados(form);
     if (options.output != R10Options::Output::Print)
         std::cout << "R10 report written to " << QFileInfo(QString::fromStdString(options.outputPath))
                                                      .absoluteFilePath().toStdString() << '\n';
+    if (cortados > 0 && options.checkFit) {
+        std::cerr << "r10ph: " << cortados << " texto(s) não cabe(m) na sua caixa (--check-fit)\n";
+        return kExitCutText;
+    }
     return kExitReport;
 }
 
