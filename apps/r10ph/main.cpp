@@ -3,6 +3,7 @@
 // it the way its Imprime button does, with a file (or a printer) as device.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -155,13 +156,22 @@ const char* comoCortado(norva::report::CutText::Kind kind)
     return "";
 }
 
+// Millimetres as the plant writes them, with a decimal comma whatever the
+// process's locale.
+QString milimetros(norva::report::Mm100 units)
+{
+    units = std::max(0, units);
+    return QString::number(units / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(units % 100, 2, 10, QLatin1Char('0'));
+}
+
 // Names every text of the report that does not show whole; the count.
 size_t avisarTextosCortados(TF_RMapaRegistroPHV6& form)
 {
     const auto cortados = norva::report::checkFit(form.ppRelatorio.document(), form.ppRelatorio.measurer());
     for (const auto& c : cortados)
         std::cerr << "r10ph: aviso: texto cortado na página " << c.page << " (" << c.element.toStdString() << ", "
-                  << comoCortado(c.kind) << "): \"" << c.text.toStdString() << "\"\n";
+                  << comoCortado(c.kind) << ": precisa de " << milimetros(c.needed).toStdString() << " mm, tem "
+                  << milimetros(c.available).toStdString() << " mm): \"" << c.text.toStdString() << "\"\n";
     return cortados.size();
 }
 

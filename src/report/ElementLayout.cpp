@@ -52,9 +52,13 @@ ElementLayout::Result ElementLayout::layoutAll(const std::vector<std::unique_ptr
         if (!e.shiftBelow.isEmpty())
             top += growth.value(e.shiftBelow, 0);
         const Mm100 placedBottom = place(e, top, perElement[i], stretching[i]);
-        growth.insert(e.name, std::max(0, placedBottom - e.bottom()));
+        const Mm100 grown = std::max(0, placedBottom - e.bottom());
+        growth.insert(e.name, grown);
+        // The band grows by as much as its element did, so the space the
+        // design leaves under it stays: a wrapped row is as far from the
+        // next one as a single-line row is.
         if (canGrow)
-            bottom = std::max(bottom, placedBottom);
+            bottom = std::max({bottom, placedBottom, designHeight + grown});
     }
     Result result;
     result.height = bottom;

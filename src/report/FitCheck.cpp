@@ -8,21 +8,21 @@ namespace {
 // on both sides of the comparison.
 constexpr Mm100 kSlack = 1;
 
-bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText::Kind& kind)
+bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText& out)
 {
     if (t.text.isEmpty())
         return false;
     const auto lines = measurer.measure(t.font, t.text, t.wrap ? t.box.width() : -1);
     if (page.height > 0 && t.box.top() + lines->height() > page.height + kSlack) {
-        kind = CutText::Kind::PastPage;
+        out = {0, t.source, t.text, CutText::Kind::PastPage, lines->height(), page.height - t.box.top()};
         return true;
     }
     if (lines->width > t.box.width() + kSlack) {
-        kind = CutText::Kind::Wider;
+        out = {0, t.source, t.text, CutText::Kind::Wider, lines->width, t.box.width()};
         return true;
     }
     if (t.wrap && lines->height() > t.box.height() + kSlack) {
-        kind = CutText::Kind::Taller;
+        out = {0, t.source, t.text, CutText::Kind::Taller, lines->height(), t.box.height()};
         return true;
     }
     return false;
@@ -40,12 +40,14 @@ std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer)
             const auto* t = std::get_if<TextOp>(&op);
             if (!t)
                 continue;
-            CutText::Kind kind;
-            if (cut(*t, page, measurer, kind))
-                found.push_back({number, t->source, t->text, kind});
+            CutText c;
+            if (cut(*t, page, measurer, c)) {
+                c.page = number;
+                found.push_back(std::move(c));
+            }
         }
         for (const TextOp& t : page.leftOff)
-            found.push_back({number, t.source, t.text, CutText::Kind::PastPage});
+            found.push_back({number, t.source, t.text, CutText::Kind::PastPage, t.box.height(), 0});
     }
     return found;
 }
@@ -55,7 +57,12 @@ QString describe(const CutText& cut)
     const char* what = cut.kind == CutText::Kind::Wider    ? "wider than its box"
                        : cut.kind == CutText::Kind::Taller ? "taller than its box"
                                                            : "past the bottom of the page";
-    return QStringLiteral("page %1, %2: %3: \"%4\"").arg(cut.page).arg(cut.element, QLatin1String(what), cut.text);
+    return QStringLiteral("page %1, %2: %3 (needs %4 mm, has %5 mm): \"%6\"")
+        .arg(cut.page)
+        .arg(cut.element, QLatin1String(what))
+        .arg(unitsToMm(cut.needed), 0, 'f', 2)
+        .arg(unitsToMm(cut.available), 0, 'f', 2)
+        .arg(cut.text);
 }
 
 }  // namespace norva::report

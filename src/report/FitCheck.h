@@ -17,13 +17,18 @@ struct CutText {
     QString element;
     QString text;
     Kind kind = Kind::Wider;
+    // What the text needs and what it has, in hundredths of a millimetre:
+    // widths for Wider, heights otherwise (from the box's top).
+    Mm100 needed = 0;
+    Mm100 available = 0;
 };
 
 // Every text of a laid-out document that does not fit its box, measured the
 // way the page is painted, in page order.
 std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer);
 
-// "page 3, ppDBText1: wider than its box: \"...\"" for a developer's log.
+// "page 3, ppDBText1: wider than its box (needs 21.40 mm, has 19.80 mm): \"...\""
+// for a developer's log.
 QString describe(const CutText& cut);
 
 }  // namespace norva::report

@@ -133,6 +133,9 @@ void ReportFiller::afterRecord()
     for (size_t g = n; g-- > first;)
         enqueue(design_.groups[g].footer.get(), Kind::GroupFooter, static_cast<int>(g));
     if (!pipe_ || pipe_->eof()) {
+        // The summary and the page headers above it read the last row, as
+        // the footers did; past the end every field would print blank.
+        ensureRecord(rec_);
         stage_ = Stage::Summary;
         return;
     }

@@ -80,9 +80,12 @@ TEST(TextFit, WrapsShrinksToItsFloorOrIsReported)
         EXPECT_EQ(run.measurer.measure(t->font, t->text, t->wrap ? t->box.width() : -1)->lines.size(), size_t(c.lines));
         const auto rowMarks = marksOf(doc.pages[0], "row");
         ASSERT_EQ(rowMarks.size(), 2u);
-        // The next row starts below the wrapped lines wherever the band may grow.
+        // Where the band may grow, the next row starts below the wrapped
+        // lines, as far from them as the design puts it from one line (the
+        // box is 4 mm in a 5 mm band).
         const Mm100 rowHeight = rowMarks[1].box.top() - rowMarks[0].box.top();
-        EXPECT_EQ(rowHeight, c.bandGrows ? std::max(500, c.lines * FixedTextMeasurer::lineHeight(t->font)) : 500);
+        const Mm100 linesHeight = c.lines * FixedTextMeasurer::lineHeight(t->font);
+        EXPECT_EQ(rowHeight, c.bandGrows && c.lines > 1 ? linesHeight + 100 : 500);
 
         const auto cuts = checkFit(doc, run.measurer);
         EXPECT_EQ(kindsOf(cuts), c.cut);

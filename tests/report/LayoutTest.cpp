@@ -607,6 +607,23 @@ TEST(PageBreaks, SummaryOnANewPageAndDetailCapPerPage)
     }
 }
 
+TEST(PageBreaks, PageHeaderAboveTheSummaryReadsTheLastRow)
+{
+    LayoutRun run(R"({"name": "p", "pipeline": "rows",
+      "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+      "bands": [{"type": "pageHeader", "name": "ph", "height": 5, "elements": [
+                  {"type": "dataText", "name": "line", "field": "N", "left": 0, "top": 0, "width": 20, "height": 4}]},
+                {"type": "detail", "name": "det", "height": 5},
+                {"type": "summary", "name": "sum", "height": 10, "newPage": true, "elements": [
+                  {"type": "dataText", "name": "last", "field": "N", "left": 0, "top": 0, "width": 20, "height": 4}]}]})");
+    auto rows = numberedRows(3);
+    run.pipelines.add("rows", rows.get());
+    const Document doc = run.generate();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(textsOf(doc.pages[1], "line"), QStringList{"3"}) << "not blank past the end of the data";
+    EXPECT_EQ(textsOf(doc.pages[1], "last"), QStringList{"3"});
+}
+
 TEST(PageBreaks, PageNOfMAndPrintDateOnEveryPage)
 {
     LayoutRun run(R"({"name": "n", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
