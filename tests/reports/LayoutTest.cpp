@@ -280,7 +280,7 @@ TEST_F(LayoutTest, ConformeParaIsWhiteOnRedExactlyWhereTheHalfHasAnomalies)
 
 // --- Per-chamber totals and legends -------------------------------------------------------
 
-TEST_F(LayoutTest, ChamberTotalsCountHalfCarcassesAndTheLegendFollowsMaturation)
+TEST_F(LayoutTest, OpeningTotalsCountHalfCarcassesAndTheLegendFollowsMaturation)
 {
     const report::Document& doc = padrao();
     QStringList camaras;     // headers in order of the footers that follow them
@@ -303,13 +303,14 @@ TEST_F(LayoutTest, ChamberTotalsCountHalfCarcassesAndTheLegendFollowsMaturation)
         EXPECT_FALSE(textos(page, QStringLiteral("ppDBText13")).isEmpty());
     }
     ASSERT_EQ(camaras, (QStringList{QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"),
+                                    QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"),
                                     QStringLiteral("2 - CÂMARA RESFRIAMENTO 02"),
                                     QStringLiteral("3 - CÂMARA MATURAÇÃO 03")}))
-        << "one totals block per chamber, after its tables";
+        << "one totals block per opening, after its table (the first chamber has two)";
 
     // A chamber of one opening (all but the first) counts two halves for
     // every head its header announces.
-    for (size_t i = 1; i < somas.size(); ++i) {
+    for (size_t i = 2; i < somas.size(); ++i) {
         int cabecas = 0;
         for (const report::Page& page : doc.pages)
             if (textos(page, QStringLiteral("ppDBText8")).value(0) == camaras[int(i)])

@@ -22,6 +22,11 @@ constexpr int kTamanhoPh = 39;
 
 const char* const kDescricaoPhMaturacao = "pH Aceito Maturacao";
 
+// The totals count approved and rejected halves per status: the same status
+// may stand in both. Ordered by the caption that tells them apart, each
+// caption heads the rows it counts ("Aprovadas" before "Reprovadas").
+const char* const kOrdemDosTotais = "SITUACAO;STATUS";
+
 // Cuts by characters, not bytes, so an accented letter is never split.
 std::string cortar(const std::string& texto, int tamanho)
 {
@@ -157,6 +162,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender)
     Q_Total.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
     Q_Total.setAsInteger("FILTRARLOTE", filtrarLote);
     Q_Total.setAsInteger("SITUACAO", rgSituacaoItemIndex());
+    CDS_Total.setIndexFieldNames(kOrdemDosTotais);
     CDS_Total.open();
     registrarAbertura(aberturaAtual());
 }
@@ -198,6 +204,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(report::EventArgs& Sender)
     Q_TotalGeral.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
     Q_TotalGeral.setAsInteger("FILTRARLOTE", filtrarLote);
     Q_TotalGeral.setAsInteger("SITUACAO", rgSituacaoItemIndex());
+    CDS_TotalGeral.setIndexFieldNames(kOrdemDosTotais);
     CDS_TotalGeral.open();
 
     cdsLegendaAnomalias.close();
