@@ -34,7 +34,12 @@ Element, common keys: "type", "name", "left", "top", "width", "height",
   and after a subreport follows it onto the page where it ends).
   label           "text", "font": {"family","size","bold","italic","underline"},
                   "color", "align": "left"|"center"|"right", "wordWrap",
-                  "autoSize" (as wide as the text; right-aligned grows left)
+                  "autoSize" (as wide as the text; right-aligned grows left),
+                  "minFontSize" (points: the font shrinks down to this size
+                  so the text fits its width; with "wordWrap" the text wraps
+                  first and shrinks only so no word is broken). A text that
+                  still does not fit is printed whole, never clipped, and
+                  named by the fit check (--check-fit).
   dataText        as label with "field" instead of "text", "format"
                   (numbers "#,0.00;-#,0.00", dates "dd/mm/yyyy hh:nn:ss"),
                   "blankWhenZero"

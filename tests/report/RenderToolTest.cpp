@@ -87,11 +87,37 @@ TEST(RenderTool, BadInputNamesThePlaceAndFails)
     }
 }
 
+TEST(RenderTool, CutTextIsNamedAndFailsTheRunOnlyWithCheckFit)
+{
+    QTemporaryDir dir;
+    const QString design = dir.filePath("narrow.json");
+    QFile f(design);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"name": "narrow", "bands": [{"type": "title", "name": "t", "height": 10, "elements": [
+        {"type": "label", "name": "sisbov", "text": "076144841928071", "left": 0, "top": 0, "width": 5, "height": 4},
+        {"type": "label", "name": "fits", "text": "ok", "left": 10, "top": 0, "width": 20, "height": 4}]}]})");
+    f.close();
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check);
+        const QString pdf = dir.filePath(check ? "checked.pdf" : "plain.pdf");
+        QStringList args{design, "--pdf", pdf};
+        if (check)
+            args << "--check-fit";
+        const Result r = renderTool(args);
+        EXPECT_EQ(r.exitCode, check ? 3 : 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("text cut on page 1, sisbov: wider than its box")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("\"076144841928071\"")) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("fits:")) << r.err.toStdString();
+        EXPECT_TRUE(pdfText(pdf).contains("076144841928071")) << "the output is written whole all the same";
+    }
+}
+
 TEST(RenderTool, HelpDocumentsTheDesignFormat)
 {
     const Result r = renderTool({"--help"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const char* word : {"DESIGN FILE FORMAT", "subreport", "columnOrder", "blankWhenZero", "shiftBelow"})
+    for (const char* word :
+         {"DESIGN FILE FORMAT", "subreport", "columnOrder", "blankWhenZero", "shiftBelow", "minFontSize", "--check-fit"})
         EXPECT_TRUE(r.out.contains(word)) << word;
 }
 

@@ -109,6 +109,40 @@ TEST_F(R10phTest, ExitStatusTellsEmptyDayFromError)
     EXPECT_TRUE(badLot.err.contains(QStringLiteral("'abc'"))) << badLot.err.toStdString();
 }
 
+TEST_F(R10phTest, CutTextsAreNamedInPortugueseAndFailTheRunOnlyWithCheckFit)
+{
+    // The R10 design on the demo day: nothing is cut.
+    const Outcome whole = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--pdf",
+                                 folder.filePath("r10.pdf"), "--check-fit"});
+    EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_FALSE(whole.err.contains(QStringLiteral("texto cortado"))) << whole.err.toStdString();
+
+    // The tests' design with the chamber's description in a 5 mm box.
+    QFile source(testDesignPath());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray json = source.readAll();
+    const QByteArray wide = R"("field": "DESCRICAO_CAMARA", "left": 22, "top": 0, "width": 100)";
+    ASSERT_TRUE(json.contains(wide));
+    json.replace(wide, R"("field": "DESCRICAO_CAMARA", "left": 22, "top": 0, "width": 5)");
+    QFile narrow(folder.filePath("narrow.json"));
+    ASSERT_TRUE(narrow.open(QIODevice::WriteOnly));
+    narrow.write(json);
+    narrow.close();
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check);
+        const QString pdf = folder.filePath(check ? "checked.pdf" : "plain.pdf");
+        QStringList args{"--connect", connection, "--linha", linha, "--data", dia, "--design", narrow.fileName(),
+                         "--pdf", pdf};
+        if (check)
+            args << "--check-fit";
+        const Outcome o = r10ph(args);
+        EXPECT_EQ(o.status, check ? 4 : 0) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("aviso: texto cortado na página 1 (camara, mais largo que a sua caixa")))
+            << o.err.toStdString();
+        EXPECT_TRUE(QFile::exists(pdf)) << "the report is written all the same";
+    }
+}
+
 TEST(R10phOptions, ArgumentsAndTheirFaults)
 {
     using r10ph::parseOptions;
