@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -140,6 +142,60 @@ TEST_F(R10phTest, CutTextsAreNamedInPortugueseAndFailTheRunOnlyWithCheckFit)
         EXPECT_TRUE(o.err.contains(QStringLiteral("aviso: texto cortado na página 1 (camara, mais largo que a sua caixa")))
             << o.err.toStdString();
         EXPECT_TRUE(QFile::exists(pdf)) << "the report is written all the same";
+    }
+}
+
+// Every description the report prints made as long as its column allows,
+// in capitals, on a copy of the demo plant.
+void fillDescriptions(const QString& database)
+{
+    const char* kFill =
+        "' CARCACA REFRIGERADA EXPORTACAO MATURACAO HABILITADA QUALIDADE DESTINO CARCACA REFRIGERADA EXPORTACAO "
+        "MATURACAO HABILITADA QUALIDADE DESTINO'";
+    const std::string fill = kFill;
+    const std::string sql =
+        "UPDATE \"NORVA_PCP.LINHA_PRODUCAO\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 60);"
+        "UPDATE \"NORVA_MAT.CAMARA\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 40);"
+        "UPDATE \"NORVA_PEC.DESTINO_ABATE\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 60),"
+        " SIGLA = substr(SIGLA || 'MERCADOEX', 1, 8) || printf('%02d', ID_DESTINO_ABATE % 100);"
+        "UPDATE \"NORVA_PEC.TIPIFICACAO_GADO\" SET MOTIVO_DESCLASSIFICACAO ="
+        " substr(MOTIVO_DESCLASSIFICACAO || " + fill + ", 1, 100) WHERE MOTIVO_DESCLASSIFICACAO IS NOT NULL;"
+        "UPDATE \"NORVA_PEC.MOTIVO_DESCLASSIFICACAO\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 60);";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+TEST_F(R10phTest, DescriptionsThatFillTheirColumnsStillFitTheirBoxes)
+{
+    const QString database = folder.filePath("cheio.db");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(plant.files.databasePath), database));
+    const QString settings = folder.filePath("cheio.settings");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(plant.files.settingsPath), settings));
+    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    fillDescriptions(database);
+    const QString connectionText = "SERVER NAME=sqlite:" + database + "\\nUSER NAME="
+        + QString::fromStdString(plant.files.summary.userName) + "\\nPASSWORD="
+        + QString::fromStdString(plant.files.summary.userPassword) + "\\nDEFAULT COMPANY="
+        + QString::number(plant.files.summary.defaultCompany);
+
+    for (const char* situacao : {"conforme", "nao-conforme", "todas"}) {
+        SCOPED_TRACE(situacao);
+        const QString pdf = folder.filePath(QStringLiteral("cheio-%1.pdf").arg(QLatin1String(situacao)));
+        const Outcome o = r10ph({"--connect", connectionText, "--linha", linha, "--data", dia, "--situacao", situacao,
+                                 "--pdf", pdf, "--check-fit"});
+        EXPECT_EQ(o.status, 0) << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QStringLiteral("texto cortado"))) << o.err.toStdString();
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("EXPORTACAO")))
+            << "the long descriptions are the ones printed";
     }
 }
 
