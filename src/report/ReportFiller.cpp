@@ -455,8 +455,8 @@ bool ReportFiller::placeColumnHeaderAfterTitle(Job& title, PageMark before, Mm10
         colHeaderHeight_ = height;
         return true;
     }
-    // A title without the column header under it would stand alone: both
-    // move on, and the header goes first on the next column or page.
+    // A title without the column header under it would stand alone: the
+    // title is taken back and both go to the next page together.
     cutBack(*page_, before);
     y_ = yBefore;
     frameHasContent_ = hadContent;
