@@ -45,9 +45,9 @@ void writeUsers(sqlite3* db, DemoSummary& summary) {
     namespace admin = db::sqlite::admin;
     summary.userName = demo::kDemoUser;
     summary.userPassword = randomPassword(kLettersAndDigits, 20);
-    // The role password travels unquoted in "SET ROLE ... IDENTIFIED BY", where
-    // it must read as an identifier: it starts with a letter.
-    summary.rolePassword = randomPassword(kUpperLetters, 1) + randomPassword(kUpperAndDigits, 28);
+    // Any of the 29 upper-case letters and digits may come first: the module
+    // sends the password quoted, so one that starts with a digit works too.
+    summary.rolePassword = randomPassword(kUpperAndDigits, 29);
     summary.offlinePassword = randomPassword(kLowerLetters, 1) + randomPassword(kLowerAndDigits, 15);
     admin::createSystemTables(db);
     admin::addUser(db, summary.userName, summary.userPassword);
