@@ -71,26 +71,56 @@ void Module::ensureApplication() {
 }
 
 void Module::requireLoaded() const {
-    if (released_) throw std::runtime_error("The R10 module was released (LibExit); load it again.");
+    if (released_) throw std::runtime_error("O módulo R10 já foi liberado (LibExit); carregue-o de novo.");
 }
+
+namespace {
+
+// Only the values the module uses are converted from the locale's character
+// set: a byte that is not valid there on a line the module ignores must not
+// stop the connection. The message names the key, never the value.
+std::string connectionValue(const data::ConnectionText& text, const char* key) {
+    try {
+        return data::localeToUtf8(text.value(key));
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error(std::string("DBSyncXE: o valor da chave \"") + key +
+                                 "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+    }
+}
+
+}  // namespace
 
 void Module::syncConnection(const char* connectionText) {
     requireLoaded();
-    if (!connectionText) throw std::invalid_argument("DBSyncXE: the connection text is missing (NULL).");
+    if (!connectionText) throw std::invalid_argument("DBSyncXE: o texto de conexão não foi informado (NULL).");
     ensureApplication();
-    const auto text = data::ConnectionText::parse(data::localeToUtf8(connectionText));
+    // Line ends, '=' and the key names are ASCII, which every character set
+    // the module accepts keeps as they are: the raw bytes can be split first.
+    const auto text = data::ConnectionText::parse(connectionText);
+    const std::string server = connectionValue(text, "SERVER NAME");
+    const std::string user = connectionValue(text, "USER NAME");
+    const std::string password = connectionValue(text, "PASSWORD");
+    const std::string company = connectionValue(text, "DEFAULT COMPANY");
     auto& c = data::Global_Library->DBXConnection;
-    c.setDatabase(text.value("SERVER NAME"));
-    c.setUserName(text.value("USER NAME"));
-    c.setPassword(text.value("PASSWORD"));
-    const std::string company = text.value("DEFAULT COMPANY");
+    c.setDatabase(server);
+    c.setUserName(user);
+    c.setPassword(password);
     if (company.empty()) c.removeParam("DEFAULT COMPANY");
     else c.setParam("DEFAULT COMPANY", company);
+    synced_ = true;
     c.open();
 }
 
-void Module::setCompany(double company) {
+void Module::requireConnection(const char* entryPoint) const {
     requireLoaded();
+    if (!synced_)
+        throw std::runtime_error(std::string(entryPoint) +
+                                 ": o módulo R10 ainda não está conectado ao banco de dados; "
+                                 "o sistema deve chamar DBSyncXE antes.");
+}
+
+void Module::setCompany(double company) {
+    requireConnection("SetEmpresa");
     db::Query q(&data::Global_Library->DBXConnection);
     q.setSql({"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"});
     q.setAsFloat("empresa", company);
@@ -98,7 +128,7 @@ void Module::setCompany(double company) {
 }
 
 void Module::openReport(bool modal) {
-    requireLoaded();
+    requireConnection("Ex_F_RMapaRegistroPHV6");
     auto* form = new reports::ph::TF_RMapaRegistroPHV6();
     reports::ph::F_RMapaRegistroPHV6 = form;
     db::DateTime server, local;

@@ -28,12 +28,15 @@ public:
 
 private:
     void requireLoaded() const;
+    // SetEmpresa and the report need the session that DBSyncXE opens.
+    void requireConnection(const char* entryPoint) const;
     void ensureApplication();
     void releaseForms();
 
     std::unique_ptr<QApplication> ownApplication_;
     std::vector<QWidget*> nonModalForms_;
     bool released_ = false;
+    bool synced_ = false;  // DBSyncXE has handed over a connection text
 };
 
 }  // namespace norva::plugin
