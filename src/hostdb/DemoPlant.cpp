@@ -55,6 +55,15 @@ void writeUsers(sqlite3* db, DemoSummary& summary) {
     admin::addRole(db, kRole, summary.rolePassword);
     admin::grantRole(db, summary.userName, kRole);
     admin::grantRole(db, kOfflineUser, kRole);
+    // The role carries every privilege on the host's schemas: a session that
+    // has not enabled it sees none of them, as on the plant's server.
+    for (const char* schema : {"NORVA", "NORVA_FIS", "NORVA_PCP", "NORVA_MAT", "NORVA_VEN", "NORVA_PEC"})
+        admin::grantObject(db, kRole, std::string(schema) + ".*", "ALL");
+    // The offline point-of-sale user may set up its session and read the
+    // companies without the role.
+    admin::grantObject(db, kOfflineUser, "NORVA.SET_NLS_PARAMETERS", "EXECUTE");
+    admin::grantObject(db, kOfflineUser, "NORVA.PKG_NORVA", "EXECUTE");
+    admin::grantObject(db, kOfflineUser, "NORVA_FIS.EMPRESA", "SELECT");
     admin::setClockOffset(db, 0);
 }
 
