@@ -11,6 +11,7 @@
 #include "data/U_NORVA7.h"
 #include "db/FormatSettings.h"
 #include "db/Query.h"
+#include "forms/C_Print_Form7.h"
 #include "forms/MessageBox.h"
 #include "hostdb/HostRoutines.h"
 #include "json/MapeamentosJSON.h"
@@ -165,6 +166,11 @@ void Module::releaseForms() {
 void Module::exit() {
     if (released_) return;
     released_ = true;
+    // Windows still open stay until unload, but what they would run needs
+    // the session and dialogs released here: the user is told, not left
+    // clicking a dead window.
+    for (QWidget* form : nonModalForms_)
+        if (auto* report = dynamic_cast<forms::TCF_Print_Form7*>(form)) report->moduleClosed();
     search::destroySearchDialogs();
     destroy(data::Global_Library);
 }

@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
@@ -108,6 +111,35 @@ TEST(Module, TwoNonModalOpeningsGiveTwoWindowsUntilUnload) {
         EXPECT_THROW(module.open(0, 0), std::exception) << "a call after LibExit must fail clearly";
     }
     EXPECT_EQ(reportWindows(), 0) << "unloading releases the windows it owned";
+}
+
+TEST(Module, AWindowLeftOpenAfterLibExitOffersOnlySairAndSaysWhy) {
+    LoadedModule module;
+    ASSERT_TRUE(module.ready()) << dlerror();
+    module.sync(0, 0, DigitFirstPlant::instance().connectionText().c_str());
+    module.open(0, 0);
+    module.libExit();
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("R10 - Registro de pH em Meias Carcaças")) window = w;
+    ASSERT_NE(window, nullptr) << "the window lives until the module unloads";
+    const auto enabled = [&](const char* name) {
+        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        return button ? button->isEnabled() : false;
+    };
+    EXPECT_FALSE(enabled("B_Visualiza"));
+    EXPECT_FALSE(enabled("B_Imprime"));
+    EXPECT_TRUE(enabled("B_Sair"));
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->objectName() == "Visualiza1" || action->objectName() == "Imprime1")
+            EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    auto* line = window->findChild<QLabel*>(QStringLiteral("L_ModuloFechado"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().contains(QString::fromUtf8("módulo de relatórios foi fechado")));
+    // The search buttons of the parameters need the released dialog too.
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->objectName() != "B_Sair" && b->isVisible()) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST(Module, ConnectsWithARolePasswordThatStartsWithADigit) {
