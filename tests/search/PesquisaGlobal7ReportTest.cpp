@@ -132,6 +132,40 @@ TEST_F(PesquisaGlobal7ReportTest, AnswerHoldsTheCheckedRowsInStatementOrder)
     }
 }
 
+TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain)
+{
+    const auto untick = [&](int row) {
+        QAbstractItemModel* model = grid()->model();
+        model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+    };
+    const auto searchEverything = [&] {
+        child<QLineEdit>("Word_Search")->setText("");
+        forms::runHandler([&] { dialog.B_LocalizaClick(); });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList expected;
+    } cases[] = {
+        // Rows CE, CH, MI, PD; "e" leaves CE, CH, MI.
+        {"Inativos fetches again", [&] { tick(0), tick(3), child<QCheckBox>("chkInativos")->click(); },
+         {"CE", "PD"}},
+        {"narrowed, then widened", [&] { tick(0), tick(3), search("e"), searchEverything(); }, {"CE", "PD"}},
+        {"the answer holds the rows shown", [&] { tick(0), tick(3), search("e"); }, {"CE"}},
+        {"a tick taken away stays away", [&] { tick(0), search("e"), untick(0), searchEverything(); }, {}},
+    };
+    for (const auto& c : cases) {
+        whenShown(dialog, [&] {
+            c.act();
+            dialog.B_OKClick();
+        });
+        EXPECT_EQ(open(), c.expected) << c.name;
+    }
+    // Ticks belong to one opening.
+    whenShown(dialog, [&] { dialog.B_OKClick(); });
+    EXPECT_EQ(open(), QStringList{});
+}
+
 TEST_F(PesquisaGlobal7ReportTest, DoubleClickAddsTheRowAndAnswers)
 {
     whenShown(dialog, [&] {
