@@ -1,5 +1,7 @@
 #include "search/C_PesquisaGlobal7Report.h"
 
+#include "search/ComboWidth.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,6 +43,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
 {
     ui_->setupUi(this);
+    // 81 pixels cut "Contendo" and "Finalizado" in the plant's fonts.
+    fitComboToItems(ui_->ComboBox2, 81);
     setFixedSize(526, 380);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->B_Tabela->hide();
