@@ -17,8 +17,10 @@ namespace {
 
 void paintCaptionNavy(QToolButton* button)
 {
+    // Active and inactive only: a disabled command keeps the greyed caption.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -382,6 +383,100 @@ TEST_F(PesquisaGlobal7ReportTest, SingleChoiceByKeyboardReturnsTheCurrentRowsFir
     EXPECT_EQ(secondCaption, QString::fromUtf8("Descrição"));
     EXPECT_EQ(rows, 3);
     EXPECT_TRUE(gridFocused);
+}
+
+}  // namespace
+}  // namespace norva::search::test
+
+namespace norva::search::test {
+namespace {
+
+// Words as users type them, run through the stand-in: % and _ keep their
+// pattern meaning, quotes, backslashes and accents are plain text.
+TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase)
+{
+    const struct {
+        const char* word;
+        int operador;  // 1 Iniciado ... 3 Contendo
+        int rows;      // of CE, CH, MI, PD (active)
+    } cases[] = {
+        {"", 1, 4},         {"%", 3, 4},       {"_", 3, 4},         {"M_RCADO", 1, 1},
+        {"co%ni", 3, 1},    {"\\", 3, 0},      {"pé d'", 3, 1},     {"'", 3, 1},
+        {"x' or '1'='1", 3, 0},
+    };
+    for (const auto& c : cases) {
+        int rows = -1;
+        whenShown(dialog, [&] {
+            child<QComboBox>("ComboBox2")->setCurrentIndex(c.operador - 1);
+            child<QLineEdit>("Word_Search")->setText(QString::fromUtf8(c.word));
+            forms::runHandler([&] { dialog.B_LocalizaClick(); });
+            rows = dialog.cdsMain.active() ? dialog.cdsMain.recordCount() : -1;
+            if (dialog.isVisible())
+                dialog.B_CancelaClick();
+        });
+        open();
+        EXPECT_EQ(rows, c.rows) << c.word;
+        EXPECT_TRUE(messages.shown.empty()) << c.word;
+    }
+}
+
+TEST_F(PesquisaGlobal7ReportTest, F3SearchesFromAnywhereEvenWithAnEmptyWord)
+{
+    Lines afterF3;
+    whenShown(dialog, [&] {
+        activate(dialog);
+        child<QLineEdit>("Word_Search")->clear();
+        child<QComboBox>("ComboBox2")->setCurrentIndex(0);  // Iniciado
+        dialog.query.setSql({"-- before F3"});
+        QTest::keyClick(grid(), Qt::Key_F3);
+        afterF3 = dialog.query.sql();
+        dialog.B_CancelaClick();
+    });
+    open();
+    ASSERT_GE(afterF3.size(), 5u);
+    EXPECT_EQ(afterF3[4], "WHERE Upper(\"Descrição\") LIKE '%' ");
+}
+
+TEST_F(PesquisaGlobal7ReportTest, TheWordStaysFromOneOpeningToTheNextAndFiltersItsFirstSearch)
+{
+    whenShown(dialog, [&] {
+        search("e");  // CE, CH, MI: the dialog stays open
+        dialog.B_CancelaClick();
+    });
+    open();
+    int rows = -1;
+    QString word;
+    whenShown(dialog, [&] {
+        word = child<QLineEdit>("Word_Search")->text();
+        rows = dialog.cdsMain.recordCount();
+        dialog.B_CancelaClick();
+    });
+    open();
+    EXPECT_EQ(word, "e");
+    EXPECT_EQ(rows, 3);
+}
+
+TEST_F(PesquisaGlobal7ReportTest, MoreThanThreeEntriesFitColumnsToContentElseShareTheGrid)
+{
+    const struct {
+        std::string sql;
+        QHeaderView::ResizeMode mode;
+    } cases[] = {
+        // SEL, Destino, Descrição: three entries.
+        {kDestinos, QHeaderView::Stretch},
+        {"select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.prioridade \"Prioridade\" "
+         "from norva_pec.destino_abate d",
+         QHeaderView::ResizeToContents},
+    };
+    for (const auto& c : cases) {
+        QHeaderView::ResizeMode mode = QHeaderView::Interactive;
+        whenShown(dialog, [&] {
+            mode = grid()->horizontalHeader()->sectionResizeMode(1);
+            dialog.B_CancelaClick();
+        });
+        open(c.sql);
+        EXPECT_EQ(mode, c.mode) << c.sql;
+    }
 }
 
 }  // namespace
