@@ -2,6 +2,8 @@
 #include "plugin/ClockCheck.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <algorithm>
 #include <QPointer>
 #include <stdexcept>
 
@@ -45,6 +47,11 @@ Module* Module::instance() { return g_module; }
 
 Module::Module() {
     g_module = this;
+    // Called from the application's destructor, while widgets may still be
+    // deleted: a host that ends without LibExit or dlclose, or that destroys
+    // its application before unloading, must not leave windows to a module
+    // unload that runs after the application is gone.
+    qAddPostRoutine(&Module::applicationEndingRoutine);
     json::buildMappingTables();
     hostdb::registerStandIn();
 #ifdef NORVA_HAVE_ODBC
@@ -58,20 +65,49 @@ Module::Module() {
 }
 
 Module::~Module() {
-    releaseForms();
-    if (!released_) exit();
+    if (!applicationGone_) {
+        qRemovePostRoutine(&Module::applicationEndingRoutine);
+        releaseForms();
+        if (!released_) exit();
+        ownApplication_.reset();
+    } else {
+        // The windows and dialogs went with the application; only what
+        // holds no Qt object is left to release.
+        released_ = true;
+        data::TGlobal_Library* library = data::Global_Library;
+        data::Global_Library = nullptr;
+        delete library;
+        (void)ownApplication_.release();
+    }
     json::releaseMappingTables();
-    ownApplication_.reset();
     g_module = nullptr;
 }
 
+void Module::applicationEndingRoutine() {
+    if (g_module) g_module->applicationEnding();
+}
+
+void Module::applicationEnding() {
+    releaseForms();
+    search::destroySearchDialogs();
+    applicationGone_ = true;
+}
+
 void Module::ensureApplication() {
-    if (QApplication::instance()) return;
+    if (QApplication::instance()) {
+        // The host's own: windows go when it quits, not at a later unload.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+            if (g_module && !g_module->applicationGone_) g_module->releaseForms();
+        }, Qt::UniqueConnection);
+        return;
+    }
     ownApplication_ = std::make_unique<QApplication>(g_argc, g_argv);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void Module::requireLoaded() const {
+    if (applicationGone_)
+        throw std::runtime_error("O módulo R10 não pode mais abrir janelas: o aplicativo do sistema foi encerrado.");
     if (released_) throw std::runtime_error("O módulo R10 já foi liberado (LibExit); carregue-o de novo.");
 }
 
@@ -142,6 +178,15 @@ void Module::openReport(bool modal) {
         throw;
     }
     if (!modal) {
+        // Nothing outside the module refers to a non-modal window: closing it
+        // gives back its datasets and laid-out pages at once instead of at
+        // unload. Windows still open live until the module unloads.
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(form, &QObject::destroyed, [form] {
+            if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
+        });
+        nonModalForms_.erase(std::remove(nonModalForms_.begin(), nonModalForms_.end(), nullptr),
+                             nonModalForms_.end());
         nonModalForms_.push_back(form);
         form->show();
         return;
@@ -158,7 +203,7 @@ void Module::openReport(bool modal) {
 }
 
 void Module::releaseForms() {
-    for (QWidget* form : nonModalForms_) delete form;
+    for (const QPointer<QWidget>& form : nonModalForms_) delete form.data();
     nonModalForms_.clear();
     reports::ph::F_RMapaRegistroPHV6 = nullptr;
 }
@@ -169,8 +214,8 @@ void Module::exit() {
     // Windows still open stay until unload, but what they would run needs
     // the session and dialogs released here: the user is told, not left
     // clicking a dead window.
-    for (QWidget* form : nonModalForms_)
-        if (auto* report = dynamic_cast<forms::TCF_Print_Form7*>(form)) report->moduleClosed();
+    for (const QPointer<QWidget>& form : nonModalForms_)
+        if (auto* report = dynamic_cast<forms::TCF_Print_Form7*>(form.data())) report->moduleClosed();
     search::destroySearchDialogs();
     destroy(data::Global_Library);
 }
