@@ -15,8 +15,8 @@
  * the user. No message carries a password. Errors raised while a report window
  * is open are shown in that window and do not reach the host.
  *
- * Calls out of order: SetEmpresa or Ex_F_RMapaRegistroPHV6 before DBSyncXE fail
- * with the connection layer's error (no database given); any call after
+ * Calls out of order: SetEmpresa or Ex_F_RMapaRegistroPHV6 before DBSyncXE raise
+ * std::runtime_error saying the module is not connected yet; any call after
  * LibExit raises std::runtime_error ("module released"); LibExit twice is a
  * no-op.
  */
@@ -32,8 +32,10 @@ extern "C" {
 /* Opens the module's database session. reserved1 and reserved2 are ignored.
  * connectionText: NUL-terminated, in the locale's character set, lines
  * NAME=VALUE ended by CR, LF or CR LF; keys "SERVER NAME", "USER NAME",
- * "PASSWORD", "DEFAULT COMPANY" (case-insensitive). NULL raises
- * std::invalid_argument. */
+ * "PASSWORD", "DEFAULT COMPANY" (case-insensitive). Only the values of these
+ * keys are converted from the locale's character set: invalid bytes elsewhere
+ * are ignored, in one of these values they raise an error naming the key.
+ * NULL raises std::invalid_argument. */
 void DBSyncXE(int32_t reserved1, int32_t reserved2, const char* connectionText);
 
 /* Makes companyCode the current company of the open session. */

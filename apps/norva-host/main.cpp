@@ -8,20 +8,7 @@
 
 #include "HostWindow.h"
 #include "ModuleLoader.h"
-
-namespace {
-
-// A connection text is given as a file name or as the text itself, where
-// "\n" or ";" may stand for line breaks on a command line.
-QByteArray connectionText(const QString& arg) {
-    QFile file(arg);
-    if (file.exists() && file.open(QIODevice::ReadOnly)) return file.readAll();
-    QString text = arg;
-    text.replace("\\n", "\n");
-    return text.toLocal8Bit();
-}
-
-}  // namespace
+#include "data/ConnectionArgument.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -56,8 +43,17 @@ int main(int argc, char** argv) {
 
     bool connected = false;
     if (cli.isSet("connect")) {
-        const QByteArray text = connectionText(cli.value("connect"));
-        connected = window.call([&] { module.DBSyncXE(0, 0, text.constData()); });
+        // A file's bytes go to the module as they are; a text typed on the
+        // command line is already in the locale's character set.
+        norva::data::ConnectionArgument text;
+        try {
+            text = norva::data::ConnectionArgument::read(cli.value("connect").toLocal8Bit().toStdString());
+        } catch (const std::exception& e) {
+            std::cerr << "norva-host: --connect: " << e.what() << std::endl;
+            return 2;
+        }
+        if (!text.warning.empty()) std::cerr << "norva-host: " << text.warning << std::endl;
+        connected = window.call([&] { module.DBSyncXE(0, 0, text.text.c_str()); });
         if (connected && cli.isSet("empresa")) {
             const double company = cli.value("empresa").toDouble();
             window.call([&] { module.SetEmpresa(company); });

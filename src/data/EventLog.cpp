@@ -1,5 +1,6 @@
 #include "data/EventLog.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,8 +24,9 @@ std::string timeStamp(db::DateTime t) {
     int y, mo, d, h, mi, s, ms;
     t.toParts(y, mo, d, h, mi, s, ms);
     const char ds = db::FormatSettings::current().dateSeparator;
+    const char ts = EventLog::localeTimeSeparator();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d %02d:%02d:%02d", d, ds, mo, ds, y, h, mi, s);
+    std::snprintf(buf, sizeof buf, "%02d%c%02d%c%04d %02d%c%02d%c%02d", d, ds, mo, ds, y, h, ts, mi, ts, s);
     return buf;
 }
 
@@ -37,6 +39,25 @@ std::string linesFor(const std::string& msg, db::DateTime now) {
 }  // namespace
 
 EventLog::EventLog(std::string folder, Clock clock) : folder_(std::move(folder)), clock_(std::move(clock)) {}
+
+char EventLog::timeSeparatorOf(const std::string& timeFormat) {
+    // %T and %R are "%H:%M:%S" and "%H:%M" by definition.
+    for (size_t i = 0; i + 2 < timeFormat.size(); ++i) {
+        if (timeFormat[i] != '%') continue;
+        const char conversion = timeFormat[i + 1];
+        if (conversion == 'T' || conversion == 'R') return ':';
+        if (conversion == 'H' || conversion == 'I' || conversion == 'k' || conversion == 'l') {
+            const char next = timeFormat[i + 2];
+            return next == '%' ? ':' : next;
+        }
+    }
+    return ':';
+}
+
+char EventLog::localeTimeSeparator() {
+    const char* format = nl_langinfo(T_FMT);
+    return timeSeparatorOf(format ? format : "");
+}
 
 std::string EventLog::hostLogFolder() {
     std::error_code ec;

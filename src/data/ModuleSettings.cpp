@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include "data/SmallFile.h"
 
 namespace norva::data {
 namespace {
+
+const char* const kWhat = "arquivo de configurações do módulo";
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -20,20 +24,7 @@ std::string standInPath(const std::string& serverName) {
     return {};
 }
 
-std::string trimLineEnd(std::string line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    return line;
-}
-
-}  // namespace
-
-std::string ModuleSettings::locate(const std::string& serverName) {
-    if (const char* env = std::getenv("NORVA_R10PH_SETTINGS"); env && *env) return env;
-    const std::string db = standInPath(serverName);
-    if (!db.empty()) {
-        const std::string base = endsWith(db, ".db") ? db.substr(0, db.size() - 3) : db;
-        return base + ".settings";
-    }
+std::string userConfigPath() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::string(xdg) + "/norva/r10ph.settings";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -41,18 +32,57 @@ std::string ModuleSettings::locate(const std::string& serverName) {
     return {};
 }
 
-ModuleSettings ModuleSettings::load(const std::string& path) {
-    ModuleSettings settings;
+bool exists(const std::string& path) {
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return settings;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string trimLineEnd(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> ModuleSettings::candidates(const std::string& serverName) {
+    if (const char* env = std::getenv("NORVA_R10PH_SETTINGS"); env && *env) return {env};
+    std::vector<std::string> paths;
+    const std::string db = standInPath(serverName);
+    if (!db.empty()) paths.push_back((endsWith(db, ".db") ? db.substr(0, db.size() - 3) : db) + ".settings");
+    if (const std::string user = userConfigPath(); !user.empty()) paths.push_back(user);
+    return paths;
+}
+
+std::string ModuleSettings::locate(const std::string& serverName) {
+    for (const auto& path : candidates(serverName))
+        if (exists(path)) return path;
+    return {};
+}
+
+ModuleSettings ModuleSettings::find(const std::string& serverName) {
+    const auto paths = candidates(serverName);
+    for (const auto& path : paths) {
+        if (!exists(path)) continue;
+        ModuleSettings settings = load(path);
+        settings.tried = paths;
+        return settings;
+    }
+    ModuleSettings none;
+    none.tried = paths;
+    return none;
+}
+
+ModuleSettings ModuleSettings::load(const std::string& path) {
+    const SmallFile file = readSmallFile(path, kWhat);
     // Like ssh with its keys: a secret file that others can read is refused
     // rather than used, so the leak gets noticed and fixed.
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throw std::runtime_error("The settings file " + path +
-                                 " may be read by other users; allow its owner only (chmod 600).");
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("The settings file " + path + " cannot be read.");
+    if (file.othersMayRead)
+        throw std::runtime_error("O " + std::string(kWhat) + " " + path +
+                                 " pode ser lido por outros usuários; deixe-o só para o dono (chmod 600).");
+    ModuleSettings settings;
     settings.sourcePath = path;
+    settings.tried = {path};
+    std::istringstream in(file.content);
     std::string line;
     while (std::getline(in, line)) {
         line = trimLineEnd(line);
@@ -67,6 +97,12 @@ ModuleSettings ModuleSettings::load(const std::string& path) {
         else if (key == "ODBC_TEMPLATE") settings.odbcTemplate = value;
     }
     return settings;
+}
+
+std::string ModuleSettings::triedList() const {
+    std::string list;
+    for (const auto& path : tried) list += (list.empty() ? "" : ", ") + path;
+    return list.empty() ? "(nenhum caminho: defina NORVA_R10PH_SETTINGS)" : list;
 }
 
 }  // namespace norva::data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace norva::data {
 
@@ -13,18 +14,31 @@ struct ModuleSettings {
     std::string odbcDriver;           // ODBC_DRIVER
     std::string odbcTemplate;         // ODBC_TEMPLATE
     std::string sourcePath;           // the file they came from ("" when none)
+    std::vector<std::string> tried;   // the paths looked at, in order
 
-    // Where the settings are looked for, first match wins:
+    // Where the settings are looked for, in this order, for every database:
     // 1. the file named by the environment variable NORVA_R10PH_SETTINGS;
+    //    when the variable is set it is the only place looked at, so a typo
+    //    in it is reported instead of quietly using another file;
     // 2. for a stand-in database ("sqlite:PATH" or PATH ending in ".db"), the
     //    file NAME.settings that the demo builder wrote beside NAME.db;
     // 3. $XDG_CONFIG_HOME/norva/r10ph.settings (else ~/.config/norva/...).
+    static std::vector<std::string> candidates(const std::string& serverName);
+
+    // The first candidate that exists, or "" when none does.
     static std::string locate(const std::string& serverName);
 
-    // Reads the file. A missing file gives empty settings (the session set-up
-    // then fails with the database's own error); a file that others may read,
-    // or that cannot be read, raises std::runtime_error naming the file.
+    // Reads the first candidate that exists. None: empty settings that list
+    // the paths tried (the session set-up names them when it needs a value).
+    static ModuleSettings find(const std::string& serverName);
+
+    // Reads one file. It must be a regular file of at most 64 KB that only
+    // its owner may read; anything else raises std::runtime_error naming the
+    // file (never its content).
     static ModuleSettings load(const std::string& path);
+
+    // "a, b, c": for messages that say where the settings were looked for.
+    std::string triedList() const;
 };
 
 }  // namespace norva::data

@@ -24,6 +24,13 @@ bool isPlainPassword(const std::string& password) {
     return true;
 }
 
+// Sent as a quoted identifier, as Oracle's syntax allows: unquoted, a password
+// that starts with a digit is not an identifier and the statement fails
+// (ORA-00988). isPlainPassword keeps the quote character out.
+std::string setRoleStatement(const std::string& password) {
+    return "SET ROLE NORVA_USER IDENTIFIED BY \"" + password + "\"";
+}
+
 }  // namespace
 
 TGlobal_Library::TGlobal_Library() {
@@ -59,18 +66,22 @@ void TGlobal_Library::setSettings(ModuleSettings settings) {
 const ModuleSettings& TGlobal_Library::settings() {
     const std::string server = DBXConnection.param(db::ConnectionParams::kDatabase);
     if (!settingsGiven_ && server != settingsServer_) {
-        settings_ = ModuleSettings::load(ModuleSettings::locate(server));
+        settings_ = ModuleSettings::find(server);
         settingsServer_ = server;
     }
     return settings_;
 }
 
-void TGlobal_Library::enableRole(db::Connection& sender, const std::string& password) {
-    if (!isPlainPassword(password))
-        throw std::runtime_error(
-            "The role password is missing or malformed in the module's settings file.");
+void TGlobal_Library::enableRole(db::Connection& sender, const ModuleSettings& settings) {
+    if (settings.sourcePath.empty() && settings.rolePassword.empty())
+        throw std::runtime_error("Arquivo de configurações do módulo não encontrado; procurado em: " +
+                                 settings.triedList() + ".");
+    if (!isPlainPassword(settings.rolePassword))
+        throw std::runtime_error("A senha do papel (ROLE_PASSWORD) falta ou não é válida no arquivo " +
+                                 (settings.sourcePath.empty() ? "de configurações" : settings.sourcePath) +
+                                 "; use só letras, dígitos, '_', '$' ou '#'.");
     db::Query q(&sender);
-    q.setSql({"SET ROLE NORVA_USER IDENTIFIED BY " + password});
+    q.setSql({setRoleStatement(settings.rolePassword)});
     q.execSQL();
 }
 
@@ -91,7 +102,7 @@ void TGlobal_Library::DBXConnectionBeforeConnect(db::Connection& sender) {
 
 void TGlobal_Library::DBXConnectionAfterConnect(db::Connection& sender) {
     if (FePDVOFFLine) return;
-    enableRole(sender, settings().rolePassword);
+    enableRole(sender, settings());
     db::Query q(&sender);
     q.setSql({"BEGIN NORVA.SET_NLS_PARAMETERS; END;"});
     q.execSQL();

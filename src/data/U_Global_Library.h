@@ -37,14 +37,14 @@ public:
     void SaveLog(const std::string& msg, const std::string& Nome);
 
     // Settings are read from the settings file found for the connection's
-    // server (see ModuleSettings::locate) unless set here first.
+    // server (see ModuleSettings::candidates) unless set here first.
     void setSettings(ModuleSettings settings);
     const ModuleSettings& settings();
     // Where SaveLog writes (the host's "LogPDV" folder by default).
     void setLogFolder(std::string folder);
 
 private:
-    static void enableRole(db::Connection& sender, const std::string& password);
+    static void enableRole(db::Connection& sender, const ModuleSettings& settings);
     static double defaultCompany(const db::Connection& sender);
 
     bool FePDVOFFLine = false;

@@ -53,7 +53,9 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
 
 TCF_Global_Form7::~TCF_Global_Form7()
 {
-    qApp->removeEventFilter(this);
+    // A host may end its application before the module releases its windows.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 QFrame* TCF_Global_Form7::ToolBar1() const

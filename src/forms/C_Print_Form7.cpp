@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,8 +17,10 @@ namespace {
 
 void paintCaptionNavy(QToolButton* button)
 {
+    // Active and inactive only: a disabled command keeps the greyed caption.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
 }
 
@@ -55,6 +58,28 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget* parent)
             [this] { runHandler([this] { Visualiza1Click(ui_->Visualiza1); }); });
     connect(ui_->Imprime1, &QAction::triggered, this, [this] { runHandler([this] { Imprime1Click(ui_->Imprime1); }); });
     connect(ui_->Sair1, &QAction::triggered, this, [this] { runHandler([this] { Sair1Click(ui_->Sair1); }); });
+}
+
+void TCF_Print_Form7::moduleClosed()
+{
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isAncestorOf(ui_->B_Sair))
+            child->setEnabled(false);
+    for (QWidget* button : {static_cast<QWidget*>(ui_->B_Visualiza), static_cast<QWidget*>(ui_->B_Imprime)})
+        button->setEnabled(false);
+    for (QAction* action : {ui_->Visualiza1, ui_->Imprime1})
+        action->setEnabled(false);
+    auto* line = new QLabel(QStringLiteral("O módulo de relatórios foi fechado. Feche esta janela."), this);
+    line->setObjectName(QStringLiteral("L_ModuloFechado"));
+    line->setWordWrap(true);
+    QPalette red = line->palette();
+    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    line->setPalette(red);
+    QFont bold = line->font();
+    bold.setBold(true);
+    line->setFont(bold);
+    addToToolBar(line);
+    line->show();  // a child added to a window already shown stays hidden otherwise
 }
 
 TCF_Print_Form7::~TCF_Print_Form7()

@@ -69,6 +69,11 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The module this form belongs to was released while the form stayed
+    // open: its session and dialogs are gone. Every command but Sair is
+    // disabled and a line in the tool bar tells the user why.
+    void moduleClosed();
+
 protected:
     // Makes B_Visualiza or B_Imprime run Handler (behind the guard) instead
     // of its own-named handler; a report form may serve both from one.

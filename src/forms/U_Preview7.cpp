@@ -1,6 +1,10 @@
 #include "forms/U_Preview7.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -28,6 +32,17 @@ public:
     }
 };
 
+// Wide enough for the page numbers of a plant's day in the field's display
+// form (four digits with a group separator), whatever the font.
+int pageFieldWidth(const QLineEdit& field)
+{
+    const QString widest = field.locale().toString(9999);
+    const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+    const QMargins text = field.textMargins();
+    // QLineEdit keeps 2 pixels of its own on each side of the text.
+    return std::max(34, field.fontMetrics().horizontalAdvance(widest) + 2 * frame + text.left() + text.right() + 4 + 4);
+}
+
 bool isMenuShortcut(const QKeyEvent* key)
 {
     const QKeySequence pressed(key->keyCombination());
@@ -52,6 +67,7 @@ TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique
     field->SetDecimals(0);
     field->SetShowSeparator(true);
     field->SetValue(1);
+    field->setFixedWidth(pageFieldWidth(*field));
     field->installEventFilter(this);
 
     QStyle* s = style();
@@ -160,7 +176,11 @@ bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event)
             NumEdit1Enter(ui->NumEdit1);
             break;
         case QEvent::FocusOut:
-            runHandler([&] { NumEdit1Exit(ui->NumEdit1); });
+            // As the field itself: switching windows, opening a menu or a
+            // dialog, or the window closing is no leaving the field, and must
+            // not repeat the go-to (or its error) that Enter already ran.
+            if (leavesPageField(*static_cast<QFocusEvent*>(event)))
+                runHandler([&] { NumEdit1Exit(ui->NumEdit1); });
             break;
         case QEvent::ShortcutOverride:
             // The edit would claim Ctrl+Z (undo) for itself; the menu's
@@ -207,6 +227,12 @@ void TCF_Preview7::layOutNextPage()
         layoutPump_->stop();
 }
 
+bool TCF_Preview7::leavesPageField(const QFocusEvent& event) const
+{
+    const Qt::FocusReason reason = event.reason();
+    return isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 void TCF_Preview7::goToPageInField()
 {
     const double value = ui->NumEdit1->Value();
@@ -216,6 +242,9 @@ void TCF_Preview7::goToPageInField()
     if (!ok)
         throw ConversionError(text);
     ui->ppViewer1->gotoPage(page);
+    // The viewer may stay where it was (a page beyond the last): the field
+    // shows the page on screen, not the number typed.
+    ui->NumEdit1->SetValue(ui->ppViewer1->absolutePageNo());
 }
 
 void TCF_Preview7::NumEdit1Exit(QObject*) { goToPageInField(); }

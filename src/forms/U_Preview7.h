@@ -6,6 +6,7 @@
 
 class QAction;
 class QComboBox;
+class QFocusEvent;
 class QTimer;
 class QLabel;
 class QMenu;
@@ -82,6 +83,7 @@ private:
     void buildMenu();
     void connectHandlers();
     void goToPageInField();
+    bool leavesPageField(const QFocusEvent& event) const;
     void layOutNextPage();
 
     std::unique_ptr<Ui::TCF_Preview7> ui;

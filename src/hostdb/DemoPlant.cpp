@@ -45,9 +45,9 @@ void writeUsers(sqlite3* db, DemoSummary& summary) {
     namespace admin = db::sqlite::admin;
     summary.userName = demo::kDemoUser;
     summary.userPassword = randomPassword(kLettersAndDigits, 20);
-    // The role password travels unquoted in "SET ROLE ... IDENTIFIED BY", where
-    // it must read as an identifier: it starts with a letter.
-    summary.rolePassword = randomPassword(kUpperLetters, 1) + randomPassword(kUpperAndDigits, 28);
+    // Any of the 29 upper-case letters and digits may come first: the module
+    // sends the password quoted, so one that starts with a digit works too.
+    summary.rolePassword = randomPassword(kUpperAndDigits, 29);
     summary.offlinePassword = randomPassword(kLowerLetters, 1) + randomPassword(kLowerAndDigits, 15);
     admin::createSystemTables(db);
     admin::addUser(db, summary.userName, summary.userPassword);
@@ -55,6 +55,15 @@ void writeUsers(sqlite3* db, DemoSummary& summary) {
     admin::addRole(db, kRole, summary.rolePassword);
     admin::grantRole(db, summary.userName, kRole);
     admin::grantRole(db, kOfflineUser, kRole);
+    // The role carries every privilege on the host's schemas: a session that
+    // has not enabled it sees none of them, as on the plant's server.
+    for (const char* schema : {"NORVA", "NORVA_FIS", "NORVA_PCP", "NORVA_MAT", "NORVA_VEN", "NORVA_PEC"})
+        admin::grantObject(db, kRole, std::string(schema) + ".*", "ALL");
+    // The offline point-of-sale user may set up its session and read the
+    // companies without the role.
+    admin::grantObject(db, kOfflineUser, "NORVA.SET_NLS_PARAMETERS", "EXECUTE");
+    admin::grantObject(db, kOfflineUser, "NORVA.PKG_NORVA", "EXECUTE");
+    admin::grantObject(db, kOfflineUser, "NORVA_FIS.EMPRESA", "SELECT");
     admin::setClockOffset(db, 0);
 }
 

@@ -2,6 +2,8 @@
 #include "plugin/ClockCheck.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <algorithm>
 #include <QPointer>
 #include <stdexcept>
 
@@ -11,6 +13,7 @@
 #include "data/U_NORVA7.h"
 #include "db/FormatSettings.h"
 #include "db/Query.h"
+#include "forms/C_Print_Form7.h"
 #include "forms/MessageBox.h"
 #include "hostdb/HostRoutines.h"
 #include "json/MapeamentosJSON.h"
@@ -44,6 +47,11 @@ Module* Module::instance() { return g_module; }
 
 Module::Module() {
     g_module = this;
+    // Called from the application's destructor, while widgets may still be
+    // deleted: a host that ends without LibExit or dlclose, or that destroys
+    // its application before unloading, must not leave windows to a module
+    // unload that runs after the application is gone.
+    qAddPostRoutine(&Module::applicationEndingRoutine);
     json::buildMappingTables();
     hostdb::registerStandIn();
 #ifdef NORVA_HAVE_ODBC
@@ -57,40 +65,99 @@ Module::Module() {
 }
 
 Module::~Module() {
-    releaseForms();
-    if (!released_) exit();
+    if (!applicationGone_) {
+        qRemovePostRoutine(&Module::applicationEndingRoutine);
+        releaseForms();
+        if (!released_) exit();
+        ownApplication_.reset();
+    } else {
+        // The windows and dialogs went with the application; only what
+        // holds no Qt object is left to release.
+        released_ = true;
+        data::TGlobal_Library* library = data::Global_Library;
+        data::Global_Library = nullptr;
+        delete library;
+        (void)ownApplication_.release();
+    }
     json::releaseMappingTables();
-    ownApplication_.reset();
     g_module = nullptr;
 }
 
+void Module::applicationEndingRoutine() {
+    if (g_module) g_module->applicationEnding();
+}
+
+void Module::applicationEnding() {
+    releaseForms();
+    search::destroySearchDialogs();
+    applicationGone_ = true;
+}
+
 void Module::ensureApplication() {
-    if (QApplication::instance()) return;
+    if (QApplication::instance()) {
+        // The host's own: windows go when it quits, not at a later unload.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+            if (g_module && !g_module->applicationGone_) g_module->releaseForms();
+        }, Qt::UniqueConnection);
+        return;
+    }
     ownApplication_ = std::make_unique<QApplication>(g_argc, g_argv);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void Module::requireLoaded() const {
-    if (released_) throw std::runtime_error("The R10 module was released (LibExit); load it again.");
+    if (applicationGone_)
+        throw std::runtime_error("O módulo R10 não pode mais abrir janelas: o aplicativo do sistema foi encerrado.");
+    if (released_) throw std::runtime_error("O módulo R10 já foi liberado (LibExit); carregue-o de novo.");
 }
+
+namespace {
+
+// Only the values the module uses are converted from the locale's character
+// set: a byte that is not valid there on a line the module ignores must not
+// stop the connection. The message names the key, never the value.
+std::string connectionValue(const data::ConnectionText& text, const char* key) {
+    try {
+        return data::localeToUtf8(text.value(key));
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error(std::string("DBSyncXE: o valor da chave \"") + key +
+                                 "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+    }
+}
+
+}  // namespace
 
 void Module::syncConnection(const char* connectionText) {
     requireLoaded();
-    if (!connectionText) throw std::invalid_argument("DBSyncXE: the connection text is missing (NULL).");
+    if (!connectionText) throw std::invalid_argument("DBSyncXE: o texto de conexão não foi informado (NULL).");
     ensureApplication();
-    const auto text = data::ConnectionText::parse(data::localeToUtf8(connectionText));
+    // Line ends, '=' and the key names are ASCII, which every character set
+    // the module accepts keeps as they are: the raw bytes can be split first.
+    const auto text = data::ConnectionText::parse(connectionText);
+    const std::string server = connectionValue(text, "SERVER NAME");
+    const std::string user = connectionValue(text, "USER NAME");
+    const std::string password = connectionValue(text, "PASSWORD");
+    const std::string company = connectionValue(text, "DEFAULT COMPANY");
     auto& c = data::Global_Library->DBXConnection;
-    c.setDatabase(text.value("SERVER NAME"));
-    c.setUserName(text.value("USER NAME"));
-    c.setPassword(text.value("PASSWORD"));
-    const std::string company = text.value("DEFAULT COMPANY");
+    c.setDatabase(server);
+    c.setUserName(user);
+    c.setPassword(password);
     if (company.empty()) c.removeParam("DEFAULT COMPANY");
     else c.setParam("DEFAULT COMPANY", company);
+    synced_ = true;
     c.open();
 }
 
-void Module::setCompany(double company) {
+void Module::requireConnection(const char* entryPoint) const {
     requireLoaded();
+    if (!synced_)
+        throw std::runtime_error(std::string(entryPoint) +
+                                 ": o módulo R10 ainda não está conectado ao banco de dados; "
+                                 "o sistema deve chamar DBSyncXE antes.");
+}
+
+void Module::setCompany(double company) {
+    requireConnection("SetEmpresa");
     db::Query q(&data::Global_Library->DBXConnection);
     q.setSql({"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"});
     q.setAsFloat("empresa", company);
@@ -98,7 +165,7 @@ void Module::setCompany(double company) {
 }
 
 void Module::openReport(bool modal) {
-    requireLoaded();
+    requireConnection("Ex_F_RMapaRegistroPHV6");
     auto* form = new reports::ph::TF_RMapaRegistroPHV6();
     reports::ph::F_RMapaRegistroPHV6 = form;
     db::DateTime server, local;
@@ -111,6 +178,15 @@ void Module::openReport(bool modal) {
         throw;
     }
     if (!modal) {
+        // Nothing outside the module refers to a non-modal window: closing it
+        // gives back its datasets and laid-out pages at once instead of at
+        // unload. Windows still open live until the module unloads.
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(form, &QObject::destroyed, [form] {
+            if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
+        });
+        nonModalForms_.erase(std::remove(nonModalForms_.begin(), nonModalForms_.end(), nullptr),
+                             nonModalForms_.end());
         nonModalForms_.push_back(form);
         form->show();
         return;
@@ -127,7 +203,7 @@ void Module::openReport(bool modal) {
 }
 
 void Module::releaseForms() {
-    for (QWidget* form : nonModalForms_) delete form;
+    for (const QPointer<QWidget>& form : nonModalForms_) delete form.data();
     nonModalForms_.clear();
     reports::ph::F_RMapaRegistroPHV6 = nullptr;
 }
@@ -135,6 +211,11 @@ void Module::releaseForms() {
 void Module::exit() {
     if (released_) return;
     released_ = true;
+    // Windows still open stay until unload, but what they would run needs
+    // the session and dialogs released here: the user is told, not left
+    // clicking a dead window.
+    for (const QPointer<QWidget>& form : nonModalForms_)
+        if (auto* report = dynamic_cast<forms::TCF_Print_Form7*>(form.data())) report->moduleClosed();
     search::destroySearchDialogs();
     destroy(data::Global_Library);
 }

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+#include <QWidget>
+
 class QApplication;
-class QWidget;
 
 namespace norva::plugin {
 
@@ -28,12 +30,21 @@ public:
 
 private:
     void requireLoaded() const;
+    // SetEmpresa and the report need the session that DBSyncXE opens.
+    void requireConnection(const char* entryPoint) const;
     void ensureApplication();
     void releaseForms();
+    // The host's application is about to quit or to go: the module's windows
+    // must end while it still exists.
+    void applicationEnding();
+    static void applicationEndingRoutine();
 
     std::unique_ptr<QApplication> ownApplication_;
-    std::vector<QWidget*> nonModalForms_;
+    // A window the user closes destroys itself; the pointer then reads null.
+    std::vector<QPointer<QWidget>> nonModalForms_;
     bool released_ = false;
+    bool applicationGone_ = false;
+    bool synced_ = false;  // DBSyncXE has handed over a connection text
 };
 
 }  // namespace norva::plugin

@@ -1,5 +1,7 @@
 #include "search/C_PesquisaGlobal7.h"
 
+#include "search/ComboWidth.h"
+
 #include <cctype>
 
 #include <QAction>
@@ -35,6 +37,8 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7>())
 {
     ui_->setupUi(this);
+    // 81 pixels cut "Contendo" and "Finalizado" in the plant's fonts.
+    fitComboToItems(ui_->ComboBox2, 81);
     setFixedSize(506, 360);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->B_Tabela->hide();
@@ -252,11 +256,33 @@ void TF_PesquisaGlobal7::cdsMainAfterOpen()
 {
     for (const auto& field : cdsMain.fields())
         ui_->DBGrid1->setColumnHidden(int(field->index()), upperAscii(field->name()) == "ROWID");
+    fitColumnsToGrid();
+}
+
+void TF_PesquisaGlobal7::fitColumnsToGrid()
+{
+    QTableView* grid = ui_->DBGrid1;
+    grid->setWordWrap(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->resizeColumnsToContents();
+    // Before the first showing the grid has no size of its own yet.
+    if (!grid->isVisible()) return;
+    const int room = grid->viewport()->width();
+    int total = 0;
+    int last = -1;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (grid->isColumnHidden(column)) continue;
+        if (grid->columnWidth(column) > room) grid->setColumnWidth(column, room);
+        total += grid->columnWidth(column);
+        last = column;
+    }
+    if (last >= 0 && total < room) grid->setColumnWidth(last, grid->columnWidth(last) + room - total);
 }
 
 void TF_PesquisaGlobal7::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    fitColumnsToGrid();
     forms::runHandler([this] { FormShow(); });
 }
 

@@ -83,6 +83,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Columns as wide as their content, the last one taking what is left of
+    // the grid, none wider than the grid itself.
+    void fitColumnsToGrid();
     void buildMenus();
     void connectHandlers();
     void selectFirstRow();

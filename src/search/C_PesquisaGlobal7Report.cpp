@@ -1,5 +1,7 @@
 #include "search/C_PesquisaGlobal7Report.h"
 
+#include "search/ComboWidth.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,6 +43,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
 {
     ui_->setupUi(this);
+    // 81 pixels cut "Contendo" and "Finalizado" in the plant's fonts.
+    fitComboToItems(ui_->ComboBox2, 81);
     setFixedSize(526, 380);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     ui_->B_Tabela->hide();
@@ -166,6 +170,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         ui_->pnlAtivo->setVisible(!p.nomeCampoAtivo.empty());
         if (!p.nomeCampoAtivo.empty()) model_->bindColumn(grdAtivo, p.nomeCampoAtivo);
 
+        ticked_.clear();
         PrepararConsulta();
         ui_->B_Localiza->show();
         ui_->Panel1->show();
@@ -340,9 +345,11 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
                             : ativos           ? " AND " + column + " = 1 "
                                                : " AND " + column + " = 0 ");
         }
+        rememberTicks();
         cdsMain.close();
         query.setSql(std::move(lines));
         cdsMain.open();
+        restoreTicks();
     }
     if (vAtualizandoCheck || vPesquisaDeAbertura || cdsMain.isEmpty()) return;
     if (cdsMain.recordCount() == 1) {
@@ -352,6 +359,41 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     cdsMain.first();
     followDataSetRow();
     throw forms::SilentAbort();
+}
+
+const db::Field* TF_PesquisaGlobal7Report::tickKeyField() const
+{
+    if (!parametrosPesquisa.utilizaMultiplasSelecao || !cdsMain.active()) return nullptr;
+    const auto& fields = cdsMain.fields();
+    for (size_t i = 0; i + 1 < fields.size(); ++i)
+        if (upper(fields[i]->name()) == QLatin1String("SEL")) return fields[i + 1].get();
+    return nullptr;
+}
+
+void TF_PesquisaGlobal7Report::rememberTicks()
+{
+    const db::Field* key = tickKeyField();
+    if (!key || cdsMain.isEmpty()) return;
+    const int keep = cdsMain.recNo();
+    const db::Field& sel = cdsMain.fieldByName("SEL");
+    for (cdsMain.first(); !cdsMain.eof(); cdsMain.next()) {
+        if (sel.asFloat() == 1) ticked_.insert(key->asString());
+        else ticked_.erase(key->asString());
+    }
+    cdsMain.setRecNo(keep);
+}
+
+void TF_PesquisaGlobal7Report::restoreTicks()
+{
+    const db::Field* key = tickKeyField();
+    if (!key || ticked_.empty() || cdsMain.isEmpty()) return;
+    for (cdsMain.first(); !cdsMain.eof(); cdsMain.next()) {
+        if (!ticked_.count(key->asString())) continue;
+        cdsMain.edit();
+        cdsMain.fieldByName("SEL").setValue(db::Variant::fromInteger(1));
+        cdsMain.post();
+    }
+    cdsMain.first();
 }
 
 void TF_PesquisaGlobal7Report::searchAfterBoxClick()

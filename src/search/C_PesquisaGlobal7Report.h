@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <QDialog>
@@ -129,12 +130,20 @@ private:
     void searchAfterBoxClick();
     void setEverySel(int (*newSel)(int oldSel));
     void followDataSetRow();
+    // Ticks by the row's returned value, so that a new search, which fetches
+    // again, does not drop the choices the user made.
+    const db::Field* tickKeyField() const;
+    void rememberTicks();
+    void restoreTicks();
 
     std::unique_ptr<Ui::TF_PesquisaGlobal7Report> ui_;
     DataSetTableModel* model_ = nullptr;
     bool vAtualizandoCheck = false;
     // The search FormShow runs never answers for the user.
     bool vPesquisaDeAbertura = false;
+    // Keys ticked during the current opening, also of rows a later search
+    // left out.
+    std::set<std::string> ticked_;
 };
 
 // The module's one instance, created at load and destroyed by LibExit.

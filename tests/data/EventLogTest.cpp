@@ -99,3 +99,12 @@ TEST(EventLog, HostFolderIsBesideTheRunningProgram) {
     const auto exe = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(EventLog::hostLogFolder(), (exe.parent_path() / "LogPDV").string() + "/");
 }
+
+TEST(EventLog, TimeSeparatorIsTheOneTheUsersTimeFormatShows) {
+    const std::pair<const char*, char> cases[] = {
+        {"%H:%M:%S", ':'}, {"%T", ':'},      {"%H.%M.%S", '.'}, {"%I:%M:%S %p", ':'},
+        {"%Hh%Mm%Ss", 'h'}, {"%R", ':'},     {"", ':'},         {"%H%M%S", ':'},
+    };
+    for (const auto& [format, separator] : cases)
+        EXPECT_EQ(EventLog::timeSeparatorOf(format), separator) << format;
+}

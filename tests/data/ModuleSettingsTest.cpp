@@ -45,15 +45,80 @@ TEST(ModuleSettings, RefusesAFileOthersMayReadWithoutShowingItsContent) {
     fs::remove(path);
 }
 
-TEST(ModuleSettings, AMissingFileGivesEmptySettings) {
-    EXPECT_TRUE(ModuleSettings::load("/nonexistent/norva.settings").rolePassword.empty());
+TEST(ModuleSettings, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    const std::string pipe = "/tmp/norva-settings-fifo-" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto big = writeSettings(std::string(70 * 1024, '#'), 0600);
+    for (const std::string& path : {std::string("/nonexistent/norva.settings"), std::string("/dev/zero"),
+                                    pipe, big.string()}) {
+        try {
+            ModuleSettings::load(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    fs::remove(pipe);
+    fs::remove(big);
 }
 
-TEST(ModuleSettings, LocatesTheFileBesideAStandInDatabase) {
-    unsetenv("NORVA_R10PH_SETTINGS");
-    EXPECT_EQ(ModuleSettings::locate("sqlite:/data/demo.db"), "/data/demo.settings");
-    EXPECT_EQ(ModuleSettings::locate("/data/plant.db"), "/data/plant.settings");
-    setenv("NORVA_R10PH_SETTINGS", "/etc/norva/r10.settings", 1);
-    EXPECT_EQ(ModuleSettings::locate("sqlite:/data/demo.db"), "/etc/norva/r10.settings");
-    unsetenv("NORVA_R10PH_SETTINGS");
+namespace {
+
+// A home folder and a stand-in folder of its own, and a clean environment.
+struct LookupFolders {
+    fs::path root;
+    LookupFolders() {
+        char tmpl[] = "/tmp/norva-lookup-XXXXXX";
+        root = mkdtemp(tmpl);
+        fs::create_directories(root / "config" / "norva");
+        fs::create_directories(root / "data");
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        unsetenv("NORVA_R10PH_SETTINGS");
+    }
+    ~LookupFolders() {
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("NORVA_R10PH_SETTINGS");
+        fs::remove_all(root);
+    }
+    std::string put(const fs::path& relative, const std::string& role) const {
+        const fs::path path = root / relative;
+        std::ofstream(path) << "ROLE_PASSWORD=" << role << "\n";
+        chmod(path.c_str(), 0600);
+        return path.string();
+    }
+};
+
+}  // namespace
+
+TEST(ModuleSettings, OneLookupOrderForEveryDatabase) {
+    LookupFolders f;
+    const std::string standIn = "sqlite:" + (f.root / "data" / "plant.db").string();
+    const std::string user = f.put("config/norva/r10ph.settings", "USERFOLDER");
+
+    // Nothing beside the stand-in: the user's folder, as for an Oracle service.
+    EXPECT_EQ(ModuleSettings::find(standIn).rolePassword, "USERFOLDER");
+    EXPECT_EQ(ModuleSettings::find("PLANTA_PROD").rolePassword, "USERFOLDER");
+
+    // Beside the stand-in comes before the user's folder.
+    f.put("data/plant.settings", "BESIDE");
+    EXPECT_EQ(ModuleSettings::find(standIn).rolePassword, "BESIDE");
+    EXPECT_EQ(ModuleSettings::find((f.root / "data" / "plant.db").string()).rolePassword, "BESIDE");
+
+    // The environment variable comes first, and alone: a typo in it is not
+    // replaced by another file.
+    const std::string env = f.put("env.settings", "FROMENV");
+    setenv("NORVA_R10PH_SETTINGS", env.c_str(), 1);
+    EXPECT_EQ(ModuleSettings::find(standIn).rolePassword, "FROMENV");
+    setenv("NORVA_R10PH_SETTINGS", (f.root / "typo.settings").c_str(), 1);
+    const auto missing = ModuleSettings::find(standIn);
+    EXPECT_TRUE(missing.sourcePath.empty());
+    EXPECT_EQ(missing.triedList(), (f.root / "typo.settings").string());
+}
+
+TEST(ModuleSettings, NoFileFoundListsEveryPathTried) {
+    LookupFolders f;
+    const auto none = ModuleSettings::find("sqlite:" + (f.root / "data" / "plant.db").string());
+    EXPECT_TRUE(none.sourcePath.empty());
+    EXPECT_EQ(none.triedList(), (f.root / "data" / "plant.settings").string() + ", " +
+                                    (f.root / "config" / "norva" / "r10ph.settings").string());
 }

@@ -70,6 +70,9 @@ TEST(SessionSetUp, ChangingAParameterEndsTheSessionAndTheNextOneStartsAfresh) {
 TEST(SessionSetUp, OfflineModeRunsNoStatementOnConnect) {
     auto lib = StandInPlant::instance().library("12");
     lib->setEPDVOFFLine(true);
+    // The offline user may read the company without the role.
+    lib->DBXConnection.setUserName("NORVA$PDV");
+    lib->DBXConnection.setPassword(StandInPlant::instance().files().summary.offlinePassword);
     lib->DBXConnection.open();
     Query q(&lib->DBXConnection);
     q.setSql({"SELECT NORVA.PKG_NORVA.GET_EMPRESA EMP FROM DUAL"});
@@ -119,4 +122,67 @@ TEST(SecondConnection, CopiesTheMainParametersOrTheOfflineOnes) {
     EXPECT_EQ(lib->SQLconectionThreads.param("DriverName"), "Oracle (Core Lab)");
     EXPECT_EQ(lib->SQLconectionThreads.param("PASSWORD"), StandInPlant::instance().files().summary.offlinePassword);
     EXPECT_EQ(lib->SQLconectionThreads.param("RowsetSize"), "20") << "stored parameters stay";
+}
+
+namespace {
+
+struct PrivilegeCase {
+    const char* what;
+    bool asOfflineUser;
+    const char* sql;
+    int oraCode;  // 0: allowed
+};
+
+class Privileges : public ::testing::TestWithParam<PrivilegeCase> {};
+
+int oraCodeOfRunning(Connection& c, const std::string& sql) {
+    try {
+        Query q(&c);
+        q.setSql({sql});
+        if (sql.rfind("SELECT", 0) == 0) q.open();
+        else q.execSQL();
+    } catch (const norva::db::DbError& e) {
+        return e.oraCode();
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A session that has not enabled NORVA_USER (offline mode runs no set-up)
+// holds only its user's direct grants.
+TEST_P(Privileges, WithoutTheRoleOnlyDirectGrantsCount) {
+    const auto& c = GetParam();
+    const auto& plant = StandInPlant::instance();
+    auto lib = plant.library("1");
+    lib->setEPDVOFFLine(true);
+    if (c.asOfflineUser) {
+        lib->DBXConnection.setUserName("NORVA$PDV");
+        lib->DBXConnection.setPassword(plant.files().summary.offlinePassword);
+    }
+    lib->DBXConnection.open();
+    EXPECT_EQ(oraCodeOfRunning(lib->DBXConnection, c.sql), c.oraCode) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grants, Privileges,
+    ::testing::Values(
+        PrivilegeCase{"no role: a host table does not exist", false, "SELECT COUNT(*) N FROM NORVA_PEC.DIA", 942},
+        PrivilegeCase{"no role: nor does the keyed-list table", false,
+                      "INSERT INTO NORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 2)", 942},
+        PrivilegeCase{"no role: a package is undeclared", false, "BEGIN NORVA.PKG_NORVA.SET_EMPRESA(1); END;", 6550},
+        PrivilegeCase{"no role: a function in a query is an invalid identifier", false,
+                      "SELECT NORVA.PKG_NORVA.GET_EMPRESA E FROM DUAL", 904},
+        PrivilegeCase{"no role: DUAL and SYSDATE need no grant", false, "SELECT SYSDATE D FROM DUAL", 0},
+        PrivilegeCase{"offline user: its direct execute grant", true,
+                      "BEGIN NORVA.PKG_NORVA.SET_EMPRESA(1); END;", 0},
+        PrivilegeCase{"offline user: its direct select grant", true, "SELECT COUNT(*) N FROM NORVA_FIS.EMPRESA", 0},
+        PrivilegeCase{"offline user: reading is not changing", true, "DELETE NORVA_FIS.EMPRESA WHERE 1 = 0", 1031},
+        PrivilegeCase{"offline user: nothing granted beyond", true, "SELECT COUNT(*) N FROM NORVA_PEC.DIA", 942}));
+
+TEST(SessionSetUp, WithTheRoleEnabledTheHostsObjectsAreThere) {
+    auto lib = StandInPlant::instance().library("1");
+    lib->DBXConnection.open();
+    EXPECT_EQ(oraCodeOfRunning(lib->DBXConnection, "SELECT COUNT(*) N FROM NORVA_PEC.DIA"), 0);
+    EXPECT_EQ(oraCodeOfRunning(lib->DBXConnection, "DELETE NORVA.CLAUSULA_IN WHERE CHAVE = 1"), 0);
 }

@@ -42,7 +42,7 @@ protected:
         params.set(db::ConnectionParams::kUserName, files->summary.userName);
         params.set(db::ConnectionParams::kPassword, files->summary.userPassword);
         session = driver.connect(params);
-        session->execute("SET ROLE NORVA_USER IDENTIFIED BY " + files->summary.rolePassword, {});
+        session->execute("SET ROLE NORVA_USER IDENTIFIED BY \"" + files->summary.rolePassword + "\"", {});
         session->execute("BEGIN NORVA.SET_NLS_PARAMETERS; END;", {});
         session->execute("BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;",
                          {Param{"empresa", DataType::Double, Variant::fromDouble(1)}});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -220,6 +221,42 @@ TEST_F(FormTest, CtrlEnterStartsANewLineInAMemo)
     QTest::keyClick(form.edtLote, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClicks(form.edtLote, "7");
     EXPECT_EQ(form.edtLote->toPlainText(), QStringLiteral("5\n7"));
+}
+
+TEST_F(FormTest, EveryCaptionFitsItsControlAndNoControlCoversAnother)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Labels, radio buttons and check boxes: their caption within their size.
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+            continue;
+        auto* label = qobject_cast<QLabel*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        // Picture buttons have no caption to cut.
+        if ((label && (label->wordWrap() || label->text().isEmpty())) || (button && button->text().isEmpty()))
+            continue;
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    }
+    // The two signature options sit apart, inside their group.
+    auto* grupo = form.findChild<QWidget*>("rgAssinatura");
+    ASSERT_NE(grupo, nullptr);
+    const QRect a = form.findChild<QWidget*>("rgAssinatura0")->geometry();
+    const QRect b = form.findChild<QWidget*>("rgAssinatura1")->geometry();
+    EXPECT_FALSE(a.intersects(b));
+    EXPECT_TRUE(grupo->rect().contains(a));
+    EXPECT_TRUE(grupo->rect().contains(b));
+}
+
+TEST_F(FormTest, ASearchLeavesNoBlankLineInTheMemo)
+{
+    form.edtDestinos->setPlainText("\n \nMI\n\n");
+    answerSearch({0});
+    form.b_pesquisaDestino->click();
+    const QStringList lines = form.edtDestinos->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 2) << form.edtDestinos->toPlainText().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("MI"));
+    EXPECT_FALSE(lines[1].trimmed().isEmpty());
 }
 
 TEST_F(FormTest, LeavingAMemoLabelsItsFilter)

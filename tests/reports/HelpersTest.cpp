@@ -52,6 +52,10 @@ TEST(FiltroMemo, AppendedValuesBecomeNewLastLines)
     EXPECT_EQ(acrescentarLinhas("MI", {"CE", "CH"}), "MI\nCE\nCH");
     EXPECT_EQ(acrescentarLinhas("MI\n", {"CE"}), "MI\nCE");
     EXPECT_EQ(acrescentarLinhas("MI", {}), "MI");
+    // Blank lines go; typed lines keep their blanks.
+    EXPECT_EQ(acrescentarLinhas("\nMI", {"CE"}), "MI\nCE");
+    EXPECT_EQ(acrescentarLinhas("  \n\t\n", {"CE"}), "CE");
+    EXPECT_EQ(acrescentarLinhas(" MI \n\nCH", {"CE"}), " MI \nCH\nCE");
 }
 
 TEST(FiltroMemo, SqlLiteralDoublesQuotes)

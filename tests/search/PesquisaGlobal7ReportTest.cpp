@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -130,6 +131,40 @@ TEST_F(PesquisaGlobal7ReportTest, AnswerHoldsTheCheckedRowsInStatementOrder)
         EXPECT_EQ(currentAfter, 3) << c.name;  // marking keeps the current row
         expectReset();
     }
+}
+
+TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain)
+{
+    const auto untick = [&](int row) {
+        QAbstractItemModel* model = grid()->model();
+        model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
+    };
+    const auto searchEverything = [&] {
+        child<QLineEdit>("Word_Search")->setText("");
+        forms::runHandler([&] { dialog.B_LocalizaClick(); });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList expected;
+    } cases[] = {
+        // Rows CE, CH, MI, PD; "e" leaves CE, CH, MI.
+        {"Inativos fetches again", [&] { tick(0), tick(3), child<QCheckBox>("chkInativos")->click(); },
+         {"CE", "PD"}},
+        {"narrowed, then widened", [&] { tick(0), tick(3), search("e"), searchEverything(); }, {"CE", "PD"}},
+        {"the answer holds the rows shown", [&] { tick(0), tick(3), search("e"); }, {"CE"}},
+        {"a tick taken away stays away", [&] { tick(0), search("e"), untick(0), searchEverything(); }, {}},
+    };
+    for (const auto& c : cases) {
+        whenShown(dialog, [&] {
+            c.act();
+            dialog.B_OKClick();
+        });
+        EXPECT_EQ(open(), c.expected) << c.name;
+    }
+    // Ticks belong to one opening.
+    whenShown(dialog, [&] { dialog.B_OKClick(); });
+    EXPECT_EQ(open(), QStringList{});
 }
 
 TEST_F(PesquisaGlobal7ReportTest, DoubleClickAddsTheRowAndAnswers)
@@ -348,6 +383,100 @@ TEST_F(PesquisaGlobal7ReportTest, SingleChoiceByKeyboardReturnsTheCurrentRowsFir
     EXPECT_EQ(secondCaption, QString::fromUtf8("Descrição"));
     EXPECT_EQ(rows, 3);
     EXPECT_TRUE(gridFocused);
+}
+
+}  // namespace
+}  // namespace norva::search::test
+
+namespace norva::search::test {
+namespace {
+
+// Words as users type them, run through the stand-in: % and _ keep their
+// pattern meaning, quotes, backslashes and accents are plain text.
+TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase)
+{
+    const struct {
+        const char* word;
+        int operador;  // 1 Iniciado ... 3 Contendo
+        int rows;      // of CE, CH, MI, PD (active)
+    } cases[] = {
+        {"", 1, 4},         {"%", 3, 4},       {"_", 3, 4},         {"M_RCADO", 1, 1},
+        {"co%ni", 3, 1},    {"\\", 3, 0},      {"pé d'", 3, 1},     {"'", 3, 1},
+        {"x' or '1'='1", 3, 0},
+    };
+    for (const auto& c : cases) {
+        int rows = -1;
+        whenShown(dialog, [&] {
+            child<QComboBox>("ComboBox2")->setCurrentIndex(c.operador - 1);
+            child<QLineEdit>("Word_Search")->setText(QString::fromUtf8(c.word));
+            forms::runHandler([&] { dialog.B_LocalizaClick(); });
+            rows = dialog.cdsMain.active() ? dialog.cdsMain.recordCount() : -1;
+            if (dialog.isVisible())
+                dialog.B_CancelaClick();
+        });
+        open();
+        EXPECT_EQ(rows, c.rows) << c.word;
+        EXPECT_TRUE(messages.shown.empty()) << c.word;
+    }
+}
+
+TEST_F(PesquisaGlobal7ReportTest, F3SearchesFromAnywhereEvenWithAnEmptyWord)
+{
+    Lines afterF3;
+    whenShown(dialog, [&] {
+        activate(dialog);
+        child<QLineEdit>("Word_Search")->clear();
+        child<QComboBox>("ComboBox2")->setCurrentIndex(0);  // Iniciado
+        dialog.query.setSql({"-- before F3"});
+        QTest::keyClick(grid(), Qt::Key_F3);
+        afterF3 = dialog.query.sql();
+        dialog.B_CancelaClick();
+    });
+    open();
+    ASSERT_GE(afterF3.size(), 5u);
+    EXPECT_EQ(afterF3[4], "WHERE Upper(\"Descrição\") LIKE '%' ");
+}
+
+TEST_F(PesquisaGlobal7ReportTest, TheWordStaysFromOneOpeningToTheNextAndFiltersItsFirstSearch)
+{
+    whenShown(dialog, [&] {
+        search("e");  // CE, CH, MI: the dialog stays open
+        dialog.B_CancelaClick();
+    });
+    open();
+    int rows = -1;
+    QString word;
+    whenShown(dialog, [&] {
+        word = child<QLineEdit>("Word_Search")->text();
+        rows = dialog.cdsMain.recordCount();
+        dialog.B_CancelaClick();
+    });
+    open();
+    EXPECT_EQ(word, "e");
+    EXPECT_EQ(rows, 3);
+}
+
+TEST_F(PesquisaGlobal7ReportTest, MoreThanThreeEntriesFitColumnsToContentElseShareTheGrid)
+{
+    const struct {
+        std::string sql;
+        QHeaderView::ResizeMode mode;
+    } cases[] = {
+        // SEL, Destino, Descrição: three entries.
+        {kDestinos, QHeaderView::Stretch},
+        {"select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.prioridade \"Prioridade\" "
+         "from norva_pec.destino_abate d",
+         QHeaderView::ResizeToContents},
+    };
+    for (const auto& c : cases) {
+        QHeaderView::ResizeMode mode = QHeaderView::Interactive;
+        whenShown(dialog, [&] {
+            mode = grid()->horizontalHeader()->sectionResizeMode(1);
+            dialog.B_CancelaClick();
+        });
+        open(c.sql);
+        EXPECT_EQ(mode, c.mode) << c.sql;
+    }
 }
 
 }  // namespace

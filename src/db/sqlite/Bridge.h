@@ -59,6 +59,14 @@ public:
 
 enum class StatementKind { Select, Insert, Update, Delete, Block, SetRole };
 
+// A catalogue object a statement uses and what it does with it, so that a
+// session can check its privileges before it runs the statement.
+enum class Privilege { Select, Insert, Update, Delete, Execute };
+struct ObjectUse {
+    std::string object;  // "SCHEMA.TABLE", or a routine's "SCHEMA.PACKAGE" / "SCHEMA.PROCEDURE"
+    Privilege privilege = Privilege::Select;
+};
+
 // One Oracle statement made ready for SQLite.
 struct Translation {
     StatementKind kind = StatementKind::Select;
@@ -69,6 +77,8 @@ struct Translation {
     std::vector<std::vector<std::string>> paramNames;
     // Select only: result columns as Oracle names and types them.
     std::vector<ColumnInfo> columns;
+    // Every catalogue object the statement names, once per privilege.
+    std::vector<ObjectUse> uses;
     // SetRole only.
     std::string role;
     std::string rolePassword;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct sqlite3;
 
 namespace norva::db::sqlite {
+
+class GrantModel;
 
 // What one stand-in session knows about itself, as an Oracle session would:
 // who is connected, which role is enabled, the language settings and the
@@ -14,6 +17,8 @@ struct SessionState {
     sqlite3* db = nullptr;
     std::string userName;          // upper case, as USER returns it
     bool roleEnabled = false;      // NORVA_USER enabled by SET ROLE
+    // The database's object grants, read at connect.
+    std::shared_ptr<const GrantModel> grants;
     // NLS: Oracle's defaults until NORVA.SET_NLS_PARAMETERS runs.
     std::string dateFormat = "DD-MON-RR";
     char decimalChar = '.';

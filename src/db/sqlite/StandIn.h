@@ -39,6 +39,12 @@ void createSystemTables(sqlite3* db);
 void addUser(sqlite3* db, const std::string& user, const std::string& password);
 void addRole(sqlite3* db, const std::string& role, const std::string& password);
 void grantRole(sqlite3* db, const std::string& user, const std::string& role);
+// A privilege (SELECT, INSERT, UPDATE, DELETE, EXECUTE or ALL) on an object
+// ("NORVA_PEC.DIA", "NORVA.PKG_NORVA") or a whole schema ("NORVA_PEC.*"),
+// to a user or a role. Once a schema is named by a grant, its objects are
+// usable only through grants.
+void grantObject(sqlite3* db, const std::string& grantee, const std::string& object,
+                 const std::string& privilege);
 // SYSDATE = local clock + offsetDays.
 void setClockOffset(sqlite3* db, double offsetDays);
 }  // namespace admin

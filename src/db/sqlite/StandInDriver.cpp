@@ -9,6 +9,7 @@
 #include "db/sqlite/SqliteCatalog.h"
 #include "db/sqlite/SqliteUtil.h"
 #include "db/sqlite/StandIn.h"
+#include "db/sqlite/Grants.h"
 #include "db/sqlite/StandInSession.h"
 #include "db/sqlite/SystemTables.h"
 
@@ -84,6 +85,7 @@ std::unique_ptr<Session> StandInDriver::connect(const ConnectionParams& params) 
     SqliteHandle db = openDatabase(path);
     auto state = std::make_unique<SessionState>();
     state->userName = logIn(db.get(), params);
+    state->grants = std::make_shared<const GrantModel>(GrantModel::load(db.get()));
     state->clockOffsetDays = storedClockOffset(db.get());
     state->statementDelayMicros = delayMicros(params);
     auto shared = sharedDatabaseFor(db.get(), path, *routines_);

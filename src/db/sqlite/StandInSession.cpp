@@ -5,6 +5,7 @@
 
 #include "db/TextUtil.h"
 #include "db/sqlite/ErrorMapping.h"
+#include "db/sqlite/Grants.h"
 #include "db/sqlite/OracleBuiltins.h"
 #include "db/sqlite/StandInCursor.h"
 #include "db/sqlite/SystemTables.h"
@@ -75,7 +76,14 @@ std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql)
     ++state_->statementCount;
     if (state_->statementDelayMicros > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(state_->statementDelayMicros));
-    return shared_->translations->get(sql);
+    auto t = shared_->translations->get(sql);
+    // Translations are shared between sessions; privileges are this one's.
+    if (state_->grants) {
+        std::set<std::string> grantees{state_->userName};
+        if (state_->roleEnabled) grantees.insert(kRoleOfTheModule);
+        state_->grants->check(*t, grantees);
+    }
+    return t;
 }
 
 std::unique_ptr<Cursor> StandInSession::openQuery(const std::string& sql, const std::vector<Param>& params) {

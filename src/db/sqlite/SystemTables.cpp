@@ -86,6 +86,9 @@ void createSystemTables(sqlite3* db) {
                     "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(kGrantsTable) +
                     " (USER_NAME TEXT NOT NULL, ROLE_NAME TEXT NOT NULL,"
                     "  PRIMARY KEY (USER_NAME, ROLE_NAME));"
+                    "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(kObjectGrantsTable) +
+                    " (GRANTEE TEXT NOT NULL, OBJECT_NAME TEXT NOT NULL, PRIVILEGE TEXT NOT NULL,"
+                    "  PRIMARY KEY (GRANTEE, OBJECT_NAME, PRIVILEGE));"
                     "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(kSettingsTable) +
                     " (NAME TEXT PRIMARY KEY, VALUE);");
 }
@@ -103,6 +106,15 @@ void addRole(sqlite3* db, const std::string& role, const std::string& password) 
     Statement q(db, std::string("INSERT OR REPLACE INTO ") + quoteIdentifier(kRolesTable) +
                         " (ROLE_NAME, PASSWORD_HASH) VALUES (?1, ?2)");
     q.bind(1, toUpperAscii(role)).bind(2, hashPassword(password));
+    q.step();
+}
+
+void grantObject(sqlite3* db, const std::string& grantee, const std::string& object,
+                 const std::string& privilege) {
+    createSystemTables(db);
+    Statement q(db, std::string("INSERT OR IGNORE INTO ") + quoteIdentifier(kObjectGrantsTable) +
+                        " (GRANTEE, OBJECT_NAME, PRIVILEGE) VALUES (?1, ?2, ?3)");
+    q.bind(1, toUpperAscii(grantee)).bind(2, toUpperAscii(object)).bind(3, toUpperAscii(privilege));
     q.step();
 }
 

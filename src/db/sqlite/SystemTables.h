@@ -12,6 +12,7 @@ namespace norva::db::sqlite {
 constexpr const char* kUsersTable = "NORVA$USERS";
 constexpr const char* kRolesTable = "NORVA$ROLES";
 constexpr const char* kGrantsTable = "NORVA$ROLE_GRANTS";
+constexpr const char* kObjectGrantsTable = "NORVA$OBJECT_GRANTS";
 constexpr const char* kSettingsTable = "NORVA$SETTINGS";
 constexpr const char* kClockOffsetSetting = "CLOCK_OFFSET_DAYS";
 

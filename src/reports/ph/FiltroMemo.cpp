@@ -66,7 +66,9 @@ QString textoDoFiltro(const QStringList& linhas)
 
 QString acrescentarLinhas(const QString& textoMemo, const QStringList& valores)
 {
-    QStringList linhas = linhasDoMemo(textoMemo);
+    // Blank lines carry no value; kept, they would leave an empty first line
+    // or a gap between what was typed and what the search added.
+    QStringList linhas = linhasPreenchidas(textoMemo);
     linhas << valores;
     return linhas.join(QLatin1Char('\n'));
 }

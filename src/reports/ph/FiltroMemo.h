@@ -31,7 +31,8 @@ int32_t inteiroDaLinha(const QString& linha);
 // joined by ", ", or "<Todas>" when there are none.
 QString textoDoFiltro(const QStringList& linhas);
 
-// The memo's text with the values appended as new last lines.
+// The memo's non-blank lines, as typed, followed by the values as new last
+// lines.
 QString acrescentarLinhas(const QString& textoMemo, const QStringList& valores);
 
 // A text as one SQL string literal, its single quotes doubled.

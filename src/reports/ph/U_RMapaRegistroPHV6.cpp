@@ -1,5 +1,6 @@
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QButtonGroup>
@@ -47,6 +48,23 @@ public:
 private:
     Handler handler_;
 };
+
+// A radio group of two centred columns: each item as wide as its caption
+// needs, centred in its half of the group, so no caption is cut.
+void centrarColunas(QWidget* grupo, std::initializer_list<QRadioButton*> itens)
+{
+    const int colunas = int(itens.size());
+    const int largura = grupo->width() / colunas;
+    int coluna = 0;
+    for (QRadioButton* item : itens) {
+        const QSize precisa = item->sizeHint();
+        const int w = std::min(largura, precisa.width());
+        const int h = std::max(item->height(), precisa.height());
+        const int topo = std::max(0, (grupo->height() - h) / 2);
+        item->setGeometry(coluna * largura + (largura - w) / 2, topo, w, h);
+        ++coluna;
+    }
+}
 
 db::Connection* conexaoPrincipal()
 {
@@ -123,6 +141,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     rgAssinaturaItens_ = new QButtonGroup(this);
     rgAssinaturaItens_->addButton(ui_->rgAssinatura0, 0);
     rgAssinaturaItens_->addButton(ui_->rgAssinatura1, 1);
+    centrarColunas(ui_->rgAssinatura, {ui_->rgAssinatura0, ui_->rgAssinatura1});
 
     cxDateEditDataAbate->setMinimumDate(kSemData);
     cxDateEditDataAbate->setSpecialValueText(QStringLiteral(" "));

@@ -7,9 +7,66 @@
 
 namespace norva::db::sqlite {
 
+namespace {
+
+// Notes every table and routine the emitter resolves, so the translation can
+// say which objects the statement uses.
+class RecordingCatalog : public Catalog {
+public:
+    explicit RecordingCatalog(const Catalog& inner) : inner_(inner) {}
+
+    const CatalogTable* findTable(const std::string& schema, const std::string& name) const override {
+        const CatalogTable* t = inner_.findTable(schema, name);
+        if (t) add(t->schema.empty() ? t->name : t->schema + "." + t->name, Privilege::Select);
+        return t;
+    }
+    const CatalogRoutine* findRoutine(const std::string& dottedName) const override {
+        const CatalogRoutine* r = inner_.findRoutine(dottedName);
+        if (r) add(grantedObjectOf(r->oracleName), Privilege::Execute);
+        return r;
+    }
+
+    void add(const std::string& object, Privilege privilege) const {
+        for (const auto& u : uses_)
+            if (u.object == object && u.privilege == privilege) return;
+        uses_.push_back({object, privilege});
+    }
+    std::vector<ObjectUse> take() const { return std::move(uses_); }
+
+private:
+    // Privileges are granted on a package or a stand-alone routine:
+    // "NORVA.PKG_NORVA.GET_EMPRESA" is used through "NORVA.PKG_NORVA".
+    static std::string grantedObjectOf(const std::string& oracleName) {
+        const auto first = oracleName.find('.');
+        if (first == std::string::npos) return oracleName;
+        const auto second = oracleName.find('.', first + 1);
+        return second == std::string::npos ? oracleName : oracleName.substr(0, second);
+    }
+
+    const Catalog& inner_;
+    mutable std::vector<ObjectUse> uses_;
+};
+
+std::string qualified(const std::string& schema, const std::string& table) {
+    return schema.empty() ? table : schema + "." + table;
+}
+
+}  // namespace
+
 Translation translate(const std::string& oracleSql, const Catalog& catalog) {
     bridge::Statement st = bridge::parseStatement(oracleSql);
-    return bridge::Emitter(catalog).translate(st);
+    RecordingCatalog recording(catalog);
+    Translation t = bridge::Emitter(recording).translate(st);
+    // The table a statement changes needs that privilege besides reading.
+    const auto target = [&](const std::string& schema, const std::string& table, Privilege privilege) {
+        if (const CatalogTable* found = catalog.findTable(schema, table))
+            recording.add(qualified(found->schema, found->name), privilege);
+    };
+    if (st.insert) target(st.insert->schema, st.insert->table, Privilege::Insert);
+    if (st.update) target(st.update->schema, st.update->table, Privilege::Update);
+    if (st.del) target(st.del->schema, st.del->table, Privilege::Delete);
+    t.uses = recording.take();
+    return t;
 }
 
 // Least recently used entries go first when the cache is full.

@@ -1,0 +1,51 @@
+// Host shutdown orders: every way a host may end, after every way it may have
+// used the report window, ends the process cleanly.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "hostdb/DemoFiles.h"
+
+namespace {
+
+int runHost(const std::string& order, const std::string& window, const std::string& connection) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(NORVA_SHUTDOWN_HOST, NORVA_SHUTDOWN_HOST, order.c_str(), window.c_str(), connection.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return 1000 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+TEST(HostShutdown, EveryOrderAfterEveryUseOfTheWindowExitsCleanly) {
+    char tmpl[] = "/tmp/norva-shutdown-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(tmpl);
+    norva::hostdb::DemoRequest request;
+    request.databasePath = (folder / "plant.db").string();
+    request.options.headsPerDay = 4;
+    request.options.days = 1;
+    request.options.chambers = 2;
+    request.options.firstDate = "10/12/2026";
+    const auto files = norva::hostdb::createDemoDatabase(request);
+
+    for (const char* order : {"libexit-dlclose", "libexit-exit", "exit", "app-destroyed-dlclose", "own-app"})
+        for (const char* window : {"none", "modal", "nonmodal-open", "nonmodal-closed"})
+            EXPECT_EQ(runHost(order, window, files.connectionPath), 0)
+                << order << " after " << window << " (1000 + n: killed by signal n)";
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
