@@ -1,8 +1,8 @@
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include "report/Output.h"
+#include "report/OutputFile.h"
 #include "report/ReportError.h"
 
 // The archive is the page model as it stands, in a versioned binary stream:
@@ -87,9 +87,8 @@ DrawOp readOp(QDataStream& s)
 
 void writeArchive(const Document& doc, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("cannot write the archive \"%1\": %2").arg(path, file.errorString()));
+    OutputFile file(path);
+    file.open();
     QDataStream s(&file);
     s.setVersion(QDataStream::Qt_6_4);
     s << kMagic << kVersion << doc.title << doc.created << quint32(doc.pages.size());
@@ -101,15 +100,17 @@ void writeArchive(const Document& doc, const QString& path)
         for (const BandMark& m : page.bands)
             s << m.band << qint32(m.column) << m.box;
     }
-    if (s.status() != QDataStream::Ok || !file.commit())
-        throw ReportError(QStringLiteral("cannot write the archive \"%1\"").arg(path));
+    // Not committed, the half-written archive is discarded with the file.
+    if (s.status() != QDataStream::Ok)
+        throw FileError(FileError::Action::Write, path, file.errorString());
+    file.commit();
 }
 
 Document readArchive(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("cannot open the archive \"%1\": %2").arg(path, file.errorString()));
+        throw FileError(FileError::Action::Read, path, file.errorString());
     QDataStream s(&file);
     s.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0, pages = 0;
