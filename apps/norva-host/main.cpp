@@ -5,20 +5,56 @@
 #include <QFile>
 #include <QTimer>
 #include <iostream>
+#include <limits>
+#include <optional>
 
+#include "CommandLine.h"
+#include "ConnectionArgument.h"
 #include "HostWindow.h"
 #include "ModuleLoader.h"
 
 namespace {
 
 // A connection text is given as a file name or as the text itself, where
-// "\n" or ";" may stand for line breaks on a command line.
+// "\n" may stand for a line break on a command line.
 QByteArray connectionText(const QString& arg) {
-    QFile file(arg);
-    if (file.exists() && file.open(QIODevice::ReadOnly)) return file.readAll();
+    const auto given = norva::apps::readConnectionArgument(arg.toStdString());
+    if (given.fromFile) {
+        if (given.readableByOthers)
+            std::cerr << "norva-host: warning: the connection file '" << arg.toStdString()
+                      << "' holds a password and others may read it (chmod 600)" << std::endl;
+        return QByteArray::fromStdString(given.text);
+    }
     QString text = arg;
     text.replace("\\n", "\n");
     return text.toLocal8Bit();
+}
+
+struct HostOptions {
+    QString mode;
+    std::optional<double> company;
+    std::optional<int> quitAfterMs;
+};
+
+// Throws std::invalid_argument naming the option at fault.
+HostOptions checkOptions(const QCommandLineParser& cli) {
+    for (const char* name : {"connect", "empresa", "open", "quit-after", "module"})
+        if (cli.values(name).size() > 1)
+            throw norva::apps::CommandLineError(norva::apps::CommandLineError::Kind::Repeated,
+                                                std::string("--") + name, {});
+    HostOptions o;
+    o.mode = cli.value("open");
+    if (!o.mode.isEmpty() && o.mode != "modal" && o.mode != "nonmodal")
+        throw std::invalid_argument("--open takes modal or nonmodal, not '" + o.mode.toStdString() + "'");
+    if (cli.isSet("empresa"))
+        o.company = double(norva::apps::plainInteger("--empresa", cli.value("empresa").toStdString()));
+    if (cli.isSet("quit-after")) {
+        const auto ms = norva::apps::plainInteger("--quit-after", cli.value("quit-after").toStdString());
+        if (ms > std::numeric_limits<int>::max())
+            throw std::invalid_argument("--quit-after is too large: " + std::to_string(ms));
+        o.quitAfterMs = int(ms);
+    }
+    return o;
 }
 
 }  // namespace
@@ -36,11 +72,19 @@ int main(int argc, char** argv) {
     cli.addOption({"module", "The module file (default: beside this program).", "PATH"});
     cli.process(app);
 
-    const QString mode = cli.value("open");
-    if (!mode.isEmpty() && mode != "modal" && mode != "nonmodal") {
-        std::cerr << "norva-host: --open takes modal or nonmodal" << std::endl;
+    HostOptions options;
+    QByteArray text;
+    try {
+        options = checkOptions(cli);
+        if (cli.isSet("connect")) text = connectionText(cli.value("connect"));
+    } catch (const norva::apps::ConnectionFileError& e) {
+        std::cerr << "norva-host: --connect: " << e.what() << std::endl;
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "norva-host: " << e.what() << std::endl;
         return 2;
     }
+    const QString mode = options.mode;
 
     ModuleLoader module;
     try {
@@ -51,21 +95,17 @@ int main(int argc, char** argv) {
     }
 
     HostWindow window(module, mode != "nonmodal");
-    window.setScripted(cli.isSet("quit-after"));
+    window.setScripted(options.quitAfterMs.has_value());
     window.show();
 
     bool connected = false;
     if (cli.isSet("connect")) {
-        const QByteArray text = connectionText(cli.value("connect"));
         connected = window.call([&] { module.DBSyncXE(0, 0, text.constData()); });
-        if (connected && cli.isSet("empresa")) {
-            const double company = cli.value("empresa").toDouble();
-            window.call([&] { module.SetEmpresa(company); });
-        }
+        if (connected && options.company) window.call([&] { module.SetEmpresa(*options.company); });
     }
     if (!mode.isEmpty() && connected) QTimer::singleShot(0, &window, &HostWindow::openReport);
-    if (cli.isSet("quit-after")) {
-        QTimer::singleShot(cli.value("quit-after").toInt(), [] {
+    if (options.quitAfterMs) {
+        QTimer::singleShot(*options.quitAfterMs, [] {
             QApplication::closeAllWindows();
             QApplication::quit();
         });
