@@ -44,4 +44,33 @@ private:
     QString reason_;
 };
 
+// A file given as a report archive that cannot be shown as one.
+class ArchiveError : public FileError {
+public:
+    enum class Problem {
+        NotAnArchive,  // another kind of file, or empty
+        Damaged,       // cut short, altered or malformed
+        NewerVersion,  // written by a later version of the engine
+    };
+
+    ArchiveError(Problem problem, const QString& path)
+        : FileError(Action::Read, path, englishReason(problem)), problem_(problem)
+    {
+    }
+
+    Problem problem() const { return problem_; }
+
+private:
+    static QString englishReason(Problem problem)
+    {
+        switch (problem) {
+        case Problem::NotAnArchive: return QStringLiteral("not a report archive");
+        case Problem::Damaged: return QStringLiteral("the archive is damaged or incomplete");
+        default: return QStringLiteral("the archive was written by a newer version of the program");
+        }
+    }
+
+    Problem problem_;
+};
+
 }  // namespace norva::report
