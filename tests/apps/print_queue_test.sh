@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints the demo day to a real print queue (a private CUPS with a PDF
-# printer), through r10ph and through norva-viewer from the day's archive,
+# printer), through r10ph, through norva-viewer from the day's archive and
+# through the preview window's Print button and print dialog,
 # and checks the pages that arrive against the PDF that r10ph writes for the
 # same day. Fails when CUPS cannot start.
 # Usage: print_queue_test.sh BIN_DIR PROJECT_ROOT
@@ -53,3 +54,4 @@ check_printed() {
 
 check_printed "r10ph --print" "$bin/r10ph" "${report[@]}" --print "$NORVA_TEST_PRINTER"
 check_printed "norva-viewer --print" "$bin/norva-viewer" --print "$NORVA_TEST_PRINTER" "$work/day.raf"
+check_printed "the preview's Print button" "$bin/preview_print" "$work/day.raf" "$NORVA_TEST_PRINTER"
