@@ -48,7 +48,7 @@ std::string wording(const norva::apps::ConnectionFileError& e)
     case Kind::NotARegularFile:
         return "\"" + e.path() + "\" não é um arquivo de conexão (é uma pasta, um dispositivo ou um pipe)";
     case Kind::TooLarge:
-        return "o arquivo de conexão \"" + e.path() + "\" é grande demais para sê-lo (mais de "
+        return "\"" + e.path() + "\" é grande demais para ser um arquivo de conexão (mais de "
                + std::to_string(norva::apps::kMaxConnectionFileBytes / 1024) + " KB)";
     default: return "não foi possível ler o arquivo de conexão \"" + e.path() + "\": " + e.reason();
     }

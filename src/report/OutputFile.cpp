@@ -51,24 +51,27 @@ qint64 OutputFile::writeData(const char* data, qint64 size)
     if (!failure_.isEmpty())
         return -1;
     if (const WriteFault& fault = writeFault()) {
-        if (const int error = fault(path_, written_ + size)) {
-            failure_ = systemReason(error);
-            file_.cancelWriting();
-            setErrorString(failure_);
-            return -1;
-        }
+        if (const int error = fault(path_, written_ + size))
+            return refuse(systemReason(error));
     }
     errno = 0;
     const qint64 done = file_.write(data, size);
     if (done != size) {
         const int error = errno;
-        failure_ = error != 0 ? systemReason(error) : file_.errorString();
-        file_.cancelWriting();
-        setErrorString(failure_);
-        return -1;
+        return refuse(error != 0 ? systemReason(error) : file_.errorString());
     }
     written_ += done;
     return done;
+}
+
+// Once a write failed, the file can only be discarded: every later write
+// fails too, and commit() reports this first reason.
+qint64 OutputFile::refuse(const QString& reason)
+{
+    failure_ = reason;
+    file_.cancelWriting();
+    setErrorString(failure_);
+    return -1;
 }
 
 void OutputFile::commit()

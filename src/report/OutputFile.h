@@ -33,6 +33,7 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    qint64 refuse(const QString& reason);
     [[noreturn]] void fail(const QString& reason);
 
     QString path_;

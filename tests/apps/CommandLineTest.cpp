@@ -26,6 +26,12 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString script = dir.filePath("script.sql");
     QFile(script).open(QIODevice::WriteOnly);
+    const QString huge = dir.filePath("grande.connection");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(70 * 1024, 'x'));
+    }
     const QString design = dir.filePath("design.json");  // refused before it is read
     const QString c = plant().connection;
     const QStringList day = {"--data", "10/12/2026", "--pdf", dir.filePath("r.pdf")};
@@ -42,6 +48,7 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
         {"r10ph", {"--connect", "/dev/zero", "--list-linhas"}, 1, "não é um arquivo de conexão"},
         {"r10ph", {"--connect", fifo, "--list-linhas"}, 1, "não é um arquivo de conexão"},
         {"r10ph", {"--connect", dir.path(), "--list-linhas"}, 1, "não é um arquivo de conexão"},
+        {"r10ph", {"--connect", huge, "--list-linhas"}, 1, "grande demais para ser um arquivo de conexão"},
         {"r10ph", {"--connect", dir.filePath("plnat.connection"), "--list-linhas"}, 1,
          "arquivo de conexão não encontrado"},
         {"norva-host", {"--empresa", "abc"}, 2, "--empresa takes a whole number"},
