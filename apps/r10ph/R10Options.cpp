@@ -27,6 +27,32 @@ double lineId(const std::string& value)
     }
 }
 
+// The form reads each lot and chamber as a whole number (blanks around and
+// a sign allowed) and names only the value when one is not; checked here,
+// the message names the option too. Blank items are skipped, as the form
+// skips blank lines.
+std::vector<std::string> wholeNumbers(const std::string& option, const std::string& value)
+{
+    std::vector<std::string> items = splitList(value);
+    for (const std::string& item : items) {
+        size_t begin = 0, end = item.size();
+        while (begin < end && static_cast<unsigned char>(item[begin]) <= ' ')
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(item[end - 1]) <= ' ')
+            --end;
+        if (begin == end)
+            continue;
+        const std::string number = item.substr(begin, end - begin);
+        const bool signed_ = number[0] == '+' || number[0] == '-';
+        bool digits = number.size() > (signed_ ? 1u : 0u) && number.size() <= (signed_ ? 11u : 10u);
+        for (size_t i = signed_ ? 1 : 0; digits && i < number.size(); ++i)
+            digits = number[i] >= '0' && number[i] <= '9';
+        if (!digits || std::stoll(number) > 2147483647LL || std::stoll(number) < -2147483648LL)
+            throw UsageError(option + ": '" + item + "' não é um valor inteiro válido");
+    }
+    return items;
+}
+
 void setOutput(R10Options& options, R10Options::Output output, const std::string& path)
 {
     if (options.output != R10Options::Output::None)
@@ -89,8 +115,8 @@ R10Options parseOptions(const std::vector<std::string>& args)
         else if (option == "--situacao") options.situacao = choice(option, value, {"conforme", "nao-conforme", "todas"});
         else if (option == "--assinatura") options.assinatura = choice(option, value, {"supervisor", "responsavel"});
         else if (option == "--destinos") options.destinos = splitList(value);
-        else if (option == "--lotes") options.lotes = splitList(value);
-        else if (option == "--camaras") options.camaras = splitList(value);
+        else if (option == "--lotes") options.lotes = wholeNumbers(option, value);
+        else if (option == "--camaras") options.camaras = wholeNumbers(option, value);
         else if (option == "--pdf") setOutput(options, R10Options::Output::Pdf, value);
         else if (option == "--png") setOutput(options, R10Options::Output::Png, value);
         else if (option == "--archive") setOutput(options, R10Options::Output::Archive, value);

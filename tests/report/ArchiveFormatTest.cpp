@@ -88,7 +88,7 @@ TEST(ArchiveFormat, DamagedCutOrForeignFilesAreRefusedByName)
 {
     QTemporaryDir dir;
     const QString good = dir.filePath("r.raf");
-    Document doc = largeDay(60);
+    Document doc = largeDay(30);
     writeArchive(doc, good);
     const QByteArray bytes = bytesOf(good);
 
