@@ -10,6 +10,7 @@ PACKAGES=(
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 xvfb xauth
+  cups printer-driver-cups-pdf
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The whole test job on a fresh machine: install, build, test; then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzz
-# targets build and run over their corpus.
+# The whole test job on a fresh machine: install, build, test; then the unit
+# and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the fuzz targets build and run over their corpus.
+# Heavy checks (ctest label "heavy": print queues, large days, ...) run once,
+# in the release stage. Finding no test at all is a failure, never a pass.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT"
@@ -10,15 +12,18 @@ bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 
 echo "== build (release)"
-bash scripts/build.sh "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Tests and benchmarks are switched on explicitly: the folder may hold the
+# cache of a main-job build, which switched them off.
+bash scripts/build.sh "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVA_TESTS=ON -DNORVA_BENCH=ON
 echo "== test (release)"
-ctest --test-dir "$ROOT/build" --output-on-failure -j2 --timeout 300
+ctest --test-dir "$ROOT/build" --output-on-failure --no-tests=error -j2 --timeout 300
 
 echo "== build (address and undefined-behaviour sanitizers)"
-bash scripts/build.sh "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON -DNORVA_BENCH=OFF
-echo "== test (sanitizers)"
+bash scripts/build.sh "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON -DNORVA_TESTS=ON \
+  -DNORVA_BENCH=OFF
+echo "== test (sanitizers: unit and integration tests)"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$ROOT/build-asan" --output-on-failure -j2 --timeout 600
+  ctest --test-dir "$ROOT/build-asan" --output-on-failure --no-tests=error -j2 --timeout 600 -LE heavy
 
 if [ -d "$ROOT/fuzz" ]; then
   echo "== fuzz targets"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CommandLine.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {
@@ -16,20 +17,12 @@ const char* const kUsage =
     "                     [--chambers N] [--first-date dd/mm/yyyy] [--force]\n";
 
 long long wholeNumber(const std::string& option, const std::string& text) {
-    size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < 0)
-        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
-    return value;
+    return norva::apps::plainInteger(option, text);
 }
 
 norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
     norva::hostdb::DemoRequest request;
+    norva::apps::SingleValues given;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--force") {
@@ -41,6 +34,7 @@ norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
             std::exit(0);
         }
         if (i + 1 >= argc) throw std::invalid_argument("unknown option or missing value: " + option);
+        given.take(option);
         std::string value = argv[++i];
         auto& o = request.options;
         if (option == "--out") request.databasePath = value;

@@ -5,10 +5,52 @@
 #include <QFile>
 #include <QTimer>
 #include <iostream>
+#include <limits>
+#include <optional>
 
+#include "CommandLine.h"
 #include "HostWindow.h"
 #include "ModuleLoader.h"
 #include "data/ConnectionArgument.h"
+
+namespace {
+
+// A connection text is given as a file name or as the text itself, by the
+// rule every program shares; a file's bytes go to the module as they are.
+QByteArray connectionText(const QString& arg) {
+    const auto given = norva::data::ConnectionArgument::read(arg.toLocal8Bit().toStdString());
+    if (!given.warning.empty()) std::cerr << "norva-host: " << given.warning << std::endl;
+    return QByteArray::fromStdString(given.text);
+}
+
+struct HostOptions {
+    QString mode;
+    std::optional<double> company;
+    std::optional<int> quitAfterMs;
+};
+
+// Throws std::invalid_argument naming the option at fault.
+HostOptions checkOptions(const QCommandLineParser& cli) {
+    for (const char* name : {"connect", "empresa", "open", "quit-after", "module"})
+        if (cli.values(name).size() > 1)
+            throw norva::apps::CommandLineError(norva::apps::CommandLineError::Kind::Repeated,
+                                                std::string("--") + name, {});
+    HostOptions o;
+    o.mode = cli.value("open");
+    if (!o.mode.isEmpty() && o.mode != "modal" && o.mode != "nonmodal")
+        throw std::invalid_argument("--open takes modal or nonmodal, not '" + o.mode.toStdString() + "'");
+    if (cli.isSet("empresa"))
+        o.company = double(norva::apps::plainInteger("--empresa", cli.value("empresa").toStdString()));
+    if (cli.isSet("quit-after")) {
+        const auto ms = norva::apps::plainInteger("--quit-after", cli.value("quit-after").toStdString());
+        if (ms > std::numeric_limits<int>::max())
+            throw std::invalid_argument("--quit-after is too large: " + std::to_string(ms));
+        o.quitAfterMs = int(ms);
+    }
+    return o;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -23,11 +65,19 @@ int main(int argc, char** argv) {
     cli.addOption({"module", "The module file (default: beside this program).", "PATH"});
     cli.process(app);
 
-    const QString mode = cli.value("open");
-    if (!mode.isEmpty() && mode != "modal" && mode != "nonmodal") {
-        std::cerr << "norva-host: --open takes modal or nonmodal" << std::endl;
+    HostOptions options;
+    QByteArray text;
+    try {
+        options = checkOptions(cli);
+        if (cli.isSet("connect")) text = connectionText(cli.value("connect"));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "norva-host: " << e.what() << std::endl;
+        return 2;
+    } catch (const std::runtime_error& e) {  // the connection file
+        std::cerr << "norva-host: --connect: " << e.what() << std::endl;
         return 2;
     }
+    const QString mode = options.mode;
 
     ModuleLoader module;
     try {
@@ -38,30 +88,17 @@ int main(int argc, char** argv) {
     }
 
     HostWindow window(module, mode != "nonmodal");
-    window.setScripted(cli.isSet("quit-after"));
+    window.setScripted(options.quitAfterMs.has_value());
     window.show();
 
     bool connected = false;
     if (cli.isSet("connect")) {
-        // A file's bytes go to the module as they are; a text typed on the
-        // command line is already in the locale's character set.
-        norva::data::ConnectionArgument text;
-        try {
-            text = norva::data::ConnectionArgument::read(cli.value("connect").toLocal8Bit().toStdString());
-        } catch (const std::exception& e) {
-            std::cerr << "norva-host: --connect: " << e.what() << std::endl;
-            return 2;
-        }
-        if (!text.warning.empty()) std::cerr << "norva-host: " << text.warning << std::endl;
-        connected = window.call([&] { module.DBSyncXE(0, 0, text.text.c_str()); });
-        if (connected && cli.isSet("empresa")) {
-            const double company = cli.value("empresa").toDouble();
-            window.call([&] { module.SetEmpresa(company); });
-        }
+        connected = window.call([&] { module.DBSyncXE(0, 0, text.constData()); });
+        if (connected && options.company) window.call([&] { module.SetEmpresa(*options.company); });
     }
     if (!mode.isEmpty() && connected) QTimer::singleShot(0, &window, &HostWindow::openReport);
-    if (cli.isSet("quit-after")) {
-        QTimer::singleShot(cli.value("quit-after").toInt(), [] {
+    if (options.quitAfterMs) {
+        QTimer::singleShot(*options.quitAfterMs, [] {
             QApplication::closeAllWindows();
             QApplication::quit();
         });

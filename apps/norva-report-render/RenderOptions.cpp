@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <QRegularExpression>
+
 namespace {
 
 [[noreturn]] void refuse(const QString& message) { throw std::invalid_argument(message.toStdString()); }
@@ -34,9 +36,16 @@ QString renderUsage()
 RenderOptions parseRenderOptions(const QStringList& args)
 {
     RenderOptions o;
+    QStringList given;
     auto value = [&](qsizetype& i) {
         if (i + 1 >= args.size())
             refuse(QStringLiteral("%1 needs a value").arg(args[i]));
+        // --data is the one option that is given once per pipeline.
+        if (args[i] != QLatin1String("--data")) {
+            if (given.contains(args[i]))
+                refuse(QStringLiteral("%1 is given more than once").arg(args[i]));
+            given << args[i];
+        }
         return args[++i];
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -58,9 +67,10 @@ RenderOptions parseRenderOptions(const QStringList& args)
         } else if (a == QLatin1String("--archive")) {
             o.archive = value(i);
         } else if (a == QLatin1String("--dpi")) {
-            bool ok = false;
-            o.dpi = value(i).toInt(&ok);
-            if (!ok || o.dpi < 10 || o.dpi > 1200)
+            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
+            const QString dpi = value(i);
+            o.dpi = dpi.toInt();
+            if (!digits.match(dpi).hasMatch() || o.dpi < 10 || o.dpi > 1200)
                 refuse(QStringLiteral("--dpi wants a number from 10 to 1200"));
         } else if (a == QLatin1String("--print-date")) {
             o.printTime = QDateTime::fromString(value(i), Qt::ISODate);

@@ -72,6 +72,12 @@ int main(int argc, char** argv)
     }
     try {
         return render(options);
+    } catch (const norva::report::FileError& e) {
+        // Written whole or not at all: say so, since a user's first worry
+        // is the file that was there before.
+        print(stderr, QStringLiteral("norva-report-render: %1 (the previous file, if any, is unchanged)\n")
+                          .arg(QString::fromUtf8(e.what())));
+        return 1;
     } catch (const std::exception& e) {
         print(stderr, QStringLiteral("norva-report-render: %1\n").arg(QString::fromUtf8(e.what())));
         return 1;

@@ -7,6 +7,25 @@
 using norva::db::DateTime;
 using norva::db::Variant;
 
+namespace {
+
+// "-12", "3.5": digits with an optional sign and fraction. Anything else
+// ("0x0a", "1e3", " 7", "inf") stays the text it was typed as.
+bool isPlainDecimal(const std::string& value) {
+    size_t i = value.size() > 1 && value[0] == '-' ? 1 : 0;
+    const size_t digitsFrom = i;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+    if (i == digitsFrom) return false;
+    if (i < value.size() && value[i] == '.') {
+        const size_t fractionFrom = ++i;
+        while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+        if (i == fractionFrom) return false;
+    }
+    return i == value.size();
+}
+
+}  // namespace
+
 BindArg BindArg::parse(const std::string& arg) {
     const auto eq = arg.find('=');
     if (eq == std::string::npos || eq == 0)
@@ -22,9 +41,8 @@ BindArg BindArg::parse(const std::string& arg) {
         b.value = Variant::fromDateTime(d);
         return b;
     }
-    char* end = nullptr;
-    const double number = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-    if (!value.empty() && end && *end == '\0' && std::isfinite(number)) {
+    if (isPlainDecimal(value)) {
+        const double number = std::strtod(value.c_str(), nullptr);
         const bool whole = std::floor(number) == number && std::fabs(number) < 9e15 &&
                            value.find_first_of(".eE") == std::string::npos;
         b.value = whole ? Variant::fromInt64(static_cast<int64_t>(number)) : Variant::fromDouble(number);

@@ -1,89 +1,118 @@
 #include "SqlScript.h"
 
-#include <algorithm>
-#include <cctype>
-#include <sstream>
+#include "db/DbError.h"
+#include "db/sqlite/bridge/Lexer.h"
 
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
+using norva::db::sqlite::bridge::Token;
+using norva::db::sqlite::bridge::TokenKind;
+using norva::db::sqlite::bridge::tokenize;
 
-std::string upperFirstWord(const std::string& s) {
-    std::string word;
-    for (char c : trim(s)) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return word;
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-}  // namespace
-
-bool SqlScript::isBlock() const {
-    const std::string w = upperFirstWord(buffer_);
-    return w == "BEGIN" || w == "DECLARE";
-}
-
-bool SqlScript::addLine(const std::string& rawLine) {
-    std::string line = rawLine;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (trim(line) == "/") {
-        ready_ = trim(buffer_);
-        buffer_.clear();
-        return !ready_.empty();
-    }
-    if (buffer_.empty() && trim(line).empty()) return false;
-    buffer_ += line + "\n";
-    const std::string t = trim(buffer_);
-    if (t.empty() || t.back() != ';') return false;
-    if (isBlock()) {
-        std::string upper = t;
-        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-        // A block is complete at its last END; (nested BEGINs are rare here).
-        if (upper.size() < 4 || upper.rfind("END") == std::string::npos) return false;
-        const std::string tail = trim(upper.substr(upper.rfind("END")));
-        if (tail != "END;") return false;
-        ready_ = t;
-    } else {
-        ready_ = trim(t.substr(0, t.size() - 1));
-    }
-    buffer_.clear();
+// A "/" with nothing but blanks beside it on its line.
+bool aloneOnItsLine(const std::string& text, const Token& t) {
+    for (size_t i = t.begin; i > 0 && text[i - 1] != '\n'; --i)
+        if (!isBlank(text[i - 1])) return false;
+    for (size_t i = t.end; i < text.size() && text[i] != '\n'; ++i)
+        if (!isBlank(text[i])) return false;
     return true;
 }
 
-std::string SqlScript::take() {
-    std::string s;
-    s.swap(ready_);
-    return s;
+bool startsBlock(const Token& t) { return t.isWord("BEGIN") || t.isWord("DECLARE"); }
+
+struct Cut {
+    std::vector<std::string> statements;
+    size_t consumed = 0;  // bytes of the text that the statements took
+};
+
+// Finds the complete statements at the start of `text`.
+Cut cutStatements(const std::string& text) {
+    const std::vector<Token> tokens = tokenize(text);
+    Cut cut;
+    size_t first = 0;  // the current statement's first token
+    bool open = false, block = false, sawEnd = false;
+    int depth = 0;
+    for (size_t k = 0; tokens[k].kind != TokenKind::End; ++k) {
+        const Token& t = tokens[k];
+        if (t.isSymbol("/") && aloneOnItsLine(text, t)) {
+            if (open) cut.statements.push_back(text.substr(tokens[first].begin, tokens[k - 1].end - tokens[first].begin));
+            open = false;
+            cut.consumed = t.end;
+            continue;
+        }
+        if (!open) {
+            open = true;
+            first = k;
+            block = startsBlock(t);
+            depth = 0;
+            sawEnd = false;
+        }
+        if (block) {
+            const Token& next = tokens[k + 1];
+            if (t.isWord("BEGIN") || t.isWord("CASE")) {
+                ++depth;
+            } else if (t.isWord("END")) {
+                sawEnd = true;
+                // END IF and END LOOP close what never opened a level here.
+                if (next.isWord("IF") || next.isWord("LOOP")) ++k;
+                else --depth;
+                if (next.isWord("CASE")) ++k;
+            } else if (t.isSymbol(";") && sawEnd && depth <= 0) {
+                cut.statements.push_back(text.substr(tokens[first].begin, t.end - tokens[first].begin));
+                open = false;
+                cut.consumed = t.end;
+            }
+        } else if (t.isSymbol(";")) {
+            if (k > first)
+                cut.statements.push_back(text.substr(tokens[first].begin, tokens[k - 1].end - tokens[first].begin));
+            open = false;
+            cut.consumed = t.end;
+        }
+    }
+    return cut;
 }
 
-bool SqlScript::pending() const { return !trim(buffer_).empty(); }
+bool hasTokens(const std::string& text) { return tokenize(text).front().kind != TokenKind::End; }
 
-std::string SqlScript::rest() {
-    std::string t = trim(buffer_);
-    buffer_.clear();
-    if (!isBlock() && !t.empty() && t.back() == ';') t = trim(t.substr(0, t.size() - 1));
-    return t;
-}
+}  // namespace
 
 std::vector<std::string> SqlScript::split(const std::string& text) {
-    SqlScript script;
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (script.addLine(line)) out.push_back(script.take());
-    if (script.pending()) {
-        // Text without a closing ";" is a statement too (as -e gives it).
-        SqlScript tail;
-        tail.buffer_ = script.buffer_;
-        const std::string r = tail.rest();
-        if (!r.empty()) out.push_back(r);
+    Cut cut = cutStatements(text);
+    const std::string rest = text.substr(cut.consumed);
+    if (hasTokens(rest)) {
+        const std::vector<Token> tokens = tokenize(rest);
+        cut.statements.push_back(rest.substr(tokens.front().begin, tokens[tokens.size() - 2].end - tokens.front().begin));
     }
-    return out;
+    return cut.statements;
 }
+
+std::string SqlScript::single(const std::string& text) {
+    const std::vector<Token> tokens = tokenize(text);
+    if (tokens.size() < 2) return text;
+    const Token& last = tokens[tokens.size() - 2];
+    const size_t begin = tokens.front().begin;
+    if (!startsBlock(tokens.front()) && last.isSymbol(";") && tokens.size() > 2)
+        return text.substr(begin, tokens[tokens.size() - 3].end - begin);
+    return text.substr(begin, last.end - begin);
+}
+
+std::vector<std::string> SqlScript::addLine(const std::string& line) {
+    buffer_ += line;
+    buffer_ += '\n';
+    Cut cut;
+    try {
+        cut = cutStatements(buffer_);
+    } catch (const norva::db::DbError& e) {
+        // A string or quoted name still open may close on a later line.
+        if (e.oraCode() == 1756 || e.oraCode() == 1740) return {};
+        buffer_.clear();
+        throw;
+    }
+    buffer_.erase(0, cut.consumed);
+    if (!hasTokens(buffer_)) buffer_.clear();
+    return cut.statements;
+}
+
+bool SqlScript::pending() const { return !buffer_.empty(); }

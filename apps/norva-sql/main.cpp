@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "BindArgs.h"
+#include "CommandLine.h"
+#include "ConnectionArgument.h"
 #include "ResultPrinter.h"
 #include "SqlScript.h"
 #include "data/ConnectionText.h"
@@ -32,8 +35,9 @@ const char* kUsage =
     "              or a file holding it, as a host hands it to the module\n"
     "  --bind      NAME=VALUE: a number when it reads as one, date:dd/mm/yyyy for a date, else text\n"
     "  --csv       rows as CSV (a header line of column names; NULL as an empty field)\n"
-    "  -e SQL      run one statement; FILE runs a script; neither: read standard input\n"
-    "              (interactive on a terminal). Statements end with ';' or a line '/'.\n";
+    "  -e SQL      run exactly this one statement (a final ';' of a plain statement is dropped)\n"
+    "  FILE        run a script; neither: read standard input (interactive on a terminal).\n"
+    "              Statements end with ';' or a line '/'; a block ends with its END;\n";
 
 struct Options {
     std::string connect;
@@ -46,10 +50,12 @@ struct Options {
 
 Options parseArgs(int argc, char** argv) {
     Options o;
+    norva::apps::SingleValues given;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
             if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            if (a != "--bind") given.take(a);
             return argv[++i];
         };
         if (a == "--connect") o.connect = next();
@@ -58,20 +64,26 @@ Options parseArgs(int argc, char** argv) {
         else if (a == "-e") { o.statement = next(); o.hasStatement = true; }
         else if (a == "-h" || a == "--help") { std::cout << kUsage; std::exit(0); }
         else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option " + a);
+        else if (!o.file.empty()) throw std::invalid_argument("one script at a time: '" + o.file + "' and '" + a + "'");
         else o.file = a;
     }
     if (o.connect.empty()) throw std::invalid_argument("--connect is required");
+    if (o.hasStatement && !o.file.empty())
+        throw std::invalid_argument("-e and a script file '" + o.file + "' exclude each other: give one");
+    if (!o.file.empty() && std::filesystem::is_directory(o.file))
+        throw std::invalid_argument("'" + o.file + "' is a folder, not a script");
     return o;
 }
 
 std::string readConnectionText(const std::string& arg) {
-    std::ifstream in(arg, std::ios::binary);
-    if (in) {
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+    const auto given = norva::apps::readConnectionArgument(arg);
+    if (given.fromFile) {
+        if (given.readableByOthers)
+            std::cerr << "norva-sql: warning: the connection file '" << arg
+                      << "' holds a password and others may read it (chmod 600)\n";
+        return given.text;
     }
-    std::string text = arg;
+    std::string text = given.text;
     for (char& c : text)
         if (c == ';') c = '\n';
     return text;
@@ -132,6 +144,19 @@ bool runAll(norva::db::Connection& c, const std::vector<std::string>& statements
     return ok;
 }
 
+// A script the lexer cannot read runs not at all: where its statements
+// end is then unknown, and running half of it is worse than none.
+bool runScript(norva::db::Connection& c, const std::string& text, const std::string& name, const Options& o) {
+    std::vector<std::string> statements;
+    try {
+        statements = SqlScript::split(text);
+    } catch (const norva::db::DbError& e) {
+        std::cerr << "norva-sql: " << name << ": " << e.what() << " (nothing was run)" << std::endl;
+        return false;
+    }
+    return runAll(c, statements, o);
+}
+
 bool interactive(norva::db::Connection& c, const Options& o) {
     SqlScript script;
     std::string line;
@@ -139,7 +164,12 @@ bool interactive(norva::db::Connection& c, const Options& o) {
     std::cout << "SQL> " << std::flush;
     while (std::getline(std::cin, line)) {
         if (!script.pending() && (line == "exit" || line == "quit")) break;
-        if (script.addLine(line)) ok = runAll(c, {script.take()}, o) && ok;
+        try {
+            ok = runAll(c, script.addLine(line), o) && ok;
+        } catch (const norva::db::DbError& e) {
+            std::cerr << e.what() << std::endl;
+            ok = false;
+        }
         std::cout << (script.pending() ? "  2> " : "SQL> ") << std::flush;
     }
     std::cout << "\n";
@@ -163,25 +193,33 @@ int main(int argc, char** argv) {
     norva::data::TGlobal_Library lib;
     try {
         connect(lib, readConnectionText(o.connect));
+    } catch (const norva::apps::ConnectionFileError& e) {
+        std::cerr << "norva-sql: --connect: " << e.what() << std::endl;
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 1;
     }
     bool ok;
     if (o.hasStatement) {
-        ok = runAll(lib.DBXConnection, SqlScript::split(o.statement), o);
+        try {
+            ok = runAll(lib.DBXConnection, {SqlScript::single(o.statement)}, o);
+        } catch (const norva::db::DbError& e) {
+            std::cerr << "norva-sql: -e: " << e.what() << std::endl;
+            ok = false;
+        }
     } else if (!o.file.empty()) {
         std::ifstream in(o.file);
         if (!in) { std::cerr << "norva-sql: cannot read " << o.file << std::endl; return 1; }
         std::stringstream s;
         s << in.rdbuf();
-        ok = runAll(lib.DBXConnection, SqlScript::split(s.str()), o);
+        ok = runScript(lib.DBXConnection, s.str(), o.file, o);
     } else if (isatty(STDIN_FILENO)) {
         ok = interactive(lib.DBXConnection, o);
     } else {
         std::stringstream s;
         s << std::cin.rdbuf();
-        ok = runAll(lib.DBXConnection, SqlScript::split(s.str()), o);
+        ok = runScript(lib.DBXConnection, s.str(), "standard input", o);
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #include "R10Options.h"
 
-#include <cstdlib>
+#include "CommandLine.h"
 
 namespace norva::r10ph {
 
@@ -14,22 +14,49 @@ int choice(const std::string& option, const std::string& value, const std::vecto
     std::string allowed;
     for (const std::string& name : names)
         allowed += (allowed.empty() ? "" : "|") + name;
-    throw UsageError(option + " takes " + allowed + ", not '" + value + "'");
+    throw UsageError(option + " aceita " + allowed + ", não '" + value + "'");
 }
 
 double lineId(const std::string& value)
 {
-    char* end = nullptr;
-    const double id = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0')
-        throw UsageError("--linha needs the line's number (see --list-linhas), not '" + value + "'");
-    return id;
+    try {
+        return double(apps::plainInteger("--linha", value));
+    } catch (const apps::CommandLineError&) {
+        throw UsageError("--linha precisa do número da linha em algarismos decimais (veja --list-linhas), não '"
+                         + value + "'");
+    }
+}
+
+// The form reads each lot and chamber as a whole number (blanks around and
+// a sign allowed) and names only the value when one is not; checked here,
+// the message names the option too. Blank items are skipped, as the form
+// skips blank lines.
+std::vector<std::string> wholeNumbers(const std::string& option, const std::string& value)
+{
+    std::vector<std::string> items = splitList(value);
+    for (const std::string& item : items) {
+        size_t begin = 0, end = item.size();
+        while (begin < end && static_cast<unsigned char>(item[begin]) <= ' ')
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(item[end - 1]) <= ' ')
+            --end;
+        if (begin == end)
+            continue;
+        const std::string number = item.substr(begin, end - begin);
+        const bool signed_ = number[0] == '+' || number[0] == '-';
+        bool digits = number.size() > (signed_ ? 1u : 0u) && number.size() <= (signed_ ? 11u : 10u);
+        for (size_t i = signed_ ? 1 : 0; digits && i < number.size(); ++i)
+            digits = number[i] >= '0' && number[i] <= '9';
+        if (!digits || std::stoll(number) > 2147483647LL || std::stoll(number) < -2147483648LL)
+            throw UsageError(option + ": '" + item + "' não é um valor inteiro válido");
+    }
+    return items;
 }
 
 void setOutput(R10Options& options, R10Options::Output output, const std::string& path)
 {
     if (options.output != R10Options::Output::None)
-        throw UsageError("choose one output: --pdf, --png, --archive or --print");
+        throw UsageError("escolha uma só saída: --pdf, --png, --archive ou --print");
     options.output = output;
     options.outputPath = path;
 }
@@ -55,6 +82,7 @@ std::vector<std::string> splitList(const std::string& text)
 R10Options parseOptions(const std::vector<std::string>& args)
 {
     R10Options options;
+    apps::SingleValues given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") {
@@ -75,53 +103,63 @@ R10Options parseOptions(const std::vector<std::string>& args)
             setOutput(options, R10Options::Output::Print, named ? args[++i] : std::string());
             continue;
         }
+        if (option.rfind("--", 0) != 0)
+            throw UsageError("argumento desconhecido: " + option);
         if (i + 1 >= args.size())
-            throw UsageError(option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument: " + option);
+            throw UsageError(option + " precisa de um valor");
         const std::string& value = args[++i];
+        try {
+            given.take(option);
+        } catch (const apps::CommandLineError&) {
+            throw UsageError(option + " foi informado mais de uma vez");
+        }
         if (option == "--connect") options.connect = value;
         else if (option == "--linha") options.linha = lineId(value);
         else if (option == "--data") options.data = value;
         else if (option == "--situacao") options.situacao = choice(option, value, {"conforme", "nao-conforme", "todas"});
         else if (option == "--assinatura") options.assinatura = choice(option, value, {"supervisor", "responsavel"});
         else if (option == "--destinos") options.destinos = splitList(value);
-        else if (option == "--lotes") options.lotes = splitList(value);
-        else if (option == "--camaras") options.camaras = splitList(value);
+        else if (option == "--lotes") options.lotes = wholeNumbers(option, value);
+        else if (option == "--camaras") options.camaras = wholeNumbers(option, value);
         else if (option == "--pdf") setOutput(options, R10Options::Output::Pdf, value);
         else if (option == "--png") setOutput(options, R10Options::Output::Png, value);
         else if (option == "--archive") setOutput(options, R10Options::Output::Archive, value);
         else if (option == "--design") options.design = value;
-        else throw UsageError("unknown option: " + option);
+        else throw UsageError("opção desconhecida: " + option);
     }
     if (options.help)
         return options;
     if (options.connect.empty())
-        throw UsageError("--connect FILE|TEXT is required");
+        throw UsageError("informe a conexão: --connect ARQUIVO|TEXTO");
     if (options.listLinhas)
         return options;
     if (!options.linha)
-        throw UsageError("--linha ID is required (see --list-linhas)");
+        throw UsageError("informe a linha de produção: --linha ID (veja --list-linhas)");
     if (options.data.empty())
-        throw UsageError("--data dd/mm/yyyy is required");
+        throw UsageError("informe a data de abate: --data dd/mm/aaaa");
     if (options.output == R10Options::Output::None)
-        throw UsageError("choose an output: --pdf FILE, --png DIR, --archive FILE or --print [PRINTER]");
+        throw UsageError("escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO ou --print [IMPRESSORA]");
     return options;
 }
 
 const char* usage()
 {
-    return "usage: r10ph --connect FILE|TEXT --linha ID --data dd/mm/yyyy\n"
+    return "uso: r10ph --connect ARQUIVO|TEXTO --linha ID --data dd/mm/aaaa\n"
            "             [--situacao conforme|nao-conforme|todas] [--assinatura supervisor|responsavel]\n"
-           "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design FILE] [--check-fit]\n"
-           "             (--pdf FILE | --png DIR | --archive FILE | --print [PRINTER])\n"
-           "       r10ph --connect FILE|TEXT --list-linhas\n"
+           "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design ARQUIVO] [--check-fit]\n"
+           "             (--pdf ARQUIVO | --png PASTA | --archive ARQUIVO | --print [IMPRESSORA])\n"
+           "     r10ph --connect ARQUIVO|TEXTO --list-linhas\n"
            "\n"
-           "Runs the R10 pH report without a screen, through the module's own form.\n"
-           "--connect takes the host's connection file (NAME=VALUE lines); prefer a file:\n"
-           "a password written on the command line is visible to the machine's other users.\n"
-           "A text that does not fit its box is named in a warning and the report is still\n"
-           "written; with --check-fit such a text also makes the exit status 4.\n"
-           "Exit status: 0 report written, 3 no chamber opening on that date, 4 report written\n"
-           "with cut texts (--check-fit), 1 error.\n";
+           "Emite o relatório R10 de pH sem tela, pelo próprio formulário do módulo.\n"
+           "--connect recebe o arquivo de conexão do sistema (linhas NOME=VALOR); prefira um\n"
+           "arquivo: uma senha escrita na linha de comando fica visível aos outros usuários.\n"
+           "--png grava R10-1.png, R10-2.png, ... na PASTA, substituindo o conjunto anterior inteiro.\n"
+           "Um arquivo de saída é gravado inteiro ou não é gravado: se a gravação falhar, o\n"
+           "arquivo anterior fica como estava.\n"
+           "Um texto que não cabe na sua caixa é citado num aviso e o relatório é gravado assim mesmo;\n"
+           "com --check-fit esse texto também faz o código de saída ser 4.\n"
+           "Código de saída: 0 relatório emitido, 3 nenhuma abertura de câmara na data, 4 relatório\n"
+           "emitido com textos cortados (--check-fit), 1 erro.\n";
 }
 
 }  // namespace norva::r10ph

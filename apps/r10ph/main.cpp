@@ -7,14 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 
+#include "ConnectionArgument.h"
 #include "R10Options.h"
 #include "data/ConnectionText.h"
 #include "data/U_Global_Library.h"
@@ -23,6 +23,7 @@
 #include "hostdb/HostRoutines.h"
 #include "report/DesignJson.h"
 #include "report/FitCheck.h"
+#include "report/ReportError.h"
 #include "reports/ph/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
@@ -41,13 +42,42 @@ constexpr int kExitError = 1;
 constexpr int kExitEmptyDay = 3;
 constexpr int kExitCutText = 4;
 
+// What went wrong reading the connection argument, in the user's words.
+std::string wording(const norva::apps::ConnectionFileError& e)
+{
+    using Kind = norva::apps::ConnectionFileError::Kind;
+    switch (e.kind()) {
+    case Kind::Missing: return "arquivo de conexão não encontrado: \"" + e.path() + "\"";
+    case Kind::NotARegularFile:
+        return "\"" + e.path() + "\" não é um arquivo de conexão (é uma pasta, um dispositivo ou um pipe)";
+    case Kind::TooLarge:
+        return "\"" + e.path() + "\" é grande demais para ser um arquivo de conexão (mais de "
+               + std::to_string(norva::apps::kMaxConnectionFileBytes / 1024) + " KB)";
+    default: return "não foi possível ler o arquivo de conexão \"" + e.path() + "\": " + e.reason();
+    }
+}
+
+std::string wording(const norva::report::FileError& e)
+{
+    using Action = norva::report::FileError::Action;
+    const std::string path = e.path().toStdString(), reason = e.reason().toStdString();
+    switch (e.action()) {
+    case Action::Write:
+        return "não foi possível gravar o arquivo \"" + path + "\": " + reason
+               + ". O arquivo anterior, se havia um, ficou como estava.";
+    case Action::CreateFolder: return "não foi possível criar a pasta \"" + path + "\": " + reason;
+    default: return "não foi possível ler o arquivo \"" + path + "\": " + reason;
+    }
+}
+
 std::string connectionText(const std::string& argument)
 {
-    std::ifstream file(argument, std::ios::binary);
-    if (file) {
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
+    const auto given = norva::apps::readConnectionArgument(argument);
+    if (given.fromFile) {
+        if (given.readableByOthers)
+            std::cerr << "r10ph: aviso: o arquivo de conexão \"" << argument
+                      << "\" guarda uma senha e pode ser lido por outros usuários (use chmod 600)\n";
+        return given.text;
     }
     // Not a file: the text itself, where "\n" may stand for a line break.
     std::string text;
@@ -104,12 +134,12 @@ QString memoText(const std::vector<std::string>& items)
 void fillForm(TF_RMapaRegistroPHV6& form, const R10Options& options)
 {
     if (!form.escolherLinha(*options.linha))
-        throw std::runtime_error("line " + QString::number(*options.linha, 'g', 15).toStdString()
-                                 + " is not one the user may choose (see --list-linhas)");
+        throw std::runtime_error("a linha " + QString::number(*options.linha, 'g', 15).toStdString()
+                                 + " não está entre as que o usuário pode escolher (veja --list-linhas)");
     form.DBLookupComboBoxLinhaCloseUp(form.DBLookupComboBoxLinha);
     norva::db::DateTime date;
     if (!norva::db::DateTime::parseDateText(options.data, date))
-        throw std::runtime_error("--data: '" + options.data + "' is not a date dd/mm/yyyy");
+        throw std::runtime_error("--data: '" + options.data + "' não é uma data dd/mm/aaaa");
     form.setDataAbate(date.datePart());
     form.setRgSituacaoItemIndex(options.situacao);
     form.setRgAssinaturaItemIndex(options.assinatura);
@@ -175,8 +205,20 @@ size_t avisarTextosCortados(TF_RMapaRegistroPHV6& form)
     return cortados.size();
 }
 
+// A named queue must exist: the print system would otherwise send the
+// report to its default queue without a word.
+void checkPrinter(const R10Options& options)
+{
+    if (options.output != R10Options::Output::Print || options.outputPath.empty())
+        return;
+    const QString name = QString::fromStdString(options.outputPath);
+    if (!QPrinterInfo::availablePrinterNames().contains(name))
+        throw std::runtime_error("impressora não encontrada: \"" + options.outputPath + "\"");
+}
+
 int run(const R10Options& options)
 {
+    checkPrinter(options);
     connect(options.connect);
     TF_RMapaRegistroPHV6 form;
     form.ensureCreated();
@@ -194,8 +236,8 @@ int run(const R10Options& options)
         return kExitEmptyDay;
     const size_t cortados = avisarTextosCortados(form);
     if (options.output != R10Options::Output::Print)
-        std::cout << "R10 report written to " << QFileInfo(QString::fromStdString(options.outputPath))
-                                                     .absoluteFilePath().toStdString() << '\n';
+        std::cout << "Relatório R10 gravado em " << QFileInfo(QString::fromStdString(options.outputPath))
+                                                        .absoluteFilePath().toStdString() << '\n';
     if (cortados > 0 && options.checkFit) {
         std::cerr << "r10ph: " << cortados << " texto(s) não cabe(m) na sua caixa (--check-fit)\n";
         return kExitCutText;
@@ -228,6 +270,12 @@ int main(int argc, char** argv)
     int status = kExitError;
     try {
         status = run(options);
+    } catch (const norva::report::FileError& e) {
+        std::cerr << "r10ph: " << wording(e) << '\n';
+        status = kExitError;
+    } catch (const norva::apps::ConnectionFileError& e) {
+        std::cerr << "r10ph: " << wording(e) << '\n';
+        status = kExitError;
     } catch (const std::exception& e) {
         std::cerr << "r10ph: " << e.what() << '\n';
         status = kExitError;

@@ -41,6 +41,17 @@ std::string settingsText(const DemoSummary& summary) {
            "OFFLINE_USER_PASSWORD=" + summary.offlinePassword + "\n";
 }
 
+// A renamed file is only as complete as what reached the disk before the
+// rename: its bytes, then (after the renames) the folder's entries.
+void syncToDisk(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    const bool ok = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!ok) throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+}
+
 // Removes the temporary files unless they were all renamed into place.
 struct TemporaryFiles {
     std::vector<std::string> paths;
@@ -77,11 +88,19 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
         temporary.paths.push_back(path + ".tmp");
         fs::remove(temporary.paths.back());  // left over from an interrupted run
     }
-    files.summary = buildDemo(temporary.paths[0], request.options);
+    try {
+        files.summary = buildDemo(temporary.paths[0], request.options);
+        syncToDisk(temporary.paths[0], O_RDONLY);
+    } catch (const std::invalid_argument&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw std::runtime_error("cannot write the database " + files.databasePath + " (" + e.what() + ")");
+    }
     writePrivateFile(temporary.paths[1], connectionText(files.databasePath, files.summary));
     writePrivateFile(temporary.paths[2], settingsText(files.summary));
     for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
     temporary.kept = true;
+    syncToDisk(database.parent_path().string(), O_RDONLY | O_DIRECTORY);
     return files;
 }
 

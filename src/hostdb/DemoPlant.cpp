@@ -1,7 +1,12 @@
 #include "hostdb/DemoPlant.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +40,19 @@ double firstDay(const DemoOptions& options) {
     if (!db::DateTime::parseDateText(options.firstDate, parsed) || parsed.datePart() != parsed)
         throw std::invalid_argument("first date must be a date written dd/mm/yyyy");
     return parsed.days;
+}
+
+// The file holds password hashes: it is created for its owner only, before
+// SQLite opens it (its journals then take the same mode). O_EXCL refuses a
+// file that is already there.
+void createPrivateFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    // The umask can only narrow the mode; make it exact whatever it is.
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!ok) throw std::runtime_error("cannot restrict " + path + ": " + std::strerror(error));
 }
 
 struct Closer {
@@ -72,12 +90,13 @@ void writeUsers(sqlite3* db, DemoSummary& summary) {
 DemoSummary buildDemo(const std::string& path, const DemoOptions& options) {
     validate(options);
     const double first = firstDay(options);
-    if (std::filesystem::exists(path)) throw std::runtime_error("the database file already exists");
+    createPrivateFile(path);
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK) throw std::runtime_error("cannot create the database: " + path);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("cannot create the database " + path + ": " + sqlite3_errstr(rc));
 
     // A new file that is renamed into place once complete: no journal needed.
     execScript(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");

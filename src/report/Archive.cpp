@@ -1,8 +1,12 @@
+#include <new>
+
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 #include "report/Output.h"
+#include "report/OutputFile.h"
 #include "report/ReportError.h"
 
 // The archive is the page model as it stands, in a versioned binary stream:
@@ -13,7 +17,12 @@ namespace norva::report {
 namespace {
 
 constexpr quint32 kMagic = 0x4e524131;  // "NRA1"
-constexpr quint16 kVersion = 1;
+// 1: the body right after the version; 2: its size and SHA-256 first.
+constexpr quint16 kVersion = 2;
+constexpr int kHeaderBytes = 6;  // magic and version
+constexpr int kHashBytes = 32;
+// Far above any plant's day; a file beyond it is not read into memory.
+constexpr qint64 kMaxArchiveBytes = qint64(1) << 30;
 enum : quint8 { kText = 1, kRect = 2, kLine = 3, kImage = 4 };
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f)
@@ -85,14 +94,19 @@ DrawOp readOp(QDataStream& s)
 
 }  // namespace
 
-void writeArchive(const Document& doc, const QString& path)
+namespace {
+
+// Version 2 puts the body (what version 1 held after its version number)
+// behind its size and SHA-256, so a damaged or cut archive is refused as a
+// whole instead of showing a wrong page.
+QByteArray body(const Document& doc)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("cannot write the archive \"%1\": %2").arg(path, file.errorString()));
-    QDataStream s(&file);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream s(&buffer);
     s.setVersion(QDataStream::Qt_6_4);
-    s << kMagic << kVersion << doc.title << doc.created << quint32(doc.pages.size());
+    s << doc.title << doc.created << quint32(doc.pages.size());
     for (const Page& page : doc.pages) {
         s << qint32(page.width) << qint32(page.height) << quint32(page.ops.size());
         for (const DrawOp& op : page.ops)
@@ -101,50 +115,103 @@ void writeArchive(const Document& doc, const QString& path)
         for (const BandMark& m : page.bands)
             s << m.band << qint32(m.column) << m.box;
     }
-    if (s.status() != QDataStream::Ok || !file.commit())
-        throw ReportError(QStringLiteral("cannot write the archive \"%1\"").arg(path));
+    return bytes;
+}
+
+// Reads a body; false when it is not exactly one well-formed document.
+bool readBody(QDataStream& s, Document& doc)
+{
+    quint32 pages = 0;
+    s >> doc.title >> doc.created >> pages;
+    for (quint32 p = 0; p < pages && s.status() == QDataStream::Ok; ++p) {
+        Page page;
+        qint32 w = 0, h = 0;
+        quint32 ops = 0, marks = 0;
+        s >> w >> h >> ops;
+        page.width = w;
+        page.height = h;
+        for (quint32 i = 0; i < ops && s.status() == QDataStream::Ok; ++i)
+            page.ops.push_back(readOp(s));
+        s >> marks;
+        for (quint32 i = 0; i < marks && s.status() == QDataStream::Ok; ++i) {
+            BandMark m;
+            qint32 column = 0;
+            s >> m.band >> column >> m.box;
+            m.column = column;
+            page.bands.push_back(m);
+        }
+        doc.pages.push_back(std::move(page));
+    }
+    return s.status() == QDataStream::Ok && doc.pages.size() == pages && s.atEnd();
+}
+
+}  // namespace
+
+void writeArchive(const Document& doc, const QString& path)
+{
+    const QByteArray payload = body(doc);
+    OutputFile file(path);
+    file.open();
+    QDataStream s(&file);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << kMagic << kVersion << quint64(payload.size());
+    s.writeRawData(QCryptographicHash::hash(payload, QCryptographicHash::Sha256).constData(), kHashBytes);
+    s.writeRawData(payload.constData(), int(payload.size()));
+    // Not committed, the half-written archive is discarded with the file.
+    if (s.status() != QDataStream::Ok)
+        throw FileError(FileError::Action::Write, path, file.errorString());
+    file.commit();
 }
 
 Document readArchive(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("cannot open the archive \"%1\": %2").arg(path, file.errorString()));
-    QDataStream s(&file);
-    s.setVersion(QDataStream::Qt_6_4);
-    quint32 magic = 0, pages = 0;
+        throw FileError(FileError::Action::Read, path, file.errorString());
+    // Whole in memory: a reader that meets a cut never waits on the disk,
+    // and version 2's checksum is over bytes at hand.
+    if (file.size() > kMaxArchiveBytes)
+        throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(FileError::Action::Read, path, file.errorString());
+    QDataStream header(bytes);
+    header.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
     quint16 version = 0;
-    s >> magic >> version;
-    if (magic != kMagic || version != kVersion)
-        throw ReportError(QStringLiteral("\"%1\" is not a report archive").arg(path));
-    Document doc;
-    s >> doc.title >> doc.created >> pages;
-    const auto broken = [&] { return ReportError(QStringLiteral("the archive \"%1\" is damaged").arg(path)); };
-    try {
-        for (quint32 p = 0; p < pages && s.status() == QDataStream::Ok; ++p) {
-            Page page;
-            qint32 w = 0, h = 0;
-            quint32 ops = 0, marks = 0;
-            s >> w >> h >> ops;
-            page.width = w;
-            page.height = h;
-            for (quint32 i = 0; i < ops && s.status() == QDataStream::Ok; ++i)
-                page.ops.push_back(readOp(s));
-            s >> marks;
-            for (quint32 i = 0; i < marks && s.status() == QDataStream::Ok; ++i) {
-                BandMark m;
-                qint32 column = 0;
-                s >> m.band >> column >> m.box;
-                m.column = column;
-                page.bands.push_back(m);
-            }
-            doc.pages.push_back(std::move(page));
-        }
-    } catch (const ReportError&) {
-        throw broken();
+    header >> magic >> version;
+    if (header.status() != QDataStream::Ok || magic != kMagic)
+        throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
+    if (version == 0 || version > kVersion)
+        throw ArchiveError(ArchiveError::Problem::NewerVersion, path);
+
+    QByteArray payload;
+    if (version == 1) {
+        payload = bytes.mid(kHeaderBytes);
+    } else {
+        quint64 size = 0;
+        header >> size;
+        QByteArray hash(kHashBytes, Qt::Uninitialized);
+        if (header.status() != QDataStream::Ok || header.readRawData(hash.data(), kHashBytes) != kHashBytes
+            || size != quint64(bytes.size() - kHeaderBytes - 8 - kHashBytes))
+            throw ArchiveError(ArchiveError::Problem::Damaged, path);
+        payload = bytes.right(qsizetype(size));
+        if (QCryptographicHash::hash(payload, QCryptographicHash::Sha256) != hash)
+            throw ArchiveError(ArchiveError::Problem::Damaged, path);
     }
-    if (s.status() != QDataStream::Ok || doc.pages.size() != pages)
-        throw broken();
+    Document doc;
+    QDataStream s(payload);
+    s.setVersion(QDataStream::Qt_6_4);
+    bool whole = false;
+    try {
+        whole = readBody(s, doc);
+    } catch (const ReportError&) {
+        whole = false;
+    } catch (const std::bad_alloc&) {
+        whole = false;  // a length no archive of ours can hold
+    }
+    if (!whole)
+        throw ArchiveError(ArchiveError::Problem::Damaged, path);
     return doc;
 }
 

@@ -1,10 +1,18 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "report/Output.h"
+#include "report/OutputFile.h"
 #include "report/PagePainter.h"
 #include "report/ReportError.h"
 
@@ -22,30 +30,45 @@ QPageLayout layoutFor(const Page& page)
 
 void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer)
 {
-    QPdfWriter writer(path);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("norva report engine"));
-    writer.setResolution(1200);
-    if (!doc.pages.empty())
-        writer.setPageLayout(layoutFor(doc.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("cannot write the PDF file \"%1\"").arg(path));
-    const double pixelsPerMm = writer.resolution() / 25.4;
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(layoutFor(doc.pages[i]));
-            writer.newPage();
+    OutputFile file(path);
+    file.open();
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("norva report engine"));
+        writer.setResolution(1200);
+        if (!doc.pages.empty())
+            writer.setPageLayout(layoutFor(doc.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw FileError(FileError::Action::Write, path, QStringLiteral("the PDF writer did not start"));
+        const double pixelsPerMm = writer.resolution() / 25.4;
+        for (size_t i = 0; i < doc.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layoutFor(doc.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, doc.pages[i], measurer, pixelsPerMm);
         }
-        paintPage(painter, doc.pages[i], measurer, pixelsPerMm);
+        // The writer reports no failed write: the file itself keeps count.
+        painter.end();
     }
-    if (!painter.end())
-        throw ReportError(QStringLiteral("cannot finish the PDF file \"%1\"").arg(path));
+    file.commit();
 }
 
 QStringList writePngPages(const Document& doc, const QString& basePath, int dpi, TextMeasurer& measurer)
 {
-    QStringList files;
+    const QFileInfo base(basePath);
+    QDir folder = base.absoluteDir();
+    const QString stem = base.fileName();
+    const auto pageName = [&](size_t i) { return QStringLiteral("%1-%2.png").arg(stem).arg(i + 1); };
+
+    // The pages of a run go together: they are written into a hidden folder
+    // beside their place and moved in only when every one is complete, so a
+    // failure leaves the previous set as it was.
+    QTemporaryDir staging(folder.filePath(QStringLiteral(".%1-pages-XXXXXX").arg(stem)));
+    if (!staging.isValid())
+        throw FileError(FileError::Action::Write, folder.filePath(pageName(0)), staging.errorString());
     const double pixelsPerMm = dpi / 25.4;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         const Page& page = doc.pages[i];
@@ -58,10 +81,33 @@ QStringList writePngPages(const Document& doc, const QString& basePath, int dpi,
             QPainter painter(&image);
             paintPage(painter, page, measurer, pixelsPerMm);
         }
-        const QString file = QStringLiteral("%1-%2.png").arg(basePath).arg(i + 1);
-        if (!image.save(file, "PNG"))
-            throw ReportError(QStringLiteral("cannot write the image file \"%1\"").arg(file));
-        files << file;
+        try {
+            OutputFile file(staging.filePath(pageName(i)));
+            file.open();
+            const bool encoded = image.save(&file, "PNG");
+            file.commit();
+            if (!encoded)
+                throw FileError(FileError::Action::Write, file.path(), QStringLiteral("the PNG encoder failed"));
+        } catch (const FileError& e) {
+            throw FileError(e.action(), folder.filePath(pageName(i)), e.reason());
+        }
+    }
+
+    QStringList files;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        const QString target = folder.filePath(pageName(i));
+        if (std::rename(QFile::encodeName(staging.filePath(pageName(i))).constData(),
+                        QFile::encodeName(target).constData()) != 0)
+            throw FileError(FileError::Action::Write, target, QString::fromLocal8Bit(std::strerror(errno)));
+        files << target;
+    }
+    // Pages of an earlier, longer run are not this report's: they go.
+    const QRegularExpression page(QStringLiteral("^%1-([0-9]+)\\.png$").arg(QRegularExpression::escape(stem)));
+    for (const QString& name : folder.entryList({stem + QStringLiteral("-*.png")}, QDir::Files)) {
+        const auto match = page.match(name);
+        if (match.hasMatch() && match.captured(1).toULongLong() > doc.pages.size()
+            && !folder.remove(name))
+            throw FileError(FileError::Action::Write, folder.filePath(name), QStringLiteral("an old page could not be removed"));
     }
     return files;
 }

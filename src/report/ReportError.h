@@ -14,4 +14,63 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// A file or folder the engine could not write or read. It carries the facts
+// (which path, what was being done, the system's reason) so that each program
+// can word the message in its own language; what() is a plain English form.
+class FileError : public ReportError {
+public:
+    enum class Action { Write, Read, CreateFolder };
+
+    FileError(Action action, const QString& path, const QString& reason)
+        : ReportError(englishText(action, path, reason)), action_(action), path_(path), reason_(reason)
+    {
+    }
+
+    Action action() const { return action_; }
+    const QString& path() const { return path_; }
+    const QString& reason() const { return reason_; }
+
+private:
+    static QString englishText(Action action, const QString& path, const QString& reason)
+    {
+        const char* verb = action == Action::Write ? "cannot write"
+                         : action == Action::Read  ? "cannot read"
+                                                   : "cannot create the folder";
+        return QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(verb), path, reason);
+    }
+
+    Action action_;
+    QString path_;
+    QString reason_;
+};
+
+// A file given as a report archive that cannot be shown as one.
+class ArchiveError : public FileError {
+public:
+    enum class Problem {
+        NotAnArchive,  // another kind of file, or empty
+        Damaged,       // cut short, altered or malformed
+        NewerVersion,  // written by a later version of the engine
+    };
+
+    ArchiveError(Problem problem, const QString& path)
+        : FileError(Action::Read, path, englishReason(problem)), problem_(problem)
+    {
+    }
+
+    Problem problem() const { return problem_; }
+
+private:
+    static QString englishReason(Problem problem)
+    {
+        switch (problem) {
+        case Problem::NotAnArchive: return QStringLiteral("not a report archive");
+        case Problem::Damaged: return QStringLiteral("the archive is damaged or incomplete");
+        default: return QStringLiteral("the archive was written by a newer version of the program");
+        }
+    }
+
+    Problem problem_;
+};
+
 }  // namespace norva::report

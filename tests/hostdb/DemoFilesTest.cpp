@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "TestSupport.h"
@@ -49,7 +54,7 @@ TEST(DemoFilesTest, WritesDatabaseAndOwnerOnlyConnectionAndSettings) {
     EXPECT_EQ(files.databasePath, dir.file("plant.db"));
     EXPECT_EQ(files.connectionPath, dir.file("plant.connection"));
     EXPECT_EQ(files.settingsPath, dir.file("plant.settings"));
-    EXPECT_TRUE(fs::exists(files.databasePath));
+    EXPECT_EQ(modeOf(files.databasePath), 0600u) << "it holds the password hashes";
     EXPECT_EQ(modeOf(files.connectionPath), 0600u);
     EXPECT_EQ(modeOf(files.settingsPath), 0600u);
 
@@ -88,6 +93,57 @@ TEST(DemoFilesTest, BadRequestsLeaveNothingBehind) {
     badDate.options.firstDate = "32/01/2024";
     EXPECT_THROW(createDemoDatabase(badDate), std::invalid_argument);
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files may grow to `bytes` while it lives; past that a write fails with
+// EFBIG, as on a disk that fills up (the signal that would end the process
+// is ignored, as a write error is what the code must handle).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(DemoFilesTest, AFailedWriteKeepsThePreviousFilesAndNamesTheDatabase) {
+    TempDir dir;
+    DemoRequest request = tinyRequest(dir.file("plant.db"));
+    const DemoFiles first = createDemoDatabase(request);
+    const std::string database = contentOf(first.databasePath), connection = contentOf(first.connectionPath);
+    ASSERT_GT(database.size(), 64u * 1024);
+
+    request.force = true;
+    request.options.seed = 99;
+    try {
+        FileSizeLimit full(64 * 1024);
+        createDemoDatabase(request);
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(first.databasePath), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(contentOf(first.databasePath), database);
+    EXPECT_EQ(contentOf(first.connectionPath), connection);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"plant.connection", "plant.db", "plant.settings"}));
 }
 
 }  // namespace

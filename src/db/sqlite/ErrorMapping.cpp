@@ -30,7 +30,25 @@ std::string detail(const std::string& message) {
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
+std::string fileOf(sqlite3* db) {
+    const char* name = sqlite3_db_filename(db, "main");
+    return name && *name ? name : "(in memory)";
+}
+
 }  // namespace
+
+DbError damagedFileError(const std::string& path) {
+    return DbError(1578, "ORACLE data block corrupted (file # '" + path +
+                             "'): the stand-in database file is damaged or is not a database");
+}
+
+DbError unusableFileError(const std::string& path, const std::string& reason) {
+    return DbError(1157, "cannot identify/lock data file '" + path + "' - " + reason);
+}
+
+DbError busyError() {
+    return DbError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+}
 
 bool isFatal(int rc) {
     switch (rc & 0xFF) {
@@ -61,7 +79,12 @@ DbError oracleErrorFor(sqlite3* db, int rc) {
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return DbError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+        return busyError();
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return damagedFileError(fileOf(db));
+    case SQLITE_IOERR:
+        return DbError(1115, "IO error reading block from file '" + fileOf(db) + "': " + message);
     case SQLITE_NOMEM: return DbError(4030, "out of process memory");
     case SQLITE_INTERRUPT: return DbError(1013, "user requested cancel of current operation");
     case SQLITE_READONLY: return DbError(16000, "database or pluggable database open for read-only access");

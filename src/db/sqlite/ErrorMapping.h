@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "db/DbError.h"
 
 struct sqlite3;
@@ -10,6 +12,12 @@ namespace norva::db::sqlite {
 // `rc`: a built-in's own "ORA-nnnnn: text" comes back as it was raised; a
 // SQLite condition becomes the error Oracle gives for the same condition.
 DbError oracleErrorFor(sqlite3* db, int rc);
+
+// The errors for a stand-in database file that cannot serve: Oracle's codes
+// for the same situation, each naming the file and what is wrong with it.
+DbError damagedFileError(const std::string& path);                      // not a database, or malformed
+DbError unusableFileError(const std::string& path, const std::string& reason);  // cannot open or lock
+DbError busyError();                                                    // another writer holds it
 
 // True for failures after which the database file can no longer be trusted
 // (I/O error, corruption): the session then reports itself dead.

@@ -5,6 +5,7 @@
 
 #include "db/DbError.h"
 #include "db/TextUtil.h"
+#include "db/sqlite/ErrorMapping.h"
 #include "db/sqlite/SharedDatabase.h"
 #include "db/sqlite/SqliteCatalog.h"
 #include "db/sqlite/SqliteUtil.h"
@@ -41,18 +42,38 @@ int delayMicros(const ConnectionParams& params) {
     return value > 0 && value < 10'000'000 ? static_cast<int>(value) : 0;
 }
 
+// Only a name that leads nowhere is "could not resolve": a file that is
+// there but cannot serve gets the error for what is wrong with it, with its
+// path, so that nobody looks for a typo in a connection text that is right.
+[[noreturn]] void cannotServe(sqlite3* db, int rc, const std::string& path) {
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: throw busyError();
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: throw damagedFileError(path);
+    default:
+        throw unusableFileError(path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    }
+}
+
 SqliteHandle openDatabase(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) unresolvable();
+    const auto status = std::filesystem::status(path, ec);
+    if (path.empty() || !std::filesystem::exists(status)) unresolvable();
+    if (!std::filesystem::is_regular_file(status))
+        throw unusableFileError(path, "not a regular file");
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     SqliteHandle db(raw);
-    if (rc != SQLITE_OK) unresolvable();
+    if (rc != SQLITE_OK) cannotServe(db.get(), rc, path);
+    // Another session writing waits this long, then the statement fails
+    // with ORA-00054 as a NOWAIT lock would.
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    // A file that is not a database fails here rather than on the first query.
-    if (sqlite3_exec(db.get(), "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_schema",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-        unresolvable();
+    // A file that is not a database fails here rather than on the first
+    // query; reading the whole schema also meets a damaged schema page.
+    const int check = sqlite3_exec(db.get(), "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_schema",
+                                   nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) cannotServe(db.get(), check, path);
     return db;
 }
 

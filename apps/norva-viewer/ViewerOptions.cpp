@@ -1,0 +1,91 @@
+#include "ViewerOptions.h"
+
+#include <limits>
+
+#include "CommandLine.h"
+
+namespace norva::viewer {
+
+namespace {
+
+void setOutput(ViewerOptions& options, ViewerOptions::Output output, const std::string& path)
+{
+    if (options.output != ViewerOptions::Output::Screen)
+        throw UsageError("escolha uma só saída: --pdf, --png ou --print");
+    options.output = output;
+    options.outputPath = path;
+}
+
+int milliseconds(const std::string& value)
+{
+    try {
+        const auto ms = apps::plainInteger("--quit-after", value);
+        if (ms <= std::numeric_limits<int>::max())
+            return int(ms);
+    } catch (const apps::CommandLineError&) {
+    }
+    throw UsageError("--quit-after precisa de um número de milissegundos em algarismos decimais, não '" + value + "'");
+}
+
+}  // namespace
+
+ViewerOptions parseViewerOptions(const std::vector<std::string>& args)
+{
+    ViewerOptions options;
+    apps::SingleValues given;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--print") {
+            // The printer's name is optional: the next word names one unless
+            // it is an option or the archive itself (the last plain word
+            // while no archive was given yet).
+            bool laterPlainWord = false;
+            for (size_t k = i + 2; k < args.size(); ++k)
+                laterPlainWord = laterPlainWord || args[k].rfind("--", 0) != 0;
+            const bool named = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0
+                               && (!options.archive.empty() || laterPlainWord);
+            setOutput(options, ViewerOptions::Output::Print, named ? args[++i] : std::string());
+            continue;
+        }
+        if (option.rfind("--", 0) != 0) {
+            if (!options.archive.empty())
+                throw UsageError("um arquivo de relatório por vez: '" + options.archive + "' e '" + option + "'");
+            options.archive = option;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw UsageError(option + " precisa de um valor");
+        try {
+            given.take(option);
+        } catch (const apps::CommandLineError&) {
+            throw UsageError(option + " foi informado mais de uma vez");
+        }
+        const std::string& value = args[++i];
+        if (option == "--pdf") setOutput(options, ViewerOptions::Output::Pdf, value);
+        else if (option == "--png") setOutput(options, ViewerOptions::Output::Png, value);
+        else if (option == "--quit-after") options.quitAfterMs = milliseconds(value);
+        else throw UsageError("opção desconhecida: " + option);
+    }
+    if (!options.help && options.archive.empty())
+        throw UsageError("informe o arquivo de relatório a abrir");
+    return options;
+}
+
+const char* viewerUsage()
+{
+    return "uso: norva-viewer ARQUIVO [--quit-after MS]\n"
+           "     norva-viewer (--pdf SAIDA.pdf | --png PASTA | --print [IMPRESSORA]) ARQUIVO\n"
+           "\n"
+           "Abre um relatório arquivado (r10ph --archive) na janela de visualização do módulo,\n"
+           "ou o converte sem tela: --pdf grava um PDF, --png grava NOME-1.png, NOME-2.png, ...\n"
+           "na PASTA (NOME: o do arquivo, substituindo o conjunto anterior inteiro), --print\n"
+           "imprime na IMPRESSORA (ou na padrão). Uma saída é gravada inteira ou não é gravada.\n"
+           "--quit-after fecha a janela depois de MS milissegundos (para scripts).\n"
+           "Código de saída: 0 aberto ou convertido, 1 erro.\n";
+}
+
+}  // namespace norva::viewer

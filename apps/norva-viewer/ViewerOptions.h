@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace norva::viewer {
+
+// What the norva-viewer command line asks for.
+struct ViewerOptions {
+    enum class Output { Screen, Pdf, Png, Print };
+
+    std::string archive;
+    Output output = Output::Screen;
+    std::string outputPath;  // file, folder or printer name ("" default printer)
+    std::optional<int> quitAfterMs;
+    bool help = false;
+};
+
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Reads the arguments (without the program name); throws UsageError naming
+// the faulty argument, in the words the plant's users read.
+ViewerOptions parseViewerOptions(const std::vector<std::string>& args);
+
+const char* viewerUsage();
+
+}  // namespace norva::viewer

@@ -1,0 +1,131 @@
+// norva-viewer: opens a report archive (r10ph --archive) again, in the
+// module's own preview window, or converts it without a screen through the
+// same devices r10ph writes with.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+
+#include "ViewerOptions.h"
+#include "forms/U_Preview7.h"
+#include "report/Output.h"
+#include "report/PageViewer.h"
+#include "report/ReportError.h"
+
+namespace {
+
+using norva::viewer::ViewerOptions;
+
+constexpr int kExitOk = 0;
+constexpr int kExitError = 1;
+
+std::string wording(const norva::report::FileError& e)
+{
+    using Problem = norva::report::ArchiveError::Problem;
+    const std::string path = e.path().toStdString();
+    if (const auto* archive = dynamic_cast<const norva::report::ArchiveError*>(&e)) {
+        switch (archive->problem()) {
+        case Problem::NotAnArchive: return "\"" + path + "\" não é um relatório arquivado";
+        case Problem::Damaged:
+            return "o relatório arquivado \"" + path + "\" está danificado ou incompleto e não pode ser aberto";
+        default: return "o relatório arquivado \"" + path + "\" foi gravado por uma versão mais nova do programa";
+        }
+    }
+    if (e.action() == norva::report::FileError::Action::CreateFolder)
+        return "não foi possível criar a pasta \"" + path + "\": " + e.reason().toStdString();
+    if (e.action() == norva::report::FileError::Action::Write)
+        return "não foi possível gravar o arquivo \"" + path + "\": " + e.reason().toStdString()
+               + ". O arquivo anterior, se havia um, ficou como estava.";
+    return "não foi possível abrir o arquivo \"" + path + "\": " + e.reason().toStdString();
+}
+
+void print(const norva::report::Document& doc, const std::string& printerName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.empty()) {
+        // A named queue must exist: the print system would otherwise send
+        // the pages to its default queue without a word.
+        if (!QPrinterInfo::availablePrinterNames().contains(QString::fromStdString(printerName)))
+            throw std::runtime_error("impressora não encontrada: \"" + printerName + "\"");
+        printer.setPrinterName(QString::fromStdString(printerName));
+    } else if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        throw std::runtime_error("nenhuma impressora disponível para imprimir o relatório");
+    }
+    norva::report::printDocument(doc, printer);
+}
+
+int convert(const ViewerOptions& options, const norva::report::Document& doc)
+{
+    const QString target = QString::fromStdString(options.outputPath);
+    switch (options.output) {
+    case ViewerOptions::Output::Pdf:
+        norva::report::writePdf(doc, target);
+        std::cout << "Relatório gravado em " << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
+        break;
+    case ViewerOptions::Output::Png: {
+        std::error_code failed;
+        std::filesystem::create_directories(options.outputPath, failed);
+        if (failed)
+            throw norva::report::FileError(norva::report::FileError::Action::CreateFolder, target,
+                                           QString::fromStdString(failed.message()));
+        const QString name = QFileInfo(QString::fromStdString(options.archive)).completeBaseName();
+        const QStringList pages = norva::report::writePngPages(doc, QDir(target).filePath(name));
+        std::cout << pages.size() << " página(s) gravada(s) em " << QFileInfo(target).absoluteFilePath().toStdString()
+                  << '\n';
+        break;
+    }
+    default:
+        print(doc, options.outputPath);
+        break;
+    }
+    return kExitOk;
+}
+
+int show(const ViewerOptions& options, norva::report::Document doc)
+{
+    norva::forms::TCF_Preview7 window;
+    window.setWindowTitle(QStringLiteral("%1 - %2")
+                              .arg(window.windowTitle(), QFileInfo(QString::fromStdString(options.archive)).fileName()));
+    window.ppViewer1()->setDocument(std::move(doc));
+    if (options.quitAfterMs)
+        QTimer::singleShot(*options.quitAfterMs, &window, &QDialog::accept);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.exec();
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ViewerOptions options;
+    try {
+        options = norva::viewer::parseViewerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const norva::viewer::UsageError& e) {
+        std::cerr << "norva-viewer: " << e.what() << "\n\n" << norva::viewer::viewerUsage();
+        return kExitError;
+    }
+    if (options.help) {
+        std::cout << norva::viewer::viewerUsage();
+        return kExitOk;
+    }
+    const bool headless = options.output != ViewerOptions::Output::Screen;
+    if (headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    try {
+        norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive));
+        return headless ? convert(options, doc) : show(options, std::move(doc));
+    } catch (const norva::report::FileError& e) {
+        std::cerr << "norva-viewer: " << wording(e) << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "norva-viewer: " << e.what() << '\n';
+    }
+    return kExitError;
+}

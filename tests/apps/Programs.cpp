@@ -1,0 +1,56 @@
+#include "Programs.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace norva::apps::test {
+
+QString programPath(const QString& name)
+{
+    return QStringLiteral(NORVA_BIN_DIR) + QLatin1Char('/') + name;
+}
+
+Outcome runProgram(const QString& name, const QStringList& args, const std::function<void()>& child, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    if (child)
+        process.setChildProcessModifier(child);
+    process.start(programPath(name), args);
+    Outcome o;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        o.err = QStringLiteral("<no end within %1 ms>").arg(timeoutMs);
+        return o;
+    }
+    o.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    o.out = QString::fromUtf8(process.readAllStandardOutput());
+    o.err = QString::fromUtf8(process.readAllStandardError());
+    return o;
+}
+
+const Plant& plant()
+{
+    static Plant* made = [] {
+        auto* p = new Plant;
+        const QString db = p->folder.filePath(QStringLiteral("plant.db"));
+        p->dia = QStringLiteral("10/12/2026");
+        const Outcome o = runProgram(QStringLiteral("norva-demo-db"),
+                                     {"--out", db, "--first-date", p->dia, "--days", "1", "--heads-per-day", "60"});
+        EXPECT_EQ(o.status, 0) << o.err.toStdString();
+        p->connection = p->folder.filePath(QStringLiteral("plant.connection"));
+        // "Production lines with data (id, description):" then "  10  ABATE ..."
+        const auto line = QRegularExpression(QStringLiteral("\\n\\s+([0-9]+)\\s")).match(o.out);
+        EXPECT_TRUE(line.hasMatch()) << o.out.toStdString();
+        p->linha = line.captured(1);
+        return p;
+    }();
+    return *made;
+}
+
+}  // namespace norva::apps::test

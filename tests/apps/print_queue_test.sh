@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Prints the demo day to a real print queue (a private CUPS with a PDF
+# printer), through r10ph, through norva-viewer from the day's archive and
+# through the preview window's Print button and print dialog,
+# and checks the pages that arrive against the PDF that r10ph writes for the
+# same day. Fails when CUPS cannot start.
+# Usage: print_queue_test.sh BIN_DIR PROJECT_ROOT
+set -euo pipefail
+bin="$1"
+root="$2"
+export QT_QPA_PLATFORM=offscreen
+work="$(mktemp -d /tmp/norva-print-test.XXXXXX)"
+source "$root/scripts/cups-queue.sh"
+cleanup() { cups_queue_stop; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cups_queue_start "norva_r10_$$" || fail "the CUPS print system could not start"
+
+day=10/12/2026
+"$bin/norva-demo-db" --out "$work/plant.db" --first-date "$day" --days 1 --heads-per-day 60 >"$work/demo.txt"
+line="$(awk '/^Production lines/ { getline; print $1; exit }' "$work/demo.txt")"
+[ -n "$line" ] || fail "no production line in the demo plant"
+report=(--connect "$work/plant.connection" --linha "$line" --data "$day")
+
+"$bin/r10ph" "${report[@]}" --pdf "$work/direct.pdf" >/dev/null
+"$bin/r10ph" "${report[@]}" --archive "$work/day.raf" >/dev/null
+pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
+expected_pages="$(pages "$work/direct.pdf")"
+
+# Prints with the command given, then checks the one document that arrives.
+check_printed() {
+  local what="$1"
+  shift
+  rm -f "$NORVA_TEST_PRINT_OUT"/*.pdf
+  "$@" || fail "$what failed"
+  # The job is done when the queue is empty again.
+  for _ in $(seq 1 240); do
+    [ -z "$(lpstat -o "$NORVA_TEST_PRINTER")" ] && break
+    sleep 0.5
+  done
+  [ -z "$(lpstat -o "$NORVA_TEST_PRINTER")" ] || fail "$what: the print job did not finish"
+  shopt -s nullglob
+  local printed=("$NORVA_TEST_PRINT_OUT"/*.pdf)
+  [ "${#printed[@]}" -eq 1 ] || fail "$what: expected one printed document, found ${#printed[@]}"
+  local got
+  got="$(pages "${printed[0]}")"
+  [ "$got" = "$expected_pages" ] || fail "$what: the queue got $got pages, the report has $expected_pages"
+  # The PDF printer turns text into drawn glyphs: the pages are compared as
+  # pictures, page by page.
+  "${PAGES_MATCH:-$bin/pages_match}" "$work/direct.pdf" "${printed[0]}" || fail "$what: the printed pages differ"
+  echo "$what: $got pages arrived on $NORVA_TEST_PRINTER"
+}
+
+check_printed "r10ph --print" "$bin/r10ph" "${report[@]}" --print "$NORVA_TEST_PRINTER"
+check_printed "norva-viewer --print" "$bin/norva-viewer" --print "$NORVA_TEST_PRINTER" "$work/day.raf"
+check_printed "the preview's Print button" "$bin/preview_print" "$work/day.raf" "$NORVA_TEST_PRINTER"
