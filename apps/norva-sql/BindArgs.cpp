@@ -1,8 +1,9 @@
 #include "BindArgs.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
+
+#include "db/NumberText.h"
 
 using norva::db::DateTime;
 using norva::db::Variant;
@@ -22,9 +23,8 @@ BindArg BindArg::parse(const std::string& arg) {
         b.value = Variant::fromDateTime(d);
         return b;
     }
-    char* end = nullptr;
-    const double number = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-    if (!value.empty() && end && *end == '\0' && std::isfinite(number)) {
+    double number = 0;
+    if (norva::db::parseDecimalPoint(value, number) == norva::db::ParsedNumber::Ok) {
         const bool whole = std::floor(number) == number && std::fabs(number) < 9e15 &&
                            value.find_first_of(".eE") == std::string::npos;
         b.value = whole ? Variant::fromInt64(static_cast<int64_t>(number)) : Variant::fromDouble(number);

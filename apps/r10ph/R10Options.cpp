@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "db/NumberText.h"
+
 namespace norva::r10ph {
 
 namespace {
@@ -19,9 +21,8 @@ int choice(const std::string& option, const std::string& value, const std::vecto
 
 double lineId(const std::string& value)
 {
-    char* end = nullptr;
-    const double id = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0')
+    double id = 0;
+    if (norva::db::parseDecimalPoint(value, id) != norva::db::ParsedNumber::Ok)
         throw UsageError("--linha needs the line's number (see --list-linhas), not '" + value + "'");
     return id;
 }

@@ -13,6 +13,7 @@
 #include "data/U_Global_Library.h"
 #include "db/Driver.h"
 #include "db/FormatSettings.h"
+#include "db/NumberText.h"
 #include "db/Query.h"
 #include "hostdb/HostRoutines.h"
 #include "report/DesignJson.h"
@@ -72,7 +73,7 @@ void leaveUnclassified(const std::string& path, int64_t linha, const std::string
         "UPDATE \"NORVA_PEC.REGISTRO_ABATE\" SET RESULTADO_CLASSIFICACAO = NULL WHERE ID_REGISTRO_ABATE IN ("
         " SELECT I.ID_REGISTRO_ABATE FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" I"
         " JOIN \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA\" H ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
-        " WHERE H.ID_LINHA_PRODUCAO = " + std::to_string(linha) + " AND H.DATA_ABATE = " + std::to_string(day.days)
+        " WHERE H.ID_LINHA_PRODUCAO = " + std::to_string(linha) + " AND H.DATA_ABATE = " + db::formatGeneral(day.days, 17)
         + " ORDER BY I.ID_REGISTRO_ABATE LIMIT 3)";
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
