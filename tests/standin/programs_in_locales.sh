@@ -61,6 +61,7 @@ check() {  # BIND SQL EXPECTED
 check 'N=5.5' 'SELECT TO_CHAR(:N + 1) R FROM DUAL' '"6,5"'
 check 'N=5.5' 'SELECT TO_CHAR(TO_NUMBER(:N) + 1) R FROM DUAL' '"6,5"'
 check 'N=5,5' 'SELECT TO_CHAR(TO_NUMBER(:N) + 1) R FROM DUAL' '"6,5"'
+check 'N=5,5' 'SELECT TO_CHAR(:N + 1) R FROM DUAL' '"6,5"'
 check 'N=5,5' 'SELECT :N R FROM DUAL' '"5,5"'
 check 'N=5.5' 'SELECT :N * 2 R FROM DUAL' '11'
 check 'N=1.234,5' "SELECT TO_CHAR(TO_NUMBER(:N, '9G999D9')) R FROM DUAL" '"1234,5"'

@@ -71,15 +71,16 @@ void StandInSession::release(StatementLease lease) {
 }
 
 // Every Oracle statement counts once and waits the modelled round trip.
-std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql) {
+std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql,
+                                                        const std::vector<Param>& params) {
     ++state_->statementCount;
     if (state_->statementDelayMicros > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(state_->statementDelayMicros));
-    return shared_->translations->get(sql);
+    return shared_->translations->get(sql, bindTypesOf(params));
 }
 
 std::unique_ptr<Cursor> StandInSession::openQuery(const std::string& sql, const std::vector<Param>& params) {
-    const auto t = begin(sql);
+    const auto t = begin(sql, params);
     if (t->kind != StatementKind::Select || t->sqliteSql.size() != 1) {
         if (t->kind == StatementKind::SetRole) enableRole(*t);
         else runAtomically(*t, params);
@@ -96,7 +97,7 @@ std::unique_ptr<Cursor> StandInSession::openQuery(const std::string& sql, const 
 }
 
 int64_t StandInSession::execute(const std::string& sql, const std::vector<Param>& params) {
-    const auto t = begin(sql);
+    const auto t = begin(sql, params);
     if (t->kind == StatementKind::SetRole) {
         enableRole(*t);
         return 0;

@@ -51,6 +51,18 @@ std::string Emitter::bind(const std::string& name) {
     return "?" + std::to_string(it->second);
 }
 
+OraType Emitter::bindType(const std::string& name) const {
+    const auto it = bindTypes_.find(name);
+    switch (it == bindTypes_.end() ? BindType::Unknown : it->second) {
+    case BindType::Number: return OraType::number();
+    case BindType::WholeNumber: return OraType::wholeNumber();
+    case BindType::Text: return OraType::text();
+    case BindType::Date: return OraType::date();
+    case BindType::Unknown: break;
+    }
+    return OraType::unknown();
+}
+
 Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
     Emitted out = exprInner(e, ctx);
     if (ctx.groupKeys && ctx.groupKeys->count(out.sql)) out.groupSafe = true;
@@ -69,7 +81,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
         return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
-    case Kind::Bind: return constant(bind(e.text), OraType::unknown());
+    case Kind::Bind: return constant(bind(e.text), bindType(e.text));
     case Kind::Unary: {
         Emitted a = expr(*e.args[0], ctx);
         if (e.op == "NOT") {

@@ -53,7 +53,7 @@ struct EmittedQuery {
 // statement (aliases and bind positions are numbered per statement).
 class Emitter {
 public:
-    explicit Emitter(const Catalog& catalog) : catalog_(catalog) {}
+    Emitter(const Catalog& catalog, const BindTypes& binds) : catalog_(catalog), bindTypes_(binds) {}
 
     Translation translate(const Statement& st);
 
@@ -110,6 +110,7 @@ private:
     Emitted subquery(const Query& q, const Ctx& ctx, size_t wantColumns);
     std::string window(const WindowSpec& w, const Ctx& ctx, bool& safe);
     std::string bind(const std::string& name);
+    OraType bindType(const std::string& name) const;
 
     // where a column name leads
     struct Resolved {
@@ -121,6 +122,7 @@ private:
     Resolved resolve(const Expr& col, const Scope* scope) const;
 
     const Catalog& catalog_;
+    const BindTypes& bindTypes_;
     int aliasCounter_ = 0;
     std::map<std::string, int> bindIndex_;
     std::vector<std::string> bindNames_;
