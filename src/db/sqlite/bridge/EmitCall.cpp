@@ -94,7 +94,7 @@ Emitted Emitter::routineCall(const std::string& dottedName, std::vector<Emitted>
 Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     if (e.star && b.name != "COUNT") missingExpression();
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
-    if (e.window && b.emit != B::Emit::Aggregate && b.emit != B::Emit::Ranking) {
+    if (e.window && ((b.emit != B::Emit::Aggregate && b.emit != B::Emit::Ranking) || !ctx.windowAllowed)) {
         fail(30483, "window  functions are not allowed here");
     }
     if (!e.window && b.emit == B::Emit::Ranking) fail(30484, "missing window specification for this function");
@@ -196,37 +196,41 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
 }
 
 // DECODE matches NULL with NULL and stops at the first match: a CASE over
-// SQLite's IS, which has exactly that meaning.
+// SQLite's IS, which has exactly that meaning. As Oracle does, the subject
+// and every search value are converted to the first search value's type, and
+// every result to the first result's type (text when the first is NULL).
 Emitted Emitter::decode(const Expr& e, const Ctx& ctx) {
     Emitted subject = expr(*e.args[0], ctx);
     Emitted out;
     out.groupSafe = subject.groupSafe;
     out.aggregate = subject.aggregate;
     out.sql = "CASE";
-    size_t n = e.args.size();
-    bool hasDefault = (n - 1) % 2 == 1;
-    bool first = true;
+    const size_t n = e.args.size();
+    const bool hasDefault = (n - 1) % 2 == 1;
+    OraType searchType, resultType;
+    auto addResult = [&](Emitted result, bool first) {
+        if (first) resultType = result.type.family == OraType::Family::Null ? OraType::text() : result.type;
+        else if (resultType.isKnown()) result = convertTo(std::move(result), resultType);
+        out.groupSafe = out.groupSafe && result.groupSafe;
+        out.aggregate = out.aggregate || result.aggregate;
+        out.type = first ? resultType : unify(out.type, result.type);
+        return result.sql;
+    };
     for (size_t pair = 0; pair < (n - 1) / 2; ++pair) {
-        size_t k = 1 + 2 * pair;
+        const size_t k = 1 + 2 * pair;
         Emitted search = expr(*e.args[k], ctx);
-        Emitted result = expr(*e.args[k + 1], ctx);
-        Emitted a = subject;
-        if (a.type.isNumber() && search.type.isText()) search = toNumber(std::move(search));
-        else if (a.type.isText() && search.type.isNumber()) a = toNumber(std::move(a));
-        else if (a.type.isDate() && search.type.isText()) search = toDate(std::move(search));
-        out.sql += " WHEN (" + a.sql + " IS " + search.sql + ") THEN " + result.sql;
-        out.groupSafe = out.groupSafe && search.groupSafe && result.groupSafe;
-        out.aggregate = out.aggregate || search.aggregate || result.aggregate;
-        out.type = first ? result.type : unify(out.type, result.type);
-        first = false;
+        if (pair == 0) {
+            searchType = search.type.isKnown() ? search.type : subject.type;
+            if (searchType.isKnown()) subject = convertTo(std::move(subject), searchType);
+        } else if (searchType.isKnown()) {
+            search = convertTo(std::move(search), searchType);
+        }
+        out.groupSafe = out.groupSafe && search.groupSafe;
+        out.aggregate = out.aggregate || search.aggregate;
+        const std::string result = addResult(expr(*e.args[k + 1], ctx), pair == 0);
+        out.sql += " WHEN (" + subject.sql + " IS " + search.sql + ") THEN " + result;
     }
-    if (hasDefault) {
-        Emitted other = expr(*e.args[n - 1], ctx);
-        out.sql += " ELSE " + other.sql;
-        out.groupSafe = out.groupSafe && other.groupSafe;
-        out.aggregate = out.aggregate || other.aggregate;
-        out.type = unify(out.type, other.type);
-    }
+    if (hasDefault) out.sql += " ELSE " + addResult(expr(*e.args[n - 1], ctx), false);
     out.sql += " END";
     return out;
 }

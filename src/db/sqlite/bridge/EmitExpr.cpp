@@ -38,6 +38,16 @@ bool isComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
 
+std::string familyName(const OraType& t) {
+    switch (t.family) {
+    case OraType::Family::Number: return "NUMBER";
+    case OraType::Family::Text: return "CHAR";
+    case OraType::Family::Date: return "DATE";
+    case OraType::Family::Blob: return "BLOB";
+    default: return "NULL";
+    }
+}
+
 }  // namespace
 
 std::string Emitter::bind(const std::string& name) {
@@ -318,11 +328,18 @@ Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
         k = 1;
     }
     bool first = true;
+    // Oracle converts nothing between CASE results: a number beside a text is
+    // an error (NULL goes with anything).
+    auto checkResult = [&](const OraType& t) {
+        if (first || !r.type.isKnown() || !t.isKnown() || r.type.family == t.family) return;
+        fail(932, "inconsistent datatypes: expected " + familyName(r.type) + " got " + familyName(t));
+    };
     size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
     for (; k + 2 <= pairsEnd; k += 2) {
         Emitted when = expr(*e.args[k], ctx);
         Emitted then = expr(*e.args[k + 1], ctx);
         if (e.hasOperand) when = comparison("=", operand, when);
+        checkResult(then.type);
         r.sql += " WHEN " + when.sql + " THEN " + then.sql;
         r.groupSafe = r.groupSafe && when.groupSafe && then.groupSafe;
         r.aggregate = r.aggregate || when.aggregate || then.aggregate;
@@ -331,6 +348,7 @@ Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
     }
     if (e.hasElse) {
         Emitted other = expr(*e.args.back(), ctx);
+        checkResult(other.type);
         r.sql += " ELSE " + other.sql;
         r.groupSafe = r.groupSafe && other.groupSafe;
         r.aggregate = r.aggregate || other.aggregate;

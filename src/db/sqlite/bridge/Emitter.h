@@ -62,6 +62,8 @@ private:
         const Scope* scope = nullptr;
         const std::set<std::string>* groupKeys = nullptr;
         bool outerJoinAllowed = false;
+        // Analytic functions belong to the select list and ORDER BY only.
+        bool windowAllowed = false;
     };
     struct BlockOut {
         std::string sql;
