@@ -406,7 +406,14 @@ Emitted Emitter::subquery(const Query& q, const Ctx& ctx, size_t wantColumns) {
     if (wantColumns == 1 && sub.columns.size() > 1) fail(913, "too many values");
     Emitted r;
     r.sql = "(" + sub.sql + ")";
-    if (wantColumns == 1 && !sub.columns.empty()) r.type = sub.columns[0].type;
+    if (wantColumns == 1 && !sub.columns.empty()) {
+        r.type = sub.columns[0].type;
+        // SQLite takes the first row of a scalar subquery; Oracle refuses a
+        // second one (ORA-01427), which ORA_SCALAR raises.
+        const std::string alias = "t" + std::to_string(++aliasCounter_);
+        r.sql = "(SELECT ORA_SCALAR(" + alias + "." + quoteIdentifier(sub.columns[0].name) + ") FROM (" +
+                sub.sql + ") AS " + alias + ")";
+    }
     return r;
 }
 
