@@ -90,6 +90,8 @@ TEST(Errors, OracleCodes) {
         {"SELECT CASE WHEN chave = 1 THEN 1 ELSE 'x' END FROM norva.clausula_in", 932},
         {"SELECT CASE chave WHEN 1 THEN data WHEN 2 THEN numero END FROM norva.clausula_in", 932},
         {"SELECT DECODE(chave, 1, 1, data) FROM norva.clausula_in", 932},
+        {"SELECT COALESCE(NULL, chave, 'x') FROM norva.clausula_in", 932},
+        {"SELECT COALESCE(data, chave) FROM norva.clausula_in", 932},
     };
     for (const Case& c : cases) EXPECT_EQ(codeOf(c.sql), c.code) << c.sql;
 }

@@ -35,8 +35,9 @@
 // | ORA_ADD_MONTHS ORA_LAST_DAY ORA_MONTHS_BETWEEN                                      |
 // | ORA_GREATEST ORA_LEAST       | (variadic)                                          |
 // | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
+// | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
 //
-// NVL and DECODE become COALESCE and CASE in the emitted SQL; LIKE stays LIKE
+// NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.
 
 #include "db/sqlite/SessionState.h"

@@ -72,6 +72,16 @@ Emitted convertTo(Emitted e, const OraType& target) {
     }
 }
 
+std::string typeName(const OraType& t) {
+    switch (t.family) {
+    case OraType::Family::Number: return "NUMBER";
+    case OraType::Family::Text: return "CHAR";
+    case OraType::Family::Date: return "DATE";
+    case OraType::Family::Blob: return "BLOB";
+    default: return "NULL";
+    }
+}
+
 std::string quoteIdentifier(const std::string& name) {
     std::string out = "\"";
     for (char c : name) {

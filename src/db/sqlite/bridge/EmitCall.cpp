@@ -11,6 +11,17 @@ namespace {
 
 using B = Builtin;
 
+// COALESCE converts nothing: its arguments share one type (NULL goes with any).
+void requireOneFamily(const std::vector<Emitted>& args) {
+    const Emitted* first = nullptr;
+    for (const Emitted& a : args) {
+        if (!a.type.isKnown()) continue;
+        if (!first) first = &a;
+        else if (a.type.family != first->type.family)
+            fail(932, "inconsistent datatypes: expected " + typeName(first->type) + " got " + typeName(a.type));
+    }
+}
+
 std::string joinSql(const std::vector<Emitted>& args) {
     std::string out;
     for (size_t k = 0; k < args.size(); ++k) out += (k ? ", " : "") + args[k].sql;
@@ -118,6 +129,7 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     }
     switch (b.emit) {
     case B::Emit::Plain:
+        if (b.name == "COALESCE") requireOneFamily(args);
         out.sql = std::string(b.sqlName) + "(" + joinSql(args) + ")";
         if (b.name == "SUBSTR" && args.size() == 3 && e.args[2]->kind == Expr::Kind::Number) {
             int len = std::atoi(e.args[2]->text.c_str());
@@ -148,13 +160,18 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         break;
     }
     case B::Emit::Nvl: {
-        // The second value takes the first one's type, as Oracle converts it.
+        // The second value takes the first one's type, as Oracle converts it;
+        // Oracle evaluates both, so a conversion that fails fails even when
+        // the first is not NULL (COALESCE would skip it).
+        const std::string given = args[1].sql;
         if (args[0].type.isKnown()) args[1] = convertTo(std::move(args[1]), args[0].type);
-        out.sql = "COALESCE(" + joinSql(args) + ")";
+        out.sql = (args[1].sql == given ? "COALESCE(" : "ORA_NVL(") + joinSql(args) + ")";
         out.type = unify(args[0].type, args[1].type);
         break;
     }
     case B::Emit::Nvl2:
+        // The third value takes the second one's type.
+        if (args[1].type.isKnown()) args[2] = convertTo(std::move(args[2]), args[1].type);
         out.sql = "CASE WHEN " + args[0].sql + " IS NOT NULL THEN " + args[1].sql + " ELSE " +
                   args[2].sql + " END";
         out.type = unify(args[1].type, args[2].type);

@@ -38,16 +38,6 @@ bool isComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
 
-std::string familyName(const OraType& t) {
-    switch (t.family) {
-    case OraType::Family::Number: return "NUMBER";
-    case OraType::Family::Text: return "CHAR";
-    case OraType::Family::Date: return "DATE";
-    case OraType::Family::Blob: return "BLOB";
-    default: return "NULL";
-    }
-}
-
 }  // namespace
 
 std::string Emitter::bind(const std::string& name) {
@@ -332,7 +322,7 @@ Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
     // an error (NULL goes with anything).
     auto checkResult = [&](const OraType& t) {
         if (first || !r.type.isKnown() || !t.isKnown() || r.type.family == t.family) return;
-        fail(932, "inconsistent datatypes: expected " + familyName(r.type) + " got " + familyName(t));
+        fail(932, "inconsistent datatypes: expected " + typeName(r.type) + " got " + typeName(t));
     };
     size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
     for (; k + 2 <= pairsEnd; k += 2) {

@@ -137,6 +137,8 @@ Emitted toNumber(Emitted e);
 Emitted toText(Emitted e);
 Emitted toDate(Emitted e);
 Emitted convertTo(Emitted e, const OraType& target);
+// The type's name as Oracle's ORA-00932 message gives it (NUMBER, CHAR, DATE, BLOB).
+std::string typeName(const OraType& t);
 std::string quoteIdentifier(const std::string& name);
 std::string quoteLiteral(const std::string& text);
 
