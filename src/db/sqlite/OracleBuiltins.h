@@ -36,6 +36,7 @@
 // | ORA_GREATEST ORA_LEAST       | (variadic)                                          |
 // | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
 // | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
+// | ORA_FIT_NUMBER(n, p, s)      | a value stored in NUMBER(p,s): rounded, ORA-01438   |
 //
 // NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.

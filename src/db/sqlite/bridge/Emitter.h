@@ -137,6 +137,9 @@ Emitted toNumber(Emitted e);
 Emitted toText(Emitted e);
 Emitted toDate(Emitted e);
 Emitted convertTo(Emitted e, const OraType& target);
+// A value written to a column of this type: converted, and for NUMBER(p, s)
+// rounded to s decimals with ORA-01438 when it has too many digits.
+Emitted storedAs(Emitted e, const OraType& column);
 // The type's name as Oracle's ORA-00932 message gives it (NUMBER, CHAR, DATE, BLOB).
 std::string typeName(const OraType& t);
 std::string quoteIdentifier(const std::string& name);
