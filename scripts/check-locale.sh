@@ -61,7 +61,7 @@ sub call_args {
 
 sub line_of { my ($text, $pos) = @_; return 1 + (substr($text, 0, $pos) =~ tr/\n//); }
 
-my $float_spec = qr{%[-+ #0\x27]*(?:\d+|\*)?(?:\.(?:\d*|\*))?(?:hh|h|ll|l|L|q|j|z|t)?[fFeEgGaA]};
+my $float_conversion = qr{%[-+ #0\x27]*(?:\d+|\*)?(?:\.(?:\d*|\*))?(?:hh|h|ll|l|L|q|j|z|t)?[fFeEgGaA]};
 my $float_literal = qr{(?<![\w.])(?:\d+\.\d*|\.\d+|\d+[eE][-+]?\d+)(?:[eE][-+]?\d+)?[fFlL]?(?![\w.])};
 my $float_call = qr{\b(?:asDouble|asFloat|toDouble|toFloat|sqrt|pow|floor|ceil|fabs|trunc|fmod|exp|log|log10)\s*\(};
 
@@ -86,8 +86,8 @@ for my $file (sort @files) {
         my ($name, $open, $line) = ($1, $+[0] - 1, line_of($bare, $-[0]));
         my $args = call_args($code, $open);
         for my $lit ($args =~ /"((?:\\.|[^"\\])*)"/g) {
-            (my $spec = $lit) =~ s/%%//g;
-            if ($spec =~ /$float_spec/) {
+            (my $format = $lit) =~ s/%%//g;
+            if ($format =~ /$float_conversion/) {
                 push @found, "$file:$line: $name with \"$&\" follows the C locale";
                 last;
             }
