@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 xvfb xauth
   cups printer-driver-cups-pdf
+  locales
 )
 
 missing=()
@@ -24,4 +25,11 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The plant's locale: the test suite runs a second time under it.
+if ! locale -a 2>/dev/null | grep -qix 'pt_br\.utf-\?8'; then
+  echo "generating the locale pt_BR.UTF-8"
+  if [ "$(id -u)" -ne 0 ]; then sudo localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
+  else localedef -i pt_BR -f UTF-8 pt_BR.UTF-8; fi
 fi

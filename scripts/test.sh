@@ -11,12 +11,17 @@ cd "$ROOT"
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 
+echo "== locale check (no number conversion through the C library's locale)"
+bash scripts/check-locale.sh
+
 echo "== build (release)"
 # Tests and benchmarks are switched on explicitly: the folder may hold the
 # cache of a main-job build, which switched them off.
 bash scripts/build.sh "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVA_TESTS=ON -DNORVA_BENCH=ON
 echo "== test (release)"
 ctest --test-dir "$ROOT/build" --output-on-failure --no-tests=error -j2 --timeout 300
+echo "== test (release, again under the plant's locale pt_BR.UTF-8; print queues once is enough)"
+LC_ALL=pt_BR.UTF-8 ctest --test-dir "$ROOT/build" --output-on-failure --no-tests=error -j2 --timeout 300 -LE heavy
 
 echo "== build (address and undefined-behaviour sanitizers)"
 bash scripts/build.sh "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON -DNORVA_TESTS=ON \

@@ -1,13 +1,14 @@
 // norva-demo-db: builds a demo plant in a stand-in database, with the
 // connection and settings files the module needs to open it.
 #include <chrono>
-#include <cstdio>
+#include <clocale>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "CommandLine.h"
+#include "db/NumberText.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {
@@ -61,14 +62,14 @@ void report(const norva::hostdb::DemoFiles& files, double seconds) {
     std::cout << "Database:   " << files.databasePath << "\n";
     std::cout << "Connection: " << files.connectionPath << "\n";
     std::cout << "Settings:   " << files.settingsPath << "\n";
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%.2f", seconds);
-    std::cout << "Built in " << elapsed << " s\n";
+    std::cout << "Built in " << norva::db::formatFixed(seconds, 2) << " s\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The user's locale, as a Qt host runs: the data written must not depend on it.
+    std::setlocale(LC_ALL, "");
     try {
         norva::hostdb::DemoRequest request = parseArguments(argc, argv);
         auto start = std::chrono::steady_clock::now();

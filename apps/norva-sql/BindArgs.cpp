@@ -1,8 +1,9 @@
 #include "BindArgs.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
+
+#include "db/NumberText.h"
 
 using norva::db::DateTime;
 using norva::db::Variant;
@@ -41,8 +42,8 @@ BindArg BindArg::parse(const std::string& arg) {
         b.value = Variant::fromDateTime(d);
         return b;
     }
-    if (isPlainDecimal(value)) {
-        const double number = std::strtod(value.c_str(), nullptr);
+    double number = 0;
+    if (isPlainDecimal(value) && norva::db::parseDecimalPoint(value, number) == norva::db::ParsedNumber::Ok) {
         const bool whole = std::floor(number) == number && std::fabs(number) < 9e15 &&
                            value.find_first_of(".eE") == std::string::npos;
         b.value = whole ? Variant::fromInt64(static_cast<int64_t>(number)) : Variant::fromDouble(number);

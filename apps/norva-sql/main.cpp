@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -179,6 +180,10 @@ bool interactive(norva::db::Connection& c, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Run in the user's locale, as the module does inside a Qt host (which
+    // calls setlocale at start-up): what this shell answers is what the
+    // module would see on the plant's pt_BR.UTF-8 machines.
+    std::setlocale(LC_ALL, "");
     Options o;
     try {
         o = parseArgs(argc, argv);

@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 
+#include "db/NumberText.h"
+
 namespace norva::r10ph {
 
 namespace {

@@ -1,83 +1,33 @@
 #include "db/FormatSettings.h"
 
-#include <clocale>
-#include <cmath>
-#include <cstdio>
 #include <cctype>
-#include <cstdlib>
+#include <cstdio>
+
+#include "db/NumberText.h"
 
 namespace norva::db {
 
-FormatSettings FormatSettings::fromLocale() {
-    FormatSettings s;
-    if (const std::lconv* lc = std::localeconv()) {
-        if (lc->decimal_point && lc->decimal_point[0]) s.decimalSeparator = lc->decimal_point[0];
-        if (lc->thousands_sep && lc->thousands_sep[0] && lc->thousands_sep[0] != s.decimalSeparator)
-            s.thousandSeparator = lc->thousands_sep[0];
-        else
-            s.thousandSeparator = s.decimalSeparator == ',' ? '.' : ',';
-    }
-    return s;
-}
-
 FormatSettings& FormatSettings::current() {
-    static FormatSettings settings = fromLocale();
+    static FormatSettings settings;
     return settings;
 }
 
-void FormatSettings::resetToLocale() { current() = fromLocale(); }
-
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-size_t skipDigits(const std::string& s, size_t pos) {
-    while (pos < s.size() && isDigit(s[pos])) ++pos;
-    return pos;
-}
-
-}  // namespace
+void FormatSettings::resetToDefaults() { current() = FormatSettings{}; }
 
 bool tryParseNumber(const std::string& text, double& out) {
     const char decimal = FormatSettings::current().decimalSeparator;
-    size_t begin = text.find_first_not_of(' ');
+    const size_t begin = text.find_first_not_of(' ');
     if (begin == std::string::npos) return false;
-    size_t end = text.find_last_not_of(' ') + 1;
-    const std::string s = text.substr(begin, end - begin);
-
-    // Validate the shape ourselves, then hand strtod a '.' version of it.
-    size_t pos = 0;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) ++pos;
-    const size_t intStart = pos;
-    pos = skipDigits(s, pos);
-    size_t digits = pos - intStart;
-    std::string canonical = s.substr(0, pos);
-    if (pos < s.size() && s[pos] == decimal) {
-        const size_t fracStart = ++pos;
-        pos = skipDigits(s, pos);
-        digits += pos - fracStart;
-        canonical += '.' + s.substr(fracStart, pos - fracStart);
+    const size_t end = text.find_last_not_of(' ') + 1;
+    // Only the settings' separator marks the fraction: a '.' under a decimal
+    // comma is refused rather than read as a group mark or a point.
+    std::string canonical = text.substr(begin, end - begin);
+    for (char& c : canonical) {
+        if (c == decimal) c = '.';
+        else if (c == '.') return false;
     }
-    if (digits == 0) return false;
-    if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
-        size_t expPos = pos + 1;
-        if (expPos < s.size() && (s[expPos] == '+' || s[expPos] == '-')) ++expPos;
-        const size_t expDigits = skipDigits(s, expPos);
-        if (expDigits == expPos) return false;
-        canonical += s.substr(pos, expDigits - pos);
-        pos = expDigits;
-    }
-    if (pos != s.size()) return false;
-    // strtod follows LC_NUMERIC; "C" rules are guaranteed only for '.' when the
-    // locale uses '.', so parse digits by hand when it does not.
-    char* endPtr = nullptr;
-    const char localeDecimal = std::localeconv()->decimal_point[0];
-    if (localeDecimal != '.') {
-        for (char& c : canonical)
-            if (c == '.') c = localeDecimal;
-    }
-    const double value = std::strtod(canonical.c_str(), &endPtr);
-    if (endPtr != canonical.c_str() + canonical.size() || !std::isfinite(value)) return false;
+    double value = 0;
+    if (parseDecimalPoint(canonical, value) != ParsedNumber::Ok) return false;
     out = value;
     return true;
 }
@@ -121,13 +71,10 @@ std::string formatDateTime(DateTime value, const FormatSettings& settings) {
 }
 
 std::string formatFloat(double value, const FormatSettings& settings) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string out = buf;
+    std::string out = formatGeneral(value, 15);
     if (out == "-0") out = "0";
-    const char localeDecimal = std::localeconv()->decimal_point[0];
     for (char& c : out)
-        if (c == localeDecimal) c = settings.decimalSeparator;
+        if (c == '.') c = settings.decimalSeparator;
     return out;
 }
 

@@ -7,21 +7,19 @@
 namespace norva::db {
 
 // The module's number and date formats, used where a value becomes text for
-// the user or a user's text becomes a number. Numbers follow the C library's
-// current locale unless set otherwise; dates always use "dd/mm/yyyy", which
-// the module fixes at load.
+// the user or a user's text becomes a number: the Brazilian plant's decimal
+// comma and group full stop, and dates as "dd/mm/yyyy", which the module fixes
+// at load. They are not read from the C library's locale, so the module and
+// its programs answer the same whatever locale the host or the shell sets.
 struct FormatSettings {
     std::string shortDateFormat = "dd/mm/yyyy";
     char dateSeparator = '/';
-    char decimalSeparator = '.';
-    char thousandSeparator = ',';
-
-    // Reads the number separators of the current C locale (localeconv()).
-    static FormatSettings fromLocale();
+    char decimalSeparator = ',';
+    char thousandSeparator = '.';
 
     // The module-wide settings; tests and the data module may change them.
     static FormatSettings& current();
-    static void resetToLocale();
+    static void resetToDefaults();
 };
 
 // Strict: the whole text (blanks around it allowed) must be a number written
@@ -35,7 +33,7 @@ bool tryParseNumber(const std::string& text, double& out);
 std::string formatDate(DateTime value, const FormatSettings& settings);
 // The short date, followed by " hh:nn:ss" unless the time of day is zero.
 std::string formatDateTime(DateTime value, const FormatSettings& settings);
-// At most 15 significant digits, no trailing zeros, the current decimal separator.
+// At most 15 significant digits, no trailing zeros, the settings' decimal separator.
 std::string formatFloat(double value, const FormatSettings& settings);
 
 }  // namespace norva::db

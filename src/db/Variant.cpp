@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
+#include "db/NumberText.h"
 #include "db/TextUtil.h"
 
 namespace norva::db {
@@ -31,13 +31,8 @@ bool isIntegerKind(VarKind k) {
 
 // Fifteen significant digits, as the host writes floats; whole numbers have no ".0".
 std::string formatDouble(double d) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", d);
-    std::string out = buf;
+    std::string out = formatGeneral(d, 15);
     if (out == "-0") out = "0";
-    // snprintf follows LC_NUMERIC; this text always uses '.'.
-    for (char& c : out)
-        if (c == ',') c = '.';
     return out;
 }
 
@@ -65,10 +60,7 @@ bool parseDouble(const std::string& text, double& out) {
     std::string_view s = text;
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return false;
-    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+    return parseDecimalPoint(s, out) == ParsedNumber::Ok;
 }
 
 }  // namespace

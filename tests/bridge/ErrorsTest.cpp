@@ -48,6 +48,9 @@ TEST(Errors, OracleCodes) {
         {"SELECT nada(1) FROM dual", 904},
         {"SELECT rowid FROM (SELECT chave FROM norva.clausula_in)", 1446},
         {"SELECT rowid FROM norva.clausula_in a, norva.clausula_in b", 918},
+        {"SELECT * FROM (SELECT 1 A, 2 A FROM DUAL)", 918},
+        {"SELECT v.* FROM (SELECT chave, chave FROM norva.clausula_in) v", 918},
+        {"SELECT A FROM (SELECT 1 A, 2 A FROM DUAL)", 918},
         {"SELECT norva.pkg_norva.get_empresa(1) FROM dual", 6553},
         {"SELECT norva.pkg_norva.set_empresa(1) FROM dual", 6553},
         {"BEGIN NORVA.PKG_NORVA.NADA(1); END;", 6550},
@@ -66,6 +69,11 @@ TEST(Errors, OracleCodes) {
         {"SELECT chave, numero, COUNT(*) FROM norva.clausula_in GROUP BY chave", 979},
         {"SELECT chave FROM norva.clausula_in GROUP BY chave ORDER BY numero", 979},
         {"SELECT 1 FROM norva.clausula_in WHERE COUNT(*) > 1", 934},
+        // analytic functions outside the select list and ORDER BY
+        {"SELECT 1 FROM norva.clausula_in WHERE ROW_NUMBER() OVER (ORDER BY chave) = 1", 30483},
+        {"SELECT 1 FROM norva.clausula_in GROUP BY COUNT(*) OVER (PARTITION BY chave)", 30483},
+        {"SELECT 1 FROM norva.clausula_in a LEFT JOIN norva.clausula_in b "
+         "ON b.chave = ROW_NUMBER() OVER (ORDER BY a.chave)", 30483},
         // shapes
         {"SELECT chave FROM norva.clausula_in UNION SELECT chave, numero FROM norva.clausula_in", 1789},
         {"SELECT chave FROM norva.clausula_in UNION SELECT caracter FROM norva.clausula_in", 1790},
@@ -79,8 +87,28 @@ TEST(Errors, OracleCodes) {
         // types
         {"SELECT 1 FROM norva.clausula_in WHERE data = 1", 932},
         {"SELECT data + data FROM norva.clausula_in", 975},
+        {"SELECT CASE WHEN chave = 1 THEN 1 ELSE 'x' END FROM norva.clausula_in", 932},
+        {"SELECT CASE chave WHEN 1 THEN data WHEN 2 THEN numero END FROM norva.clausula_in", 932},
+        {"SELECT DECODE(chave, 1, 1, data) FROM norva.clausula_in", 932},
+        {"SELECT COALESCE(NULL, chave, 'x') FROM norva.clausula_in", 932},
+        {"SELECT COALESCE(data, chave) FROM norva.clausula_in", 932},
     };
     for (const Case& c : cases) EXPECT_EQ(codeOf(c.sql), c.code) << c.sql;
+}
+
+// Beside the refusals above, what Oracle accepts.
+TEST(Errors, WhatOracleAcceptsTranslates) {
+    const char* accepted[] = {
+        "SELECT 1 A, 2 A FROM DUAL",  // repeated names are fine in the outermost list
+        "SELECT 1 FROM (SELECT 1 A, 2 A FROM DUAL)",
+        "SELECT chave, ROW_NUMBER() OVER (ORDER BY chave) FROM norva.clausula_in "
+        "ORDER BY ROW_NUMBER() OVER (ORDER BY numero)",
+        "SELECT NVL(MAX(chave) OVER (PARTITION BY numero), 0) FROM norva.clausula_in",
+        "SELECT 1 FROM (SELECT ROW_NUMBER() OVER (ORDER BY chave) R FROM norva.clausula_in) WHERE R = 1",
+        "SELECT CASE WHEN chave = 1 THEN NULL ELSE 2 END FROM norva.clausula_in",
+        "SELECT DECODE(chave, 1, NULL, 2) FROM norva.clausula_in",
+    };
+    for (const char* sql : accepted) EXPECT_EQ(codeOf(sql), -1) << sql;
 }
 
 TEST(Errors, InvalidIdentifierNamesItAsOracleDoes) {

@@ -1,10 +1,12 @@
 // The half-carcass statement of the report, run on a small plant day.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "HostLocale.h"
 #include "TestDb.h"
 
 namespace norva::db::sqlite::testing {
@@ -106,6 +108,73 @@ TEST_F(HalfCarcassFixture, MasterRowOfTheOpening) {
     EXPECT_TRUE(db.run(sql, {{"ID_LINHA_PRODUCAO", "10"}, {"DATA_ABATE", "46087"}, {"SITUACAO", "2"},
                              {"FILTRARCAMARA", "0"}, {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}})
                     .empty());
+}
+
+
+// The report's computed columns in the plant's session (numeric characters
+// ',.'), under the neutral locale and under pt_BR.UTF-8. Oracle's answers:
+// 18.5 hours through 'FM999900D00' is '18,50', printed with ':' for ',';
+// four halves counted and divided by 2 are 2 heads; a pH limit of 5.8 through
+// 'FM999G999G999D90' is '5,80' and one of 6 is '6,00'; '00' and '0000' pad
+// the lot and slaughter numbers after a blank for the sign.
+TEST_F(HalfCarcassFixture, ComputedColumnsAreTheSameUnderEveryLocale) {
+    db.session().decimalChar = ',';
+    db.session().groupChar = '.';
+    db.exec(R"(INSERT INTO "NORVA_PCP.LINHA_PRODUCAO" (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO)
+               VALUES (10, 1, 'Abate'))");
+    db.exec(R"(INSERT INTO "NORVA_FIS.EMPRESA" (CODIGO_EMPRESA, SIF, CIDADE, UF) VALUES (1, '123', 'Cidade', 'UF'))");
+    // Opened at 06:00, closed at 00:30 the next day: 18.5 hours.
+    db.exec(R"(UPDATE "NORVA_PEC.HISTORICO_ABERTURA_CAMARA"
+               SET DATA_ABERTURA_CAMARA = 46086.25, DATA_FECHAMENTO_CAMARA = 46087 + 1.0 / 48)");
+    db.exec(R"(UPDATE "NORVA_PEC.DESTINO_ABATE" SET CLASSIFICACAO_RASTREABILIDADE = 'A', MINIMO_PH = 5.5,
+               LIMITE_PH = 5.8, LIMITE_PH_MATURADO = 6 WHERE ID_DESTINO_ABATE = 1)");
+    db.exec(R"(UPDATE "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM" SET ID_DESTINO_ABATE = 1)");
+    db.exec(R"(INSERT INTO "NORVA.CLAUSULA_IN" (CHAVE, CARACTER) VALUES (5, 'UE'))");
+
+    const std::string master = statement("q_relatorio.sql");
+    const std::string legend = statement("q_legenda.sql");
+    const std::string items = statement("q_total.sql");
+    const Translation tm = translate(master, db.catalog());
+    const Translation tl = translate(legend, db.catalog());
+    auto value = [](const Translation& t, const TestDb::Row& row, const std::string& name) {
+        for (size_t k = 0; k < t.columns.size(); ++k)
+            if (t.columns[k].name == name) return row.at(k);
+        return std::string("<no column " + name + ">");
+    };
+    for (const char* name : norva::test::kHostLocales) {
+        norva::test::ScopedHostLocale locale(name);
+        ASSERT_TRUE(locale.switched());
+        auto rows = db.run(master, {{"ID_LINHA_PRODUCAO", "10"}, {"DATA_ABATE", "46086"}, {"SITUACAO", "2"},
+                                    {"FILTRARCAMARA", "0"}, {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}});
+        ASSERT_EQ(rows.size(), 1u) << name;
+        EXPECT_EQ(value(tm, rows[0], "TOTAL_HORAS"), "18:50") << name;
+        EXPECT_EQ(value(tm, rows[0], "TOTAL_CABECAS_CAMARA"), "2") << name;
+
+        rows = db.run(legend, {{"ID_CAMARA", "3"}, {"ID_HISTORICO_ABERTURA_CAMARA", "5550"}});
+        ASSERT_EQ(rows.size(), 1u) << name;
+        EXPECT_EQ(value(tl, rows[0], "PH"), ">= 5,50 E <= 5,80") << name;
+
+        db.exec("UPDATE \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA\" SET MATURACAO = 1");
+        rows = db.run(legend, {{"ID_CAMARA", "3"}, {"ID_HISTORICO_ABERTURA_CAMARA", "5550"}});
+        db.exec("UPDATE \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA\" SET MATURACAO = 0");
+        ASSERT_EQ(rows.size(), 1u) << name;
+        EXPECT_EQ(value(tl, rows[0], "PH"), "<= 6,00") << name;
+
+        // Approved and rejected heads of the chamber, and their total.
+        rows = db.run(items, {{"ID_HISTORICO_ABERTURA_CAMARA", "5550"}, {"ID_CAMARA", "3"}, {"SITUACAO", "2"},
+                              {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}});
+        std::vector<std::vector<std::string>> counts;
+        for (const auto& r : rows) counts.push_back({r.at(1), r.at(2), r.at(3)});
+        std::sort(counts.begin(), counts.end());
+        EXPECT_EQ(counts, (std::vector<std::vector<std::string>>{
+                              {"Número de Carcaças Aprovadas:", "2", "4"},
+                              {"Número de Carcaças Reprovadas:", "2", "4"}}))
+            << name;
+        // The lot, slaughter number and side of a half carcass.
+        EXPECT_EQ(db.run("SELECT TO_CHAR(7, '00') || '-' || TO_CHAR(11, '0000') || '-' || 1 FROM DUAL"),
+                  (std::vector<TestDb::Row>{{" 07- 0011-1"}}))
+            << name;
+    }
 }
 
 }  // namespace

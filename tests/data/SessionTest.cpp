@@ -34,7 +34,7 @@ TEST_P(DefaultCompany, TheFirstQueryAlreadySeesTheSessionsCompany) {
     auto lib = StandInPlant::instance().library(GetParam().parameter);
     lib->DBXConnection.open();
     EXPECT_EQ(sessionCompany(lib->DBXConnection), GetParam().expected);
-    norva::db::FormatSettings::resetToLocale();
+    norva::db::FormatSettings::resetToDefaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DefaultCompany,

@@ -212,7 +212,7 @@ TEST_F(QueryTest, FieldTextFollowsTheModuleFormats) {
     EXPECT_EQ(q.fieldByName("W").asString(), "1234567");
     EXPECT_THROW(q.fieldByName("S").asFloat(), std::invalid_argument);
     EXPECT_THROW(q.fieldByName("S").asInteger(), std::invalid_argument);
-    FormatSettings::resetToLocale();
+    FormatSettings::resetToDefaults();
 }
 
 TEST_F(QueryTest, FieldsStayValidAcrossReopen) {

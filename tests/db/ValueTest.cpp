@@ -133,7 +133,7 @@ TEST(DbErrorTest, TextCarriesTheServerCode) {
 
 class NumberFormatTest : public ::testing::Test {
 protected:
-    void TearDown() override { FormatSettings::resetToLocale(); }
+    void TearDown() override { FormatSettings::resetToDefaults(); }
 };
 
 TEST_F(NumberFormatTest, StrictParsingWithTheUserDecimalSeparator) {

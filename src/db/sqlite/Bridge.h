@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,18 +85,29 @@ struct Translation {
     std::string rolePassword;
 };
 
+// The Oracle type of a bind: its declared type or, when it has none, the type
+// of the value bound. It decides Oracle's implicit conversions around the bind
+// as a column's type does: a text bind meets a number through the session's
+// numeric characters (ORA-01722 when it is not one), a number bind makes a
+// text literal compared with it a number. Unknown (no declared type and a
+// NULL value) converts nothing.
+enum class BindType : char { Unknown, Number, WholeNumber, Text, Date };
+// By bind name in upper case, without the colon.
+using BindTypes = std::map<std::string, BindType>;
+
 // Translates one statement. Throws DbError with Oracle's code for what Oracle
 // would refuse (ORA-00942 unknown table, ORA-00904 unknown column, ORA-00933 /
 // ORA-00936 syntax, ORA-01416 (+) misuse, ...). Never crashes or hangs on any
 // input.
-Translation translate(const std::string& oracleSql, const Catalog& catalog);
+Translation translate(const std::string& oracleSql, const Catalog& catalog,
+                      const BindTypes& binds = {});
 
-// Caches translations by statement text (the statement text fully determines
-// the translation for one catalogue).
+// Caches translations by statement text and bind types (together they fully
+// determine the translation for one catalogue).
 class TranslationCache {
 public:
     explicit TranslationCache(const Catalog& catalog, size_t capacity = 256);
-    std::shared_ptr<const Translation> get(const std::string& oracleSql);
+    std::shared_ptr<const Translation> get(const std::string& oracleSql, const BindTypes& binds = {});
 
 private:
     struct Impl;

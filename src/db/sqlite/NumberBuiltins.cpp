@@ -49,6 +49,17 @@ void roundingBody(BuiltinCall& c) {
     c.setNumber(r.toDouble());
 }
 
+// A value stored in a NUMBER(p, s) column: rounded to the column's scale, and
+// refused when more digits than p - s stand before the point.
+void fitNumberBody(BuiltinCall& c) {
+    if (c.isNull(0)) return c.setNull();
+    const int64_t precision = c.integer(1), scale = c.integer(2);
+    const Decimal fitted = c.decimal(0).rounded(static_cast<int>(scale));
+    if (static_cast<int64_t>(fitted.integerDigits().size()) > precision - scale)
+        throwOra(1438, "value larger than specified precision allowed for this column");
+    c.setNumber(fitted.toDouble());
+}
+
 void modBody(BuiltinCall& c) {
     if (c.anyNull()) return c.setNull();
     const auto a = c.exactInteger(0), b = c.exactInteger(1);
@@ -126,6 +137,7 @@ const std::vector<BuiltinSpec>& numberBuiltins() {
         {"ORA_ROUND_NUM", builtinEntry<roundingBody<true>, 1, 2>},
         {"ORA_TRUNC_NUM", builtinEntry<roundingBody<false>, 1, 2>},
         {"ORA_MOD", builtinEntry<modBody, 2, 2>},
+        {"ORA_FIT_NUMBER", builtinEntry<fitNumberBody, 3, 3>},
         {"ORA_ABS", builtinEntry<absBody, 1, 1>},
         {"ORA_FLOOR", builtinEntry<wholeBody<floorOf>, 1, 1>},
         {"ORA_CEIL", builtinEntry<wholeBody<ceilOf>, 1, 1>},

@@ -1,8 +1,9 @@
 #include "db/sqlite/OraDecimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+
+#include "db/NumberText.h"
 
 namespace norva::db::sqlite {
 
@@ -21,17 +22,21 @@ void Decimal::normalize() {
 Decimal Decimal::fromDouble(double value) {
     Decimal d;
     if (value == 0 || !std::isfinite(value)) return d;
-    char buf[40];
     // "-d.dddddddddddddde+XX"
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    const char* p = buf;
-    if (*p == '-') {
+    const std::string text = formatScientific(value, 14);
+    size_t i = 0;
+    if (text[i] == '-') {
         d.negative = true;
-        ++p;
+        ++i;
     }
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
-    int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
+    for (; i < text.size() && text[i] != 'e'; ++i)
+        if (text[i] >= '0' && text[i] <= '9') d.digits.push_back(text[i]);
+    int exponent = 0;
+    if (i < text.size()) {
+        const char* first = text.data() + i + 1;
+        if (*first == '+') ++first;
+        std::from_chars(first, text.data() + text.size(), exponent);
+    }
     d.pointPos = exponent + 1;
     d.normalize();
     return d;
@@ -100,7 +105,13 @@ double Decimal::toDouble() const {
     std::string text = negative ? "-0." : "0.";
     text += digits;
     text += "e" + std::to_string(pointPos);
-    return std::strtod(text.c_str(), nullptr);
+    double value = 0;
+    // Digits and exponent come from a double or a parsed number, so the text is
+    // always well formed; a value beyond a double's range becomes infinite,
+    // which the caller reports as ORA-01426.
+    if (parseDecimalPoint(text, value) == ParsedNumber::Overflow)
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    return value;
 }
 
 }  // namespace norva::db::sqlite

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "db/NumberText.h"
 #include "db/sqlite/OraError.h"
 
 namespace norva::db::sqlite {
@@ -160,6 +161,18 @@ std::string applySign(const NumberModel& model, size_t leading, const std::strin
     return core;
 }
 
+// The canonical text as a double; a value beyond a double's range is
+// Oracle's numeric overflow.
+double canonicalValue(const std::string& canonical) {
+    double value = 0;
+    switch (parseDecimalPoint(canonical, value)) {
+    case ParsedNumber::Ok: return value;
+    case ParsedNumber::Overflow: throwOra(1426, "numeric overflow");
+    case ParsedNumber::NotANumber: break;
+    }
+    invalidNumber();
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string trimBlanks(const std::string& s) {
@@ -170,7 +183,8 @@ std::string trimBlanks(const std::string& s) {
 }
 
 // Reads [sign] digits [point digits] [E [sign] digits] with the given point
-// character into a text strtod understands; false when it is not a number.
+// character into the same text with '.' for the point; false when it is not
+// a number.
 bool canonicalNumber(const std::string& s, char point, std::string& out, int* intDigits = nullptr,
                      int* fracDigits = nullptr) {
     size_t i = 0;
@@ -236,7 +250,7 @@ std::optional<double> parseNumber(const std::string& text, const NumericChars& n
     if (s.empty()) return std::nullopt;
     std::string canonical;
     if (!canonicalNumber(s, nls.decimal, canonical)) invalidNumber();
-    return std::strtod(canonical.c_str(), nullptr);
+    return canonicalValue(canonical);
 }
 
 std::optional<double> parseNumberWithModel(const std::string& text, const std::string& modelText,
@@ -277,7 +291,7 @@ std::optional<double> parseNumberWithModel(const std::string& text, const std::s
         !canonicalNumber(digits, point, canonical, &before, &after) ||
         before > model.integerDigits() || after > model.fractionDigits())
         invalidNumber();
-    double value = std::strtod(canonical.c_str(), nullptr);
+    const double value = canonicalValue(canonical);
     return negative ? -value : value;
 }
 

@@ -4,6 +4,7 @@
 
 #include "db/DbError.h"
 #include "db/sqlite/BuiltinCall.h"
+#include "db/sqlite/ScalarSubquery.h"
 
 namespace norva::db::sqlite {
 
@@ -17,6 +18,7 @@ void registerOracleBuiltins(sqlite3* db, SessionState* state) {
                 throw DbError(0, std::string("cannot register ") + builtin.name + ": " + sqlite3_errstr(rc));
         }
     }
+    registerScalarSubquery(db);
 }
 
 }  // namespace norva::db::sqlite

@@ -34,8 +34,11 @@
 // | ORA_MOD ORA_ABS ORA_SIGN ORA_FLOOR ORA_CEIL ORA_POWER                               |
 // | ORA_ADD_MONTHS ORA_LAST_DAY ORA_MONTHS_BETWEEN                                      |
 // | ORA_GREATEST ORA_LEAST       | (variadic)                                          |
+// | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
+// | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
+// | ORA_FIT_NUMBER(n, p, s)      | a value stored in NUMBER(p,s): rounded, ORA-01438   |
 //
-// NVL and DECODE become COALESCE and CASE in the emitted SQL; LIKE stays LIKE
+// NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.
 
 #include "db/sqlite/SessionState.h"

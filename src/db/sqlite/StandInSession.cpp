@@ -72,11 +72,12 @@ void StandInSession::release(StatementLease lease) {
 }
 
 // Every Oracle statement counts once and waits the modelled round trip.
-std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql) {
+std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql,
+                                                        const std::vector<Param>& params) {
     ++state_->statementCount;
     if (state_->statementDelayMicros > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(state_->statementDelayMicros));
-    auto t = shared_->translations->get(sql);
+    auto t = shared_->translations->get(sql, bindTypesOf(params));
     // Translations are shared between sessions; privileges are this one's.
     if (state_->grants) {
         std::set<std::string> grantees{state_->userName};
@@ -87,7 +88,7 @@ std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql)
 }
 
 std::unique_ptr<Cursor> StandInSession::openQuery(const std::string& sql, const std::vector<Param>& params) {
-    const auto t = begin(sql);
+    const auto t = begin(sql, params);
     if (t->kind != StatementKind::Select || t->sqliteSql.size() != 1) {
         if (t->kind == StatementKind::SetRole) enableRole(*t);
         else runAtomically(*t, params);
@@ -104,7 +105,7 @@ std::unique_ptr<Cursor> StandInSession::openQuery(const std::string& sql, const 
 }
 
 int64_t StandInSession::execute(const std::string& sql, const std::vector<Param>& params) {
-    const auto t = begin(sql);
+    const auto t = begin(sql, params);
     if (t->kind == StatementKind::SetRole) {
         enableRole(*t);
         return 0;

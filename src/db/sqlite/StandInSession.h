@@ -48,7 +48,7 @@ public:
     DbError failure(int rc);
 
 private:
-    std::shared_ptr<const Translation> begin(const std::string& sql);
+    std::shared_ptr<const Translation> begin(const std::string& sql, const std::vector<Param>& params);
     StatementLease acquire(const std::string& sqliteSql);
     int64_t runAtomically(const Translation& t, const std::vector<Param>& params);
     int64_t runOne(const std::string& sqliteSql, const std::vector<std::string>& names,

@@ -64,6 +64,10 @@ void padBody(BuiltinCall& c) {
 
 void toCharTextBody(BuiltinCall& c) { c.setText(c.text(0)); }
 
+// NVL with both arguments evaluated, as Oracle evaluates them: a second
+// argument that cannot be converted fails even when the first is not NULL.
+void nvlBody(BuiltinCall& c) { c.setValue(c.raw(c.isNull(0) ? 1 : 0)); }
+
 }  // namespace
 
 const std::vector<BuiltinSpec>& textBuiltins() {
@@ -82,6 +86,7 @@ const std::vector<BuiltinSpec>& textBuiltins() {
         {"ORA_LPAD", builtinEntry<padBody<true>, 2, 3>},
         {"ORA_RPAD", builtinEntry<padBody<false>, 2, 3>},
         {"ORA_TO_CHAR_TEXT", builtinEntry<toCharTextBody, 1, 1>},
+        {"ORA_NVL", builtinEntry<nvlBody, 2, 2>},
     };
     return specs;
 }

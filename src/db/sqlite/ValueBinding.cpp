@@ -12,7 +12,49 @@ bool isDateType(DataType t) {
     return t == DataType::Date || t == DataType::DateTime || t == DataType::DateTimeStamp;
 }
 
+BindType fromDeclared(DataType t) {
+    switch (t) {
+    case DataType::Boolean: case DataType::SByte: case DataType::Int16: case DataType::Int32:
+    case DataType::Int64: case DataType::Byte:
+        return BindType::WholeNumber;
+    case DataType::Single: case DataType::Double: case DataType::Currency: case DataType::BCD:
+    case DataType::FmtBCD:
+        return BindType::Number;
+    case DataType::Date: case DataType::DateTime: case DataType::DateTimeStamp:
+        return BindType::Date;
+    case DataType::AnsiString: case DataType::WideString:
+        return BindType::Text;
+    case DataType::Blob: case DataType::Unknown:
+        break;
+    }
+    return BindType::Unknown;
+}
+
+BindType fromValue(const Variant& v) {
+    switch (v.kind()) {
+    case VarKind::AnsiString: case VarKind::UnicodeString: case VarKind::OleStr:
+        return BindType::Text;
+    case VarKind::DateTime:
+        return BindType::Date;
+    case VarKind::Single: case VarKind::Double: case VarKind::Currency:
+        return BindType::Number;
+    case VarKind::Empty: case VarKind::Null: case VarKind::Array: case VarKind::Object:
+        return BindType::Unknown;
+    default:
+        return BindType::WholeNumber;  // the integer kinds and Boolean
+    }
+}
+
 }  // namespace
+
+BindTypes bindTypesOf(const std::vector<Param>& params) {
+    BindTypes types;
+    for (const Param& p : params) {
+        const BindType bound = fromValue(p.value);
+        types.emplace(toUpperAscii(p.name), bound != BindType::Unknown ? bound : fromDeclared(p.type));
+    }
+    return types;
+}
 
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
     switch (value.kind()) {

@@ -8,6 +8,7 @@
 #include "db/DataType.h"
 #include "db/Driver.h"
 #include "db/Variant.h"
+#include "db/sqlite/Bridge.h"
 
 namespace norva::db::sqlite {
 
@@ -18,6 +19,12 @@ namespace norva::db::sqlite {
 void bindParams(sqlite3_stmt* stmt, const std::vector<std::string>& names,
                 const std::vector<Param>& params);
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
+
+// Each param's Oracle type for the translation, by its name in upper case:
+// the type of the value bound, so the translation agrees with what SQLite
+// receives; a NULL takes its declared type (Unknown when none was declared).
+// A Boolean is the number it binds as.
+BindTypes bindTypesOf(const std::vector<Param>& params);
 
 // A SQLite value as the Variant a client reads: INTEGER as Int64, REAL as
 // Double (as DateTime in a DATE column), TEXT and BLOB as AnsiString, ''

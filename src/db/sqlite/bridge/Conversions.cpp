@@ -72,6 +72,25 @@ Emitted convertTo(Emitted e, const OraType& target) {
     }
 }
 
+Emitted storedAs(Emitted e, const OraType& column) {
+    e = convertTo(std::move(e), column);
+    if (column.isNumber() && column.precision > 0 && e.type.family != OraType::Family::Null) {
+        e.sql = "ORA_FIT_NUMBER(" + e.sql + ", " + std::to_string(column.precision) + ", " +
+                std::to_string(column.scale) + ")";
+    }
+    return e;
+}
+
+std::string typeName(const OraType& t) {
+    switch (t.family) {
+    case OraType::Family::Number: return "NUMBER";
+    case OraType::Family::Text: return "CHAR";
+    case OraType::Family::Date: return "DATE";
+    case OraType::Family::Blob: return "BLOB";
+    default: return "NULL";
+    }
+}
+
 std::string quoteIdentifier(const std::string& name) {
     std::string out = "\"";
     for (char c : name) {

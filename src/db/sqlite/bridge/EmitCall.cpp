@@ -11,6 +11,17 @@ namespace {
 
 using B = Builtin;
 
+// COALESCE converts nothing: its arguments share one type (NULL goes with any).
+void requireOneFamily(const std::vector<Emitted>& args) {
+    const Emitted* first = nullptr;
+    for (const Emitted& a : args) {
+        if (!a.type.isKnown()) continue;
+        if (!first) first = &a;
+        else if (a.type.family != first->type.family)
+            fail(932, "inconsistent datatypes: expected " + typeName(first->type) + " got " + typeName(a.type));
+    }
+}
+
 std::string joinSql(const std::vector<Emitted>& args) {
     std::string out;
     for (size_t k = 0; k < args.size(); ++k) out += (k ? ", " : "") + args[k].sql;
@@ -94,7 +105,7 @@ Emitted Emitter::routineCall(const std::string& dottedName, std::vector<Emitted>
 Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     if (e.star && b.name != "COUNT") missingExpression();
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
-    if (e.window && b.emit != B::Emit::Aggregate && b.emit != B::Emit::Ranking) {
+    if (e.window && ((b.emit != B::Emit::Aggregate && b.emit != B::Emit::Ranking) || !ctx.windowAllowed)) {
         fail(30483, "window  functions are not allowed here");
     }
     if (!e.window && b.emit == B::Emit::Ranking) fail(30484, "missing window specification for this function");
@@ -118,6 +129,7 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     }
     switch (b.emit) {
     case B::Emit::Plain:
+        if (b.name == "COALESCE") requireOneFamily(args);
         out.sql = std::string(b.sqlName) + "(" + joinSql(args) + ")";
         if (b.name == "SUBSTR" && args.size() == 3 && e.args[2]->kind == Expr::Kind::Number) {
             int len = std::atoi(e.args[2]->text.c_str());
@@ -148,13 +160,18 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         break;
     }
     case B::Emit::Nvl: {
-        // The second value takes the first one's type, as Oracle converts it.
+        // The second value takes the first one's type, as Oracle converts it;
+        // Oracle evaluates both, so a conversion that fails fails even when
+        // the first is not NULL (COALESCE would skip it).
+        const std::string given = args[1].sql;
         if (args[0].type.isKnown()) args[1] = convertTo(std::move(args[1]), args[0].type);
-        out.sql = "COALESCE(" + joinSql(args) + ")";
+        out.sql = (args[1].sql == given ? "COALESCE(" : "ORA_NVL(") + joinSql(args) + ")";
         out.type = unify(args[0].type, args[1].type);
         break;
     }
     case B::Emit::Nvl2:
+        // The third value takes the second one's type.
+        if (args[1].type.isKnown()) args[2] = convertTo(std::move(args[2]), args[1].type);
         out.sql = "CASE WHEN " + args[0].sql + " IS NOT NULL THEN " + args[1].sql + " ELSE " +
                   args[2].sql + " END";
         out.type = unify(args[1].type, args[2].type);
@@ -196,37 +213,41 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
 }
 
 // DECODE matches NULL with NULL and stops at the first match: a CASE over
-// SQLite's IS, which has exactly that meaning.
+// SQLite's IS, which has exactly that meaning. As Oracle does, the subject
+// and every search value are converted to the first search value's type, and
+// every result to the first result's type (text when the first is NULL).
 Emitted Emitter::decode(const Expr& e, const Ctx& ctx) {
     Emitted subject = expr(*e.args[0], ctx);
     Emitted out;
     out.groupSafe = subject.groupSafe;
     out.aggregate = subject.aggregate;
     out.sql = "CASE";
-    size_t n = e.args.size();
-    bool hasDefault = (n - 1) % 2 == 1;
-    bool first = true;
+    const size_t n = e.args.size();
+    const bool hasDefault = (n - 1) % 2 == 1;
+    OraType searchType, resultType;
+    auto addResult = [&](Emitted result, bool first) {
+        if (first) resultType = result.type.family == OraType::Family::Null ? OraType::text() : result.type;
+        else if (resultType.isKnown()) result = convertTo(std::move(result), resultType);
+        out.groupSafe = out.groupSafe && result.groupSafe;
+        out.aggregate = out.aggregate || result.aggregate;
+        out.type = first ? resultType : unify(out.type, result.type);
+        return result.sql;
+    };
     for (size_t pair = 0; pair < (n - 1) / 2; ++pair) {
-        size_t k = 1 + 2 * pair;
+        const size_t k = 1 + 2 * pair;
         Emitted search = expr(*e.args[k], ctx);
-        Emitted result = expr(*e.args[k + 1], ctx);
-        Emitted a = subject;
-        if (a.type.isNumber() && search.type.isText()) search = toNumber(std::move(search));
-        else if (a.type.isText() && search.type.isNumber()) a = toNumber(std::move(a));
-        else if (a.type.isDate() && search.type.isText()) search = toDate(std::move(search));
-        out.sql += " WHEN (" + a.sql + " IS " + search.sql + ") THEN " + result.sql;
-        out.groupSafe = out.groupSafe && search.groupSafe && result.groupSafe;
-        out.aggregate = out.aggregate || search.aggregate || result.aggregate;
-        out.type = first ? result.type : unify(out.type, result.type);
-        first = false;
+        if (pair == 0) {
+            searchType = search.type.isKnown() ? search.type : subject.type;
+            if (searchType.isKnown()) subject = convertTo(std::move(subject), searchType);
+        } else if (searchType.isKnown()) {
+            search = convertTo(std::move(search), searchType);
+        }
+        out.groupSafe = out.groupSafe && search.groupSafe;
+        out.aggregate = out.aggregate || search.aggregate;
+        const std::string result = addResult(expr(*e.args[k + 1], ctx), pair == 0);
+        out.sql += " WHEN (" + subject.sql + " IS " + search.sql + ") THEN " + result;
     }
-    if (hasDefault) {
-        Emitted other = expr(*e.args[n - 1], ctx);
-        out.sql += " ELSE " + other.sql;
-        out.groupSafe = out.groupSafe && other.groupSafe;
-        out.aggregate = out.aggregate || other.aggregate;
-        out.type = unify(out.type, other.type);
-    }
+    if (hasDefault) out.sql += " ELSE " + addResult(expr(*e.args[n - 1], ctx), false);
     out.sql += " END";
     return out;
 }

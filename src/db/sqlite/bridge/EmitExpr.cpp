@@ -51,6 +51,18 @@ std::string Emitter::bind(const std::string& name) {
     return "?" + std::to_string(it->second);
 }
 
+OraType Emitter::bindType(const std::string& name) const {
+    const auto it = bindTypes_.find(name);
+    switch (it == bindTypes_.end() ? BindType::Unknown : it->second) {
+    case BindType::Number: return OraType::number();
+    case BindType::WholeNumber: return OraType::wholeNumber();
+    case BindType::Text: return OraType::text();
+    case BindType::Date: return OraType::date();
+    case BindType::Unknown: break;
+    }
+    return OraType::unknown();
+}
+
 Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
     Emitted out = exprInner(e, ctx);
     if (ctx.groupKeys && ctx.groupKeys->count(out.sql)) out.groupSafe = true;
@@ -69,7 +81,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
         return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
-    case Kind::Bind: return constant(bind(e.text), OraType::unknown());
+    case Kind::Bind: return constant(bind(e.text), bindType(e.text));
     case Kind::Unary: {
         Emitted a = expr(*e.args[0], ctx);
         if (e.op == "NOT") {
@@ -306,11 +318,18 @@ Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
         k = 1;
     }
     bool first = true;
+    // Oracle converts nothing between CASE results: a number beside a text is
+    // an error (NULL goes with anything).
+    auto checkResult = [&](const OraType& t) {
+        if (first || !r.type.isKnown() || !t.isKnown() || r.type.family == t.family) return;
+        fail(932, "inconsistent datatypes: expected " + typeName(r.type) + " got " + typeName(t));
+    };
     size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
     for (; k + 2 <= pairsEnd; k += 2) {
         Emitted when = expr(*e.args[k], ctx);
         Emitted then = expr(*e.args[k + 1], ctx);
         if (e.hasOperand) when = comparison("=", operand, when);
+        checkResult(then.type);
         r.sql += " WHEN " + when.sql + " THEN " + then.sql;
         r.groupSafe = r.groupSafe && when.groupSafe && then.groupSafe;
         r.aggregate = r.aggregate || when.aggregate || then.aggregate;
@@ -319,6 +338,7 @@ Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
     }
     if (e.hasElse) {
         Emitted other = expr(*e.args.back(), ctx);
+        checkResult(other.type);
         r.sql += " ELSE " + other.sql;
         r.groupSafe = r.groupSafe && other.groupSafe;
         r.aggregate = r.aggregate || other.aggregate;
@@ -376,7 +396,14 @@ Emitted Emitter::subquery(const Query& q, const Ctx& ctx, size_t wantColumns) {
     if (wantColumns == 1 && sub.columns.size() > 1) fail(913, "too many values");
     Emitted r;
     r.sql = "(" + sub.sql + ")";
-    if (wantColumns == 1 && !sub.columns.empty()) r.type = sub.columns[0].type;
+    if (wantColumns == 1 && !sub.columns.empty()) {
+        r.type = sub.columns[0].type;
+        // SQLite takes the first row of a scalar subquery; Oracle refuses a
+        // second one (ORA-01427), which ORA_SCALAR raises.
+        const std::string alias = "t" + std::to_string(++aliasCounter_);
+        r.sql = "(SELECT ORA_SCALAR(" + alias + "." + quoteIdentifier(sub.columns[0].name) + ") FROM (" +
+                sub.sql + ") AS " + alias + ")";
+    }
     return r;
 }
 

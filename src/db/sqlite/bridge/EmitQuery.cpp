@@ -100,6 +100,7 @@ std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut
             Ctx ctx;
             ctx.scope = &blk->scope;
             ctx.groupKeys = &blk->groupKeys;
+            ctx.windowAllowed = true;
             Emitted o = expr(e, ctx);
             if (blk->grouped && !o.groupSafe) fail(979, "not a GROUP BY expression");
             for (size_t c = 0; c < blk->itemSql.size() && term.empty(); ++c) {
@@ -229,6 +230,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
     Ctx ctx;
     ctx.scope = &out.scope;
     ctx.groupKeys = &out.groupKeys;
+    ctx.windowAllowed = true;
     bool anyAggregate = false, allSafe = true;
     auto addColumn = [&](const std::string& sql, const std::string& name, const OraType& type) {
         parts.push_back(sql + " AS " + quoteIdentifier(name));
@@ -257,6 +259,10 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
             if (q.size() == 1 && src.alias != q[0]) continue;
             if (q.size() == 2 && (src.aliased || src.schema != q[0] || src.alias != q[1])) continue;
             matched = true;
+            // An inline view naming two columns alike cannot be expanded.
+            std::set<std::string> names;
+            for (const ColumnDef& c : src.columns)
+                if (!names.insert(c.name).second) ambiguousColumn();
             for (const ColumnDef& c : src.columns) {
                 std::string sql = src.sqlAlias + "." + quoteIdentifier(c.name);
                 allSafe = allSafe && out.groupKeys.count(sql);

@@ -103,7 +103,7 @@ void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
         ctx.scope = &none;
         sql += "VALUES (";
         for (size_t k = 0; k < ins.values.size(); ++k) {
-            Emitted v = convertTo(expr(*ins.values[k], ctx), fromCatalog(*targets[k]));
+            Emitted v = storedAs(expr(*ins.values[k], ctx), fromCatalog(*targets[k]));
             if (v.aggregate) fail(934, "group function is not allowed here");
             sql += (k ? ", " : "") + v.sql;
         }
@@ -128,7 +128,7 @@ void Emitter::translateUpdate(const UpdateStmt& up, Translation& out) {
             if (c.name == a.column) target = &c;
         }
         if (!target) invalidIdentifier("\"" + a.column + "\"");
-        Emitted v = convertTo(expr(*a.value, ctx), target->type);
+        Emitted v = storedAs(expr(*a.value, ctx), target->type);
         if (v.aggregate) fail(934, "group function is not allowed here");
         sql += (k ? ", " : "") + quoteIdentifier(target->name) + " = " + v.sql;
     }

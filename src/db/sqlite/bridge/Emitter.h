@@ -53,7 +53,7 @@ struct EmittedQuery {
 // statement (aliases and bind positions are numbered per statement).
 class Emitter {
 public:
-    explicit Emitter(const Catalog& catalog) : catalog_(catalog) {}
+    Emitter(const Catalog& catalog, const BindTypes& binds) : catalog_(catalog), bindTypes_(binds) {}
 
     Translation translate(const Statement& st);
 
@@ -62,6 +62,8 @@ private:
         const Scope* scope = nullptr;
         const std::set<std::string>* groupKeys = nullptr;
         bool outerJoinAllowed = false;
+        // Analytic functions belong to the select list and ORDER BY only.
+        bool windowAllowed = false;
     };
     struct BlockOut {
         std::string sql;
@@ -110,6 +112,7 @@ private:
     Emitted subquery(const Query& q, const Ctx& ctx, size_t wantColumns);
     std::string window(const WindowSpec& w, const Ctx& ctx, bool& safe);
     std::string bind(const std::string& name);
+    OraType bindType(const std::string& name) const;
 
     // where a column name leads
     struct Resolved {
@@ -121,6 +124,7 @@ private:
     Resolved resolve(const Expr& col, const Scope* scope) const;
 
     const Catalog& catalog_;
+    const BindTypes& bindTypes_;
     int aliasCounter_ = 0;
     std::map<std::string, int> bindIndex_;
     std::vector<std::string> bindNames_;
@@ -133,6 +137,11 @@ Emitted toNumber(Emitted e);
 Emitted toText(Emitted e);
 Emitted toDate(Emitted e);
 Emitted convertTo(Emitted e, const OraType& target);
+// A value written to a column of this type: converted, and for NUMBER(p, s)
+// rounded to s decimals with ORA-01438 when it has too many digits.
+Emitted storedAs(Emitted e, const OraType& column);
+// The type's name as Oracle's ORA-00932 message gives it (NUMBER, CHAR, DATE, BLOB).
+std::string typeName(const OraType& t);
 std::string quoteIdentifier(const std::string& name);
 std::string quoteLiteral(const std::string& text);
 
