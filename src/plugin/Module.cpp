@@ -67,6 +67,7 @@ Module::Module() {
 Module::~Module() {
     if (!applicationGone_) {
         qRemovePostRoutine(&Module::applicationEndingRoutine);
+        QObject::disconnect(quitHook_);
         releaseForms();
         if (!released_) exit();
         ownApplication_.reset();
@@ -96,9 +97,11 @@ void Module::applicationEnding() {
 void Module::ensureApplication() {
     if (QApplication::instance()) {
         // The host's own: windows go when it quits, not at a later unload.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
-            if (g_module && !g_module->applicationGone_) g_module->releaseForms();
-        }, Qt::UniqueConnection);
+        if (!quitHook_) {
+            quitHook_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+                if (g_module && !g_module->applicationGone_) g_module->releaseForms();
+            });
+        }
         return;
     }
     ownApplication_ = std::make_unique<QApplication>(g_argc, g_argv);
