@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
+#include <QPixmapCache>
 #include <QPointer>
 #include <stdexcept>
 
@@ -40,6 +41,12 @@ void destroy(T*& reference) {
     reference = nullptr;  // cleared before the object goes, as callers expect
     delete object;
 }
+
+// The style caches pixmaps of each window's controls process-wide, up to
+// Qt's limit (10 MB by default), under keys no later window meets again: a
+// host that opens the report all day would hold that much for nothing. The
+// entries are cheap to paint again, so they go with the window.
+void forgetStylePixmaps() { QPixmapCache::clear(); }
 
 }  // namespace
 
@@ -187,6 +194,7 @@ void Module::openReport(bool modal) {
         form->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(form, &QObject::destroyed, [form] {
             if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
+            forgetStylePixmaps();
         });
         nonModalForms_.erase(std::remove(nonModalForms_.begin(), nonModalForms_.end(), nullptr),
                              nonModalForms_.end());
@@ -203,6 +211,7 @@ void Module::openReport(bool modal) {
     }
     if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
     delete guard.data();
+    forgetStylePixmaps();
 }
 
 void Module::releaseForms() {
