@@ -44,10 +44,16 @@ void SetEmpresa(double companyCode);
 /* Opens the report form. reserved is ignored; modal != 0 shows it modally and
  * returns when it closes (or shows a warning instead when the server's clock
  * is more than three hours away from this machine's); modal == 0 shows it and
- * returns at once, the form living until the module is unloaded. */
+ * returns at once. A non-modal window the user closes is destroyed with what
+ * it holds; one still open lives until the module unloads or the host's
+ * application quits or is destroyed, whichever comes first. After LibExit an
+ * open window offers only Sair. */
 void Ex_F_RMapaRegistroPHV6(int32_t reserved, uint8_t modal);
 
-/* Releases the search dialogs and the data module (closing the session). */
+/* Releases the search dialogs and the data module (closing the session). A
+ * host may end in any order: LibExit and dlclose, either of them left out, or
+ * its application destroyed first; the module's windows end with the
+ * application in every case. */
 void LibExit(void);
 
 #ifdef __cplusplus

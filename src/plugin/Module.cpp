@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
+#include <QPixmapCache>
 #include <QPointer>
 #include <stdexcept>
 
@@ -41,6 +42,12 @@ void destroy(T*& reference) {
     delete object;
 }
 
+// The style caches pixmaps of each window's controls process-wide, up to
+// Qt's limit (10 MB by default), under keys no later window meets again: a
+// host that opens the report all day would hold that much for nothing. The
+// entries are cheap to paint again, so they go with the window.
+void forgetStylePixmaps() { QPixmapCache::clear(); }
+
 }  // namespace
 
 Module* Module::instance() { return g_module; }
@@ -67,6 +74,7 @@ Module::Module() {
 Module::~Module() {
     if (!applicationGone_) {
         qRemovePostRoutine(&Module::applicationEndingRoutine);
+        QObject::disconnect(quitHook_);
         releaseForms();
         if (!released_) exit();
         ownApplication_.reset();
@@ -96,9 +104,11 @@ void Module::applicationEnding() {
 void Module::ensureApplication() {
     if (QApplication::instance()) {
         // The host's own: windows go when it quits, not at a later unload.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
-            if (g_module && !g_module->applicationGone_) g_module->releaseForms();
-        }, Qt::UniqueConnection);
+        if (!quitHook_) {
+            quitHook_ = QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+                if (g_module && !g_module->applicationGone_) g_module->releaseForms();
+            });
+        }
         return;
     }
     ownApplication_ = std::make_unique<QApplication>(g_argc, g_argv);
@@ -184,6 +194,7 @@ void Module::openReport(bool modal) {
         form->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(form, &QObject::destroyed, [form] {
             if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
+            forgetStylePixmaps();
         });
         nonModalForms_.erase(std::remove(nonModalForms_.begin(), nonModalForms_.end(), nullptr),
                              nonModalForms_.end());
@@ -200,6 +211,7 @@ void Module::openReport(bool modal) {
     }
     if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
     delete guard.data();
+    forgetStylePixmaps();
 }
 
 void Module::releaseForms() {

@@ -44,6 +44,9 @@ private:
     std::vector<QPointer<QWidget>> nonModalForms_;
     bool released_ = false;
     bool applicationGone_ = false;
+    // On the host's application: it outlives the module's code after
+    // dlclose, so the module takes it back when it is destroyed.
+    QMetaObject::Connection quitHook_;
     bool synced_ = false;  // DBSyncXE has handed over a connection text
 };
 
