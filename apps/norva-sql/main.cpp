@@ -16,7 +16,7 @@
 
 #include "BindArgs.h"
 #include "CommandLine.h"
-#include "ConnectionArgument.h"
+#include "data/ConnectionArgument.h"
 #include "ResultPrinter.h"
 #include "SqlScript.h"
 #include "data/ConnectionText.h"
@@ -76,18 +76,11 @@ Options parseArgs(int argc, char** argv) {
     return o;
 }
 
+// A file name or the text itself, by the rule every program shares.
 std::string readConnectionText(const std::string& arg) {
-    const auto given = norva::apps::readConnectionArgument(arg);
-    if (given.fromFile) {
-        if (given.readableByOthers)
-            std::cerr << "norva-sql: warning: the connection file '" << arg
-                      << "' holds a password and others may read it (chmod 600)\n";
-        return given.text;
-    }
-    std::string text = given.text;
-    for (char& c : text)
-        if (c == ';') c = '\n';
-    return text;
+    const auto given = norva::data::ConnectionArgument::read(arg);
+    if (!given.warning.empty()) std::cerr << "norva-sql: " << given.warning << '\n';
+    return given.text;
 }
 
 void connect(norva::data::TGlobal_Library& lib, const std::string& text) {
@@ -198,9 +191,6 @@ int main(int argc, char** argv) {
     norva::data::TGlobal_Library lib;
     try {
         connect(lib, readConnectionText(o.connect));
-    } catch (const norva::apps::ConnectionFileError& e) {
-        std::cerr << "norva-sql: --connect: " << e.what() << std::endl;
-        return 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 1;

@@ -14,11 +14,11 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 
-#include "ConnectionArgument.h"
 #include "R10Options.h"
 #include "data/ConnectionText.h"
 #include "data/U_Global_Library.h"
 #include "db/FormatSettings.h"
+#include "data/ConnectionArgument.h"
 #include "forms/MessageBox.h"
 #include "hostdb/HostRoutines.h"
 #include "report/DesignJson.h"
@@ -42,21 +42,6 @@ constexpr int kExitError = 1;
 constexpr int kExitEmptyDay = 3;
 constexpr int kExitCutText = 4;
 
-// What went wrong reading the connection argument, in the user's words.
-std::string wording(const norva::apps::ConnectionFileError& e)
-{
-    using Kind = norva::apps::ConnectionFileError::Kind;
-    switch (e.kind()) {
-    case Kind::Missing: return "arquivo de conexão não encontrado: \"" + e.path() + "\"";
-    case Kind::NotARegularFile:
-        return "\"" + e.path() + "\" não é um arquivo de conexão (é uma pasta, um dispositivo ou um pipe)";
-    case Kind::TooLarge:
-        return "\"" + e.path() + "\" é grande demais para ser um arquivo de conexão (mais de "
-               + std::to_string(norva::apps::kMaxConnectionFileBytes / 1024) + " KB)";
-    default: return "não foi possível ler o arquivo de conexão \"" + e.path() + "\": " + e.reason();
-    }
-}
-
 std::string wording(const norva::report::FileError& e)
 {
     using Action = norva::report::FileError::Action;
@@ -70,26 +55,13 @@ std::string wording(const norva::report::FileError& e)
     }
 }
 
+// A file name or the text itself, by the rule every program shares.
 std::string connectionText(const std::string& argument)
 {
-    const auto given = norva::apps::readConnectionArgument(argument);
-    if (given.fromFile) {
-        if (given.readableByOthers)
-            std::cerr << "r10ph: aviso: o arquivo de conexão \"" << argument
-                      << "\" guarda uma senha e pode ser lido por outros usuários (use chmod 600)\n";
-        return given.text;
-    }
-    // Not a file: the text itself, where "\n" may stand for a line break.
-    std::string text;
-    for (size_t i = 0; i < argument.size(); ++i) {
-        if (argument[i] == '\\' && i + 1 < argument.size() && argument[i + 1] == 'n') {
-            text += '\n';
-            ++i;
-        } else {
-            text += argument[i];
-        }
-    }
-    return text;
+    const auto given = norva::data::ConnectionArgument::read(argument);
+    if (!given.warning.empty())
+        std::cerr << "r10ph: " << given.warning << '\n';
+    return given.text;
 }
 
 // The module's start-up and DBSyncXE, minus what a run without a screen
@@ -271,9 +243,6 @@ int main(int argc, char** argv)
     try {
         status = run(options);
     } catch (const norva::report::FileError& e) {
-        std::cerr << "r10ph: " << wording(e) << '\n';
-        status = kExitError;
-    } catch (const norva::apps::ConnectionFileError& e) {
         std::cerr << "r10ph: " << wording(e) << '\n';
         status = kExitError;
     } catch (const std::exception& e) {
