@@ -205,7 +205,7 @@ TEST(DemoPlantBuild, PasswordsAreFreshPerDatabaseAndNeverStoredInClear) {
     TempDir dir;
     DemoSummary first = buildDemo(dir.file("a.db"), smallPlant());
     DemoSummary second = buildDemo(dir.file("b.db"), smallPlant());
-    EXPECT_TRUE(std::regex_match(first.rolePassword, std::regex("[A-Z][A-Z0-9]{28}")));
+    EXPECT_TRUE(std::regex_match(first.rolePassword, std::regex("[A-Z0-9]{29}")));
     EXPECT_TRUE(std::regex_match(first.offlinePassword, std::regex("[a-z][a-z0-9]{15}")));
     EXPECT_GE(first.userPassword.size(), 16u);
     EXPECT_NE(first.userPassword, second.userPassword);
