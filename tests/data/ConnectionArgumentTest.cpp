@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "data/ConnectionArgument.h"
 #include "data/ConnectionText.h"
 
@@ -14,20 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char tmpl[] = "/tmp/norva-connect-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    std::string file(const std::string& name, const std::string& body, mode_t mode) const {
-        const fs::path p = path / name;
-        std::ofstream(p, std::ios::binary) << body;
-        chmod(p.c_str(), mode);
-        return p.string();
-    }
-};
+using norva::data::test::TempFolder;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
 #include "data/EventLog.h"
 
 using norva::data::EventLog;
@@ -14,14 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        char tmpl[] = "/tmp/norva-log-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
+using norva::data::test::TempFolder;
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
