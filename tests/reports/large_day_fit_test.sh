@@ -16,16 +16,16 @@ for situacao in conforme nao-conforme todas; do
   for filtros in off on; do
     args=(--connect "$work/large.connection" --linha 10 --data 10/12/2026 --situacao "$situacao"
           --check-fit --pdf "$work/R10-$situacao-$filtros.pdf")
-    [ "$filtros" = on ] && args+=(--lotes 1,2,3,4,5,6,7,8,9,10,11,12 --camaras 1,2,3,5,8,13 --destinos ME,MI,CHINA,UE)
+    [ "$filtros" = on ] && args+=(--lotes 1,2,3,4,5,6,7,8,9,10,11,12 --camaras 101,102,103,105,108,113,121,134
+                                  --destinos ME,MI,CHINA,UE)
     status=0
     "$bin/r10ph" "${args[@]}" >"$work/out.txt" 2>"$work/err.txt" || status=$?
-    # 3: no opening matched the filters, which is an answer, not a layout fault.
-    if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
+    if [ "$status" -ne 0 ]; then
       echo "FAIL: situation $situacao, filters $filtros: exit $status"
       cat "$work/err.txt"
       failed=1
     else
-      echo "ok: situation $situacao, filters $filtros (exit $status)"
+      echo "ok: situation $situacao, filters $filtros"
     fi
   done
 done
