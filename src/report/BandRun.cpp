@@ -101,7 +101,7 @@ bool BandRun::fitsFresh(const Element& e, const Page& page, Mm100 x, Mm100 room)
     // A trial run on a scratch page; the real run starts again from the
     // first row, so the pipelines the trial moved do not matter.
     ReportFiller trial(ctx_, *e.subreport, false);
-    Page scratch{page.width, page.height, {}, {}};
+    Page scratch{page.width, page.height, {}, {}, {}};
     return trial.fill(scratch, x + e.left, 0, room, true, room).status == FillResult::Finished;
 }
 

@@ -88,7 +88,7 @@ bool PageGenerator::nextPage()
     if (static_cast<int>(doc_.pages.size()) >= maxPages_)
         throw ReportError(QStringLiteral("report \"%1\" passed %2 pages").arg(design.name).arg(maxPages_));
     const PageSetup& setup = design.page;
-    doc_.pages.push_back(Page{setup.width, setup.height, {}, {}});
+    doc_.pages.push_back(Page{setup.width, setup.height, {}, {}, {}});
     Page& page = doc_.pages.back();
     ctx.pageNumber = static_cast<int>(doc_.pages.size());
 

@@ -130,16 +130,21 @@ TEST(Module, AWindowLeftOpenAfterLibExitOffersOnlySairAndSaysWhy) {
     EXPECT_FALSE(enabled("B_Visualiza"));
     EXPECT_FALSE(enabled("B_Imprime"));
     EXPECT_TRUE(enabled("B_Sair"));
-    for (QAction* action : window->findChildren<QAction*>())
-        if (action->objectName() == "Visualiza1" || action->objectName() == "Imprime1")
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->objectName() == "Visualiza1" || action->objectName() == "Imprime1") {
             EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+        }
+    }
     auto* line = window->findChild<QLabel*>(QStringLiteral("L_ModuloFechado"));
     ASSERT_NE(line, nullptr);
     EXPECT_TRUE(line->isVisible());
     EXPECT_TRUE(line->text().contains(QString::fromUtf8("módulo de relatórios foi fechado")));
     // The search buttons of the parameters need the released dialog too.
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->objectName() != "B_Sair" && b->isVisible()) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->objectName() != "B_Sair" && b->isVisible()) {
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        }
+    }
 }
 
 TEST(Module, ConnectsWithARolePasswordThatStartsWithADigit) {

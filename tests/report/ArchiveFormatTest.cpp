@@ -75,7 +75,7 @@ Document largeDay(int openings)
     doc.created = QDateTime(QDate(2026, 12, 10), QTime(8, 0));
     for (int i = 0; i < openings; ++i) {
         if (i % 25 == 0)
-            doc.pages.push_back(Page{29700, 21000, {}, {}});
+            doc.pages.push_back(Page{29700, 21000, {}, {}, {}});
         doc.pages.back().ops.push_back(TextOp{QRect(600, 600 + (i % 25) * 700, 9000, 500),
                                               QStringLiteral("Abertura %1").arg(i + 1),
                                               FontSpec{"Arial", 800, false, false, false}, 0xff000000,

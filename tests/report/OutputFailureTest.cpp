@@ -25,7 +25,7 @@ Document pagesSaying(const QString& word, int count)
     Document doc;
     doc.title = word;
     for (int i = 1; i <= count; ++i) {
-        Page page{21000, 29700, {}, {}};
+        Page page{21000, 29700, {}, {}, {}};
         page.ops.push_back(TextOp{QRect(2000, 2000, 15000, 800), QStringLiteral("%1 %2").arg(word).arg(i),
                                   FontSpec{"Arial", 1200, false, false, false}, 0xff000000, HAlign::Left, false,
                                   "text"});

@@ -116,7 +116,7 @@ TEST(PrinterOutput, PrintsTheChosenPageRange)
 TEST(PdfOutput, UnwritablePathIsAnError)
 {
     Document doc;
-    doc.pages.push_back(Page{21000, 29700, {}, {}});
+    doc.pages.push_back(Page{21000, 29700, {}, {}, {}});
     EXPECT_THROW(writePdf(doc, "/nonexistent-folder/x.pdf"), ReportError);
 }
 
@@ -127,7 +127,7 @@ TEST(Archive, RoundTripsEveryOperationAndRefusesOtherFiles)
     doc.created = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
     QImage picture(4, 2, QImage::Format_ARGB32);
     picture.fill(Qt::red);
-    Page page{29700, 21000, {}, {}};
+    Page page{29700, 21000, {}, {}, {}};
     page.ops.push_back(TextOp{QRect(1, 2, 300, 40), "Câmara", FontSpec{"Arial", 900, true, false, false},
                               0xffffffff, HAlign::Center, true, "ppLabel3"});
     page.ops.push_back(RectOp{QRect(0, 0, 28430, 500), 0, 0, qRgb(192, 192, 192), "ppShape9"});
@@ -135,7 +135,7 @@ TEST(Archive, RoundTripsEveryOperationAndRefusesOtherFiles)
     page.ops.push_back(ImageOp{QRect(0, 110, 4500, 1640), picture, "ppImage1"});
     page.bands.push_back(BandMark{"ppHeaderBand1", 0, QRect(635, 635, 28430, 4760)});
     doc.pages.push_back(page);
-    doc.pages.push_back(Page{29700, 21000, {}, {}});
+    doc.pages.push_back(Page{29700, 21000, {}, {}, {}});
 
     QTemporaryDir dir;
     const QString path = dir.filePath("r.raf");

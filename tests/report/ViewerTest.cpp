@@ -15,7 +15,7 @@ Document pages(int count, Mm100 width = 21000, Mm100 height = 29700)
 {
     Document doc;
     for (int i = 0; i < count; ++i)
-        doc.pages.push_back(Page{width, height, {RectOp{QRect(1000, 1000, 5000, 5000), 0xff000000, 0, 0, QString()}}, {}});
+        doc.pages.push_back(Page{width, height, {RectOp{QRect(1000, 1000, 5000, 5000), 0xff000000, 0, 0, QString()}}, {}, {}});
     return doc;
 }
 
