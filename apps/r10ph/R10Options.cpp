@@ -127,6 +127,7 @@ R10Options parseOptions(const std::vector<std::string>& args)
         else if (option == "--png") setOutput(options, R10Options::Output::Png, value);
         else if (option == "--archive") setOutput(options, R10Options::Output::Archive, value);
         else if (option == "--design") options.design = value;
+        else if (option == "--xlsx") options.xlsx = value;
         else throw UsageError("opção desconhecida: " + option);
     }
     if (options.help)
@@ -139,8 +140,8 @@ R10Options parseOptions(const std::vector<std::string>& args)
         throw UsageError("informe a linha de produção: --linha ID (veja --list-linhas)");
     if (options.data.empty())
         throw UsageError("informe a data de abate: --data dd/mm/aaaa");
-    if (options.output == R10Options::Output::None)
-        throw UsageError("escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO ou --print [IMPRESSORA]");
+    if (options.output == R10Options::Output::None && options.xlsx.empty())
+        throw UsageError("escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO, --print [IMPRESSORA] ou --xlsx ARQUIVO");
     return options;
 }
 
@@ -149,12 +150,14 @@ const char* usage()
     return "uso: r10ph --connect ARQUIVO|TEXTO --linha ID --data dd/mm/aaaa\n"
            "             [--situacao conforme|nao-conforme|todas] [--assinatura supervisor|responsavel]\n"
            "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design ARQUIVO] [--check-fit]\n"
-           "             (--pdf ARQUIVO | --png PASTA | --archive ARQUIVO | --print [IMPRESSORA])\n"
+           "             [--pdf ARQUIVO | --png PASTA | --archive ARQUIVO | --print [IMPRESSORA]] [--xlsx ARQUIVO]\n"
            "     r10ph --connect ARQUIVO|TEXTO --list-linhas\n"
            "\n"
            "Emite o relatório R10 de pH sem tela, pelo próprio formulário do módulo.\n"
            "--connect recebe o arquivo de conexão do sistema (linhas NOME=VALOR); prefira um\n"
            "arquivo: uma senha escrita na linha de comando fica visível aos outros usuários.\n"
+           "--xlsx grava o mesmo dia como planilha (meias carcaças, totais e gráficos de pH por câmara),\n"
+           "ao lado da saída escolhida ou sozinha.\n"
            "--png grava R10-1.png, R10-2.png, ... na PASTA, substituindo o conjunto anterior inteiro.\n"
            "Um arquivo de saída é gravado inteiro ou não é gravado: se a gravação falhar, o\n"
            "arquivo anterior fica como estava.\n"

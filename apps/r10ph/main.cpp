@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 
+#include "PlanilhaR10.h"
 #include "R10Options.h"
 #include "data/ConnectionText.h"
 #include "data/U_Global_Library.h"
@@ -24,6 +25,7 @@
 #include "report/DesignJson.h"
 #include "report/FitCheck.h"
 #include "report/ReportError.h"
+#include "reports/ph/DiaR10.h"
 #include "reports/ph/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
@@ -133,6 +135,7 @@ SaidaArquivo output(const R10Options& options)
     case R10Options::Output::Pdf: return {Tipo::Pdf, path};
     case R10Options::Output::Png: return {Tipo::Png, path};
     case R10Options::Output::Archive: return {Tipo::Arquivo, path};
+    case R10Options::Output::None: return {Tipo::Dados, {}};
     default: return {Tipo::Impressora, path};
     }
 }
@@ -206,6 +209,13 @@ int run(const R10Options& options)
         std::fputs("\n", stderr);
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento)
         return kExitEmptyDay;
+    if (!options.xlsx.empty()) {
+        const QString planilha = QString::fromStdString(options.xlsx);
+        norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha);
+        std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
+    }
+    if (options.output == R10Options::Output::None)
+        return kExitReport;
     const size_t cortados = avisarTextosCortados(form);
     if (options.output != R10Options::Output::Print)
         std::cout << "Relatório R10 gravado em " << QFileInfo(QString::fromStdString(options.outputPath))
