@@ -1,11 +1,13 @@
 #include "PlanilhaR10.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -319,6 +321,31 @@ void propriedades(lxw_workbook* livro, const DiaR10& dia)
     workbook_set_custom_property_string(livro, "Data do abate", dataTexto(dia.data).c_str());
 }
 
+// The library prints its numbers with snprintf, which follows LC_NUMERIC:
+// under the plant's locale a pH would reach the file as "5,87", which no
+// reader takes for a number. This thread writes with the C locale while the
+// workbook is built; other threads keep theirs.
+class NumerosComPonto {
+public:
+    NumerosComPonto() : c_(newlocale(LC_ALL_MASK, "C", locale_t(0)))
+    {
+        if (!c_)
+            throw std::bad_alloc();
+        anterior_ = uselocale(c_);
+    }
+    ~NumerosComPonto()
+    {
+        uselocale(anterior_);
+        freelocale(c_);
+    }
+    NumerosComPonto(const NumerosComPonto&) = delete;
+    NumerosComPonto& operator=(const NumerosComPonto&) = delete;
+
+private:
+    locale_t c_;
+    locale_t anterior_ = locale_t(0);
+};
+
 [[noreturn]] void falhar(const QString& arquivo, const QString& motivo)
 {
     throw report::FileError(report::FileError::Action::Write, arquivo, motivo);
@@ -351,6 +378,7 @@ void gravarPlanilha(const DiaR10& dia, const QString& arquivo)
     const QString rascunho = pasta.filePath(QStringLiteral("R10.xlsx"));
     const QByteArray caminho = QFile::encodeName(rascunho);
     const QByteArray temporarios = QFile::encodeName(pasta.path());
+    const NumerosComPonto comPonto;
     lxw_workbook_options opcoes{};
     opcoes.tmpdir = const_cast<char*>(temporarios.constData());
     lxw_workbook* livro = workbook_new_opt(caminho.constData(), &opcoes);
