@@ -10,12 +10,14 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 
 #include "PlanilhaR10.h"
 #include "R10Options.h"
+#include "TodasAsLinhas.h"
 #include "data/ConnectionText.h"
 #include "data/U_Global_Library.h"
 #include "db/FormatSettings.h"
@@ -201,6 +203,13 @@ int run(const R10Options& options)
     if (options.listLinhas) {
         listLines(form);
         return kExitReport;
+    }
+    if (options.allLines) {
+        const int status = norva::r10ph::emitirTodasAsLinhas(form, options);
+        std::cout << "Manifesto gravado em "
+                  << QDir(QString::fromStdString(options.outDir)).absoluteFilePath(QStringLiteral("manifest.csv")).toStdString()
+                  << '\n';
+        return status;
     }
     fillForm(form, options);
     showProgressOnTerminal(form);
