@@ -220,11 +220,13 @@ std::vector<Camara> porCamara(const DiaR10& dia)
     return camaras;
 }
 
-// The 0.1 step a pH falls in, in tenths (5.87 -> 58). The small nudge keeps
-// a value stored as 5.9 out of the step below.
+// The 0.1 step a pH falls in, in tenths (5.87 -> 58). pH is kept with two
+// decimals: counted in whole hundredths, a step's edge (5.90) is never
+// decided by the binary fraction nearest to it.
 int decimo(double ph)
 {
-    return int(std::floor(ph * 10 + 1e-6));
+    const long centesimos = std::lround(ph * 100);
+    return int(centesimos >= 0 ? centesimos / 10 : -((-centesimos + 9) / 10));
 }
 
 std::string rotuloDoDecimo(int d, const std::set<double>& limites)
@@ -265,7 +267,10 @@ lxw_row_t blocoDaCamara(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t l, 
     cabecalho(folha, l, {"Limite de pH", "Acima do limite", "Meias carcaças"}, larguras, f.cabecalho);
     for (double limite : c.limites) {
         ++l;
-        const auto acima = std::count_if(c.phs.begin(), c.phs.end(), [limite](double ph) { return ph > limite; });
+        // In hundredths, as both are kept: a pH equal to its limit is within it.
+        const auto acima = std::count_if(c.phs.begin(), c.phs.end(), [limite](double ph) {
+            return std::lround(ph * 100) > std::lround(limite * 100);
+        });
         worksheet_write_number(folha, l, 0, limite, f.ph);
         if (!c.phs.empty())
             worksheet_write_number(folha, l, 1, double(acima) / double(c.phs.size()), f.percentual);

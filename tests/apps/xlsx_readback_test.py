@@ -49,6 +49,13 @@ def plant_texts(db):
         con.execute('UPDATE "NORVA_PEC.DESTINO_ABATE" SET SIGLA = ? WHERE SIGLA = ?', (new, old))
     con.execute('UPDATE "NORVA_PEC.TIPIFICACAO_GADO" SET MOTIVO_DESCLASSIFICACAO = ? WHERE GRAXARIA = 1',
                 (PLANTED_MOTIVO,))
+    # pH on the edges of the 0.1 steps and on a limit: 5.9 and 6.0 are not
+    # exact in binary and must still fall in their own step.
+    ids = [r[0] for r in con.execute('SELECT ID_HIST_ABERTURA_CAMARA_ITEM FROM "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM"'
+                                     ' ORDER BY ID_HIST_ABERTURA_CAMARA_ITEM LIMIT 6')]
+    for item, ph in zip(ids, [5.90, 6.00, 5.99, 6.10, 5.70, 5.89]):
+        con.execute('UPDATE "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM" SET VALOR_PH = ?'
+                    ' WHERE ID_HIST_ABERTURA_CAMARA_ITEM = ?', (ph, item))
     con.commit()
     con.close()
 
@@ -137,21 +144,44 @@ def check_totals(sheet, pdf):
     return blocks
 
 
-def check_ph(sheet, halves_per_chamber):
+def ph_blocks(sheet):
+    """Per chamber: {step label: count} and [(limit, share above, count above)]."""
+    blocks, chamber, part = {}, None, None
+    for a, b, c in sheet.iter_rows(max_col=3, values_only=True):
+        if isinstance(a, str) and a.startswith("Câmara: "):
+            chamber = a[len("Câmara: "):]
+            blocks[chamber] = ({}, [])
+        elif a == "pH":
+            part = 0
+        elif a == "Limite de pH":
+            part = 1
+        elif a is not None and chamber is not None:
+            if part == 0:
+                blocks[chamber][0][a] = b
+            else:
+                blocks[chamber][1].append((a, b, c))
+    return blocks
+
+
+def check_ph(sheet, phs_per_chamber):
     charts = sheet._charts
-    check(len(charts) == len(halves_per_chamber), "%d charts for %d chambers" % (len(charts), len(halves_per_chamber)))
+    check(len(charts) == len(phs_per_chamber), "%d charts for %d chambers" % (len(charts), len(phs_per_chamber)))
     for chart in charts:
         check(chart.tagname == "barChart" and chart.type == "col", "chart is %s/%s" % (chart.tagname, chart.type))
         check(len(chart.series) == 2, "chart series: %d" % len(chart.series))
-    # Each chamber's distribution counts every half carcass with a pH once.
-    counts, chamber = {}, None
-    for a, b, _ in sheet.iter_rows(values_only=True):
-        if isinstance(a, str) and a.startswith("Câmara: "):
-            chamber = a[len("Câmara: "):]
-            counts[chamber] = 0
-        elif isinstance(a, str) and a[:1].isdigit() and "," in a and isinstance(b, int):
-            counts[chamber] += b
-    check(counts == halves_per_chamber, "distribution %r, half carcasses %r" % (counts, halves_per_chamber))
+    blocks = ph_blocks(sheet)
+    check(sorted(blocks) == sorted(phs_per_chamber), "chambers %r, %r" % (sorted(blocks), sorted(phs_per_chamber)))
+    for chamber, phs in phs_per_chamber.items():
+        steps, limits = blocks[chamber]
+        # The steps counted in hundredths, away from binary fractions.
+        expected = collections.Counter(round(ph * 100) // 10 for ph in phs)
+        got = {int(label.split()[0].replace(",", "")): n for label, n in steps.items() if n}
+        check(got == dict(expected), "%s: steps %r, expected %r" % (chamber, got, dict(expected)))
+        check(limits, "%s: no limit from the legend" % chamber)
+        for limit, share, above in limits:
+            n = sum(1 for ph in phs if round(ph * 100) > round(limit * 100))
+            check(above == n and abs(share - n / len(phs)) < 1e-9,
+                  "%s: above %.2f: %r / %r, expected %d of %d" % (chamber, limit, above, share, n, len(phs)))
 
 
 def main():
@@ -173,9 +203,11 @@ def main():
         check_no_formulas(book)
         check_halves(book["Meias carcaças"], db)
         check_totals(book["Totais"], pdf)
-        per_chamber = collections.Counter(r[0] for r in book["Meias carcaças"].iter_rows(min_row=2, values_only=True)
-                                          if r[7] is not None)
-        check_ph(book["pH"], dict(per_chamber))
+        phs = collections.defaultdict(list)
+        for row in book["Meias carcaças"].iter_rows(min_row=2, values_only=True):
+            if row[7] is not None:
+                phs[row[0]].append(row[7])
+        check_ph(book["pH"], dict(phs))
     print("ok")
 
 
