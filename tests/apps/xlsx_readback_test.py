@@ -184,6 +184,19 @@ def check_ph(sheet, phs_per_chamber):
                   "%s: above %.2f: %r / %r, expected %d of %d" % (chamber, limit, above, share, n, len(phs)))
 
 
+def check_unwritable(bin_dir, work):
+    """A workbook that cannot be written is an error naming the file, and
+    nothing is left in its place."""
+    target = os.path.join(work, "missing-folder", "R10.xlsx")
+    result = subprocess.run([os.path.join(bin_dir, "r10ph"), "--connect", os.path.join(work, "plant.connection"),
+                             "--linha", str(LINE), "--data", DAY.strftime("%d/%m/%Y"), "--xlsx", target],
+                            capture_output=True, text=True, env=PLANT_ENV)
+    check(result.returncode == 1, "an unwritable workbook exited %d" % result.returncode)
+    check(target in result.stderr and "não foi possível gravar" in result.stderr, "message: " + result.stderr)
+    check("gravada" not in result.stdout, "reported as written: " + result.stdout)
+    check(not os.path.exists(os.path.dirname(target)), "something was left behind")
+
+
 def main():
     bin_dir = sys.argv[1]
     locales = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower()
@@ -208,6 +221,7 @@ def main():
             if row[7] is not None:
                 phs[row[0]].append(row[7])
         check_ph(book["pH"], dict(phs))
+        check_unwritable(bin_dir, work)
     print("ok")
 
 
