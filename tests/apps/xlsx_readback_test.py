@@ -184,6 +184,58 @@ def check_ph(sheet, phs_per_chamber):
                   "%s: above %.2f: %r / %r, expected %d of %d" % (chamber, limit, above, share, n, len(phs)))
 
 
+def add_many_openings(db, line, count):
+    """`count` openings of one half carcass pair each on an empty line: more
+    than the server takes in one IN list. The pairs are slaughters of the
+    line's own company (the report reads them with its parameters)."""
+    serial = (DAY - datetime.date(1899, 12, 30)).days
+    con = sqlite3.connect(db)
+    chambers = [r[0] for r in con.execute('SELECT ID_CAMARA FROM "NORVA_MAT.CAMARA"'
+                                          ' WHERE ATIVO = 1 AND TIPO_CAMARA = \'C\' ORDER BY 1')]
+    registros = [r[0] for r in con.execute('SELECT DISTINCT I.ID_REGISTRO_ABATE'
+                                           '  FROM "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM" I'
+                                           '  JOIN "NORVA_PEC.HISTORICO_ABERTURA_CAMARA" H'
+                                           '    ON H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA'
+                                           '  JOIN "NORVA_MAT.CAMARA" C ON C.ID_CAMARA = H.ID_CAMARA'
+                                           '  JOIN "NORVA_PEC.REGISTRO_ABATE" R ON R.ID_REGISTRO_ABATE = I.ID_REGISTRO_ABATE'
+                                           ' WHERE C.ATIVO = 1 AND C.TIPO_CAMARA = \'C\' AND R.CODIGO_EMPRESA ='
+                                           '       (SELECT CODIGO_EMPRESA FROM "NORVA_PCP.LINHA_PRODUCAO"'
+                                           '         WHERE ID_LINHA_PRODUCAO = ?) ORDER BY 1', (line,))]
+    first_opening = con.execute('SELECT MAX(ID_HISTORICO_ABERTURA_CAMARA) FROM "NORVA_PEC.HISTORICO_ABERTURA_CAMARA"'
+                                ).fetchone()[0] + 1
+    first_item = con.execute('SELECT MAX(ID_HIST_ABERTURA_CAMARA_ITEM) FROM "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM"'
+                             ).fetchone()[0] + 1
+    for n in range(count):
+        opening = first_opening + n
+        con.execute('INSERT INTO "NORVA_PEC.HISTORICO_ABERTURA_CAMARA" (ID_HISTORICO_ABERTURA_CAMARA, ID_CAMARA,'
+                    ' ID_LINHA_PRODUCAO, DATA_ABATE, DATA_ABERTURA_CAMARA, MATURACAO) VALUES (?, ?, ?, ?, ?, 0)',
+                    (opening, chambers[n % len(chambers)], line, serial, serial + 0.2 + n * 0.0005))
+        for band in (1, 2):
+            con.execute('INSERT INTO "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM" (ID_HIST_ABERTURA_CAMARA_ITEM,'
+                        ' ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH, RESULTADO_CLASSIFICACAO)'
+                        ' VALUES (?, ?, ?, ?, ?, \'EX\')',
+                        (first_item + 2 * n + band - 1, opening, registros[n % len(registros)], band,
+                         5.5 + (n % 50) / 100))
+    con.commit()
+    con.close()
+
+
+def check_many_openings(bin_dir, work, db):
+    """A day of 1,107 openings: every half carcass, a totals block per
+    opening and a grand total that counts them all."""
+    line, count = 11, 1107
+    add_many_openings(db, line, count)
+    xlsx = os.path.join(work, "many.xlsx")
+    run(os.path.join(bin_dir, "r10ph"), "--connect", os.path.join(work, "plant.connection"), "--linha", str(line),
+        "--data", DAY.strftime("%d/%m/%Y"), "--xlsx", xlsx)
+    book = openpyxl.load_workbook(xlsx)
+    halves = book["Meias carcaças"].max_row - 1
+    totals = [r[4] for r in book["Totais"].iter_rows(values_only=True) if r[2] == "Total de Meias Carcaças"]
+    check(halves == 2 * count, "%d half carcasses for %d openings" % (halves, count))
+    check(len(totals) == count + 1 and totals[:-1] == [2] * count and totals[-1] == 2 * count,
+          "%d totals blocks, grand total %r" % (len(totals), totals[-1:]))
+
+
 def check_unwritable(bin_dir, work):
     """A workbook that cannot be written is an error naming the file, and
     nothing is left in its place."""
@@ -222,6 +274,7 @@ def main():
                 phs[row[0]].append(row[7])
         check_ph(book["pH"], dict(phs))
         check_unwritable(bin_dir, work)
+        check_many_openings(bin_dir, work, db)
     print("ok")
 
 
