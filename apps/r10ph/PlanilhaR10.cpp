@@ -238,32 +238,58 @@ std::string rotuloDoDecimo(int d, const std::set<double>& limites)
     return rotulo;
 }
 
-// A chamber's block: distribution table, limit shares and the chart.
-lxw_row_t blocoDaCamara(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t l, const Camara& c,
-                        Larguras& larguras, const Formatos& f)
+// The distribution as columns, the steps that hold a limit in red over
+// them. Fixed titles: a title or series name starting with "=" would be read
+// as a cell reference, so no chamber text goes there.
+void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, lxw_row_t primeira, lxw_row_t ultima)
 {
-    texto(folha, l, 0, "Câmara: " + c.nome, nullptr, f.titulo);
-    const lxw_row_t inicio = l;
-    ++l;
-    cabecalho(folha, l, {"pH", "Meias carcaças", "No limite"}, larguras, f.cabecalho);
-    const lxw_row_t primeira = l + 1;
+    lxw_chart* grafico = workbook_add_chart(livro, LXW_CHART_COLUMN);
+    lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
+    chart_series_set_name(serie, "Meias carcaças");
+    chart_series_set_categories(serie, "pH", primeira, 0, ultima, 0);
+    chart_series_set_values(serie, "pH", primeira, 1, ultima, 1);
+    lxw_chart_series* limites = chart_add_series(grafico, nullptr, nullptr);
+    chart_series_set_name(limites, "Faixa do limite");
+    chart_series_set_categories(limites, "pH", primeira, 0, ultima, 0);
+    chart_series_set_values(limites, "pH", primeira, 2, ultima, 2);
+    lxw_chart_fill vermelho{};
+    vermelho.color = LXW_COLOR_RED;
+    chart_series_set_fill(limites, &vermelho);
+    chart_set_series_overlap(grafico, 100);
+    chart_set_series_gap(grafico, 20);
+    chart_title_set_name(grafico, "Distribuição do pH");
+    chart_axis_set_name(grafico->x_axis, "pH");
+    chart_axis_set_name(grafico->y_axis, "Meias carcaças");
+    chart_legend_set_position(grafico, LXW_CHART_LEGEND_BOTTOM);
+    worksheet_insert_chart(folha, onde, 4, grafico);
+}
+
+// One row per 0.1 step from the lowest to the highest, empty steps too; the
+// last row written.
+lxw_row_t linhasDaDistribuicao(lxw_worksheet* folha, lxw_row_t l, const Camara& c, Larguras& larguras,
+                               const Formatos& f)
+{
     std::map<int, int> contagem;
     for (double ph : c.phs)
         ++contagem[decimo(ph)];
-    if (!contagem.empty()) {
-        for (int d = contagem.begin()->first; d <= contagem.rbegin()->first; ++d) {
-            ++l;
-            texto(folha, l, 0, rotuloDoDecimo(d, c.limites), &larguras);
-            const auto it = contagem.find(d);
-            worksheet_write_number(folha, l, 1, it == contagem.end() ? 0 : it->second, f.inteiro);
-            const bool temLimite = std::any_of(c.limites.begin(), c.limites.end(),
-                                               [d](double limite) { return decimo(limite) == d; });
-            if (temLimite)
-                worksheet_write_number(folha, l, 2, it == contagem.end() ? 0 : it->second, f.inteiro);
-        }
+    if (contagem.empty())
+        return l;
+    for (int d = contagem.begin()->first; d <= contagem.rbegin()->first; ++d) {
+        ++l;
+        texto(folha, l, 0, rotuloDoDecimo(d, c.limites), &larguras);
+        const auto it = contagem.find(d);
+        const int n = it == contagem.end() ? 0 : it->second;
+        worksheet_write_number(folha, l, 1, n, f.inteiro);
+        if (std::any_of(c.limites.begin(), c.limites.end(), [d](double limite) { return decimo(limite) == d; }))
+            worksheet_write_number(folha, l, 2, n, f.inteiro);
     }
-    const lxw_row_t ultima = l;
-    l += 2;
+    return l;
+}
+
+// Each limit with the share and the count of half carcasses above it.
+lxw_row_t linhasDosLimites(lxw_worksheet* folha, lxw_row_t l, const Camara& c, Larguras& larguras,
+                           const Formatos& f)
+{
     cabecalho(folha, l, {"Limite de pH", "Acima do limite", "Meias carcaças"}, larguras, f.cabecalho);
     for (double limite : c.limites) {
         ++l;
@@ -276,29 +302,20 @@ lxw_row_t blocoDaCamara(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t l, 
             worksheet_write_number(folha, l, 1, double(acima) / double(c.phs.size()), f.percentual);
         worksheet_write_number(folha, l, 2, double(acima), f.inteiro);
     }
-    if (!contagem.empty()) {
-        lxw_chart* grafico = workbook_add_chart(livro, LXW_CHART_COLUMN);
-        // Fixed titles: a title or series name starting with "=" would be
-        // read as a cell reference, so no chamber text goes there.
-        lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
-        chart_series_set_name(serie, "Meias carcaças");
-        chart_series_set_categories(serie, "pH", primeira, 0, ultima, 0);
-        chart_series_set_values(serie, "pH", primeira, 1, ultima, 1);
-        lxw_chart_series* limites = chart_add_series(grafico, nullptr, nullptr);
-        chart_series_set_name(limites, "Faixa do limite");
-        chart_series_set_categories(limites, "pH", primeira, 0, ultima, 0);
-        chart_series_set_values(limites, "pH", primeira, 2, ultima, 2);
-        lxw_chart_fill vermelho{};
-        vermelho.color = LXW_COLOR_RED;
-        chart_series_set_fill(limites, &vermelho);
-        chart_set_series_overlap(grafico, 100);
-        chart_set_series_gap(grafico, 20);
-        chart_title_set_name(grafico, "Distribuição do pH");
-        chart_axis_set_name(grafico->x_axis, "pH");
-        chart_axis_set_name(grafico->y_axis, "Meias carcaças");
-        chart_legend_set_position(grafico, LXW_CHART_LEGEND_BOTTOM);
-        worksheet_insert_chart(folha, inicio, 4, grafico);
-    }
+    return l;
+}
+
+// A chamber's block: distribution table, limit shares and the chart.
+lxw_row_t blocoDaCamara(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t l, const Camara& c,
+                        Larguras& larguras, const Formatos& f)
+{
+    const lxw_row_t inicio = l;
+    texto(folha, l, 0, "Câmara: " + c.nome, nullptr, f.titulo);
+    cabecalho(folha, l + 1, {"pH", "Meias carcaças", "No limite"}, larguras, f.cabecalho);
+    const lxw_row_t ultima = linhasDaDistribuicao(folha, l + 1, c, larguras, f);
+    if (ultima > l + 1)
+        inserirGrafico(livro, folha, inicio, l + 2, ultima);
+    l = linhasDosLimites(folha, ultima + 2, c, larguras, f);
     // The chart is about 15 rows high: the next chamber starts below it.
     return std::max(l, inicio + 16) + 2;
 }
