@@ -82,6 +82,8 @@ void checkAllLines(const R10Options& options, const std::set<std::string>& given
     for (const char* option : {"--linha", "--situacao", "--destinos", "--lotes", "--camaras", "--xlsx"})
         if (given.count(option))
             throw UsageError(std::string(option) + " não se usa com --all-lines: cada linha sai inteira, sem filtros");
+    if (options.checkFit)
+        throw UsageError("--check-fit não se usa com --all-lines");
     if (options.output != R10Options::Output::None)
         throw UsageError("--all-lines grava na pasta de --out-dir; não use --pdf, --png, --archive ou --print");
     if (options.outDir.empty())
@@ -203,7 +205,8 @@ const char* usage()
            "ao lado da saída escolhida ou sozinha.\n"
            "--all-lines emite, numa só conexão, o dia de cada linha de --list-linhas, sem filtros:\n"
            "R10-<linha>-<aaaammdd>.pdf (e .xlsx) na PASTA para cada linha com aberturas, e manifest.csv\n"
-           "com uma linha por linha de produção (contagens, páginas, arquivo e SHA-256). Código de saída:\n"
+           "com um registro por arquivo (contagens, páginas, arquivo e SHA-256) e um, sem arquivo, por\n"
+           "linha sem aberturas na data. Código de saída:\n"
            "0 todas as linhas com dados gravadas, 3 nenhuma linha com dados, 1 erro (o que já foi gravado\n"
            "fica inteiro e no manifest.csv).\n"
            "--png grava R10-1.png, R10-2.png, ... na PASTA, substituindo o conjunto anterior inteiro.\n"
