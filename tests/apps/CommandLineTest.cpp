@@ -56,6 +56,8 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
         {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines", "--pdf", "a.pdf"}, 1,
          "--all-lines grava na pasta de --out-dir"},
         {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines"}, 1, "--out-dir PASTA"},
+        {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--check-fit"}, 1,
+         "--check-fit não se usa com --all-lines"},
         {"r10ph", QStringList{"--connect", c, "--linha", "10", "--out-dir", dir.path()} + day, 1,
          "--out-dir e --formats são para --all-lines"},
         {"r10ph", QStringList{"--connect", c, "--connect", c, "--list-linhas"}, 1,
