@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <QFile>
@@ -84,6 +86,27 @@ Formatos criarFormatos(lxw_workbook* livro)
     return f;
 }
 
+// A value the library refuses (a text past a cell's 32,767 characters, a row
+// past the sheet's end) fails the workbook instead of leaving a cell short.
+class CelulaRecusada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c)
+{
+    if (erro == LXW_NO_ERROR)
+        return;
+    char celula[LXW_MAX_CELL_NAME_LENGTH];
+    lxw_rowcol_to_cell(celula, l, c);
+    throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + lxw_strerror(erro));
+}
+
+void gravarNumero(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, double valor, lxw_format* formato)
+{
+    verificar(worksheet_write_number(folha, l, c, valor, formato), folha, l, c);
+}
+
 // Cell writers: a missing value leaves the cell empty; texts go through
 // worksheet_write_string, which stores "=1+1" as the text it is.
 void texto(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, const std::string& valor, Larguras* larguras = nullptr,
@@ -92,20 +115,20 @@ void texto(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, const std::string& va
     if (larguras)
         larguras->medir(c, valor);
     if (!valor.empty())
-        worksheet_write_string(folha, l, c, valor.c_str(), formato);
+        verificar(worksheet_write_string(folha, l, c, valor.c_str(), formato), folha, l, c);
 }
 
 void numero(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, std::optional<double> valor, lxw_format* formato)
 {
     if (valor)
-        worksheet_write_number(folha, l, c, *valor, formato);
+        gravarNumero(folha, l, c, *valor, formato);
 }
 
 // The host's day count is the spreadsheet's date serial (days since 30/12/1899).
 void dataHora(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, std::optional<db::DateTime> valor, lxw_format* formato)
 {
     if (valor)
-        worksheet_write_number(folha, l, c, valor->days, formato);
+        gravarNumero(folha, l, c, valor->days, formato);
 }
 
 void cabecalho(lxw_worksheet* folha, lxw_row_t l, const std::vector<const char*>& titulos, Larguras& larguras,
@@ -170,13 +193,13 @@ lxw_row_t linhasDeTotais(lxw_worksheet* folha, lxw_row_t l, const std::string& c
         dataHora(folha, l, 1, abertura, f.dataHora);
         texto(folha, l, 2, t.situacao, &larguras);
         texto(folha, l, 3, t.status, &larguras);
-        worksheet_write_number(folha, l, 4, double(t.quantidade), f.inteiro);
+        gravarNumero(folha, l, 4, double(t.quantidade), f.inteiro);
         ++l;
     }
     texto(folha, l, 0, camara, &larguras);
     dataHora(folha, l, 1, abertura, f.dataHora);
     texto(folha, l, 2, "Total de Meias Carcaças", &larguras, f.cabecalho);
-    worksheet_write_number(folha, l, 4, double(total), f.cabecalho);
+    gravarNumero(folha, l, 4, double(total), f.cabecalho);
     return l + 2;
 }
 
@@ -279,9 +302,9 @@ lxw_row_t linhasDaDistribuicao(lxw_worksheet* folha, lxw_row_t l, const Camara& 
         texto(folha, l, 0, rotuloDoDecimo(d, c.limites), &larguras);
         const auto it = contagem.find(d);
         const int n = it == contagem.end() ? 0 : it->second;
-        worksheet_write_number(folha, l, 1, n, f.inteiro);
+        gravarNumero(folha, l, 1, n, f.inteiro);
         if (std::any_of(c.limites.begin(), c.limites.end(), [d](double limite) { return decimo(limite) == d; }))
-            worksheet_write_number(folha, l, 2, n, f.inteiro);
+            gravarNumero(folha, l, 2, n, f.inteiro);
     }
     return l;
 }
@@ -297,10 +320,10 @@ lxw_row_t linhasDosLimites(lxw_worksheet* folha, lxw_row_t l, const Camara& c, L
         const auto acima = std::count_if(c.phs.begin(), c.phs.end(), [limite](double ph) {
             return std::lround(ph * 100) > std::lround(limite * 100);
         });
-        worksheet_write_number(folha, l, 0, limite, f.ph);
+        gravarNumero(folha, l, 0, limite, f.ph);
         if (!c.phs.empty())
-            worksheet_write_number(folha, l, 1, double(acima) / double(c.phs.size()), f.percentual);
-        worksheet_write_number(folha, l, 2, double(acima), f.inteiro);
+            gravarNumero(folha, l, 1, double(acima) / double(c.phs.size()), f.percentual);
+        gravarNumero(folha, l, 2, double(acima), f.inteiro);
     }
     return l;
 }
@@ -406,11 +429,16 @@ void gravarPlanilha(const DiaR10& dia, const QString& arquivo)
     lxw_workbook* livro = workbook_new_opt(caminho.constData(), &opcoes);
     if (!livro)
         falhar(arquivo, QStringLiteral("não foi possível iniciar a planilha"));
-    const Formatos f = criarFormatos(livro);
-    folhaMeias(livro, dia, f);
-    folhaTotais(livro, dia, f);
-    folhaPh(livro, dia, f);
-    propriedades(livro, dia);
+    try {
+        const Formatos f = criarFormatos(livro);
+        folhaMeias(livro, dia, f);
+        folhaTotais(livro, dia, f);
+        folhaPh(livro, dia, f);
+        propriedades(livro, dia);
+    } catch (const CelulaRecusada& e) {
+        workbook_close(livro);  // frees it; the draft goes with its folder
+        falhar(arquivo, QString::fromStdString(e.what()));
+    }
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
         falhar(arquivo, QString::fromUtf8(lxw_strerror(erro)));
