@@ -32,6 +32,22 @@ using reports::ph::TotalR10;
 
 const char* const kTitulo = "R10 - Registro de pH em Meias Carcaças";
 
+// A value the library refuses (a text past a cell's 32,767 characters, a row
+// past the sheet's end) fails the workbook instead of leaving a cell short.
+class CelulaRecusada : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c)
+{
+    if (erro == LXW_NO_ERROR)
+        return;
+    char celula[LXW_MAX_CELL_NAME_LENGTH];
+    lxw_rowcol_to_cell(celula, l, c);
+    throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + lxw_strerror(erro));
+}
+
 // The width a column needs for its longest text, in characters.
 class Larguras {
 public:
@@ -46,7 +62,7 @@ public:
     void aplicar()
     {
         for (lxw_col_t c = 0; c < larguras_.size(); ++c)
-            worksheet_set_column(folha_, c, c, std::min(larguras_[c] + 2, 255.0), nullptr);
+            verificar(worksheet_set_column(folha_, c, c, std::min(larguras_[c] + 2, 255.0), nullptr), folha_, 0, c);
     }
 
 private:
@@ -84,22 +100,6 @@ Formatos criarFormatos(lxw_workbook* livro)
     format_set_bold(f.titulo);
     format_set_font_size(f.titulo, 12);
     return f;
-}
-
-// A value the library refuses (a text past a cell's 32,767 characters, a row
-// past the sheet's end) fails the workbook instead of leaving a cell short.
-class CelulaRecusada : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c)
-{
-    if (erro == LXW_NO_ERROR)
-        return;
-    char celula[LXW_MAX_CELL_NAME_LENGTH];
-    lxw_rowcol_to_cell(celula, l, c);
-    throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + lxw_strerror(erro));
 }
 
 void gravarNumero(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, double valor, lxw_format* formato)
@@ -181,7 +181,7 @@ void folhaMeias(lxw_workbook* livro, const DiaR10& dia, const Formatos& f)
     larguras.medir(7, "00,00");
     larguras.aplicar();
     worksheet_freeze_panes(folha, 1, 0);
-    worksheet_autofilter(folha, 0, 0, l, 9);
+    verificar(worksheet_autofilter(folha, 0, 0, l, 9), folha, l, 9);
 }
 
 lxw_row_t linhasDeTotais(lxw_worksheet* folha, lxw_row_t l, const std::string& camara,
@@ -284,7 +284,7 @@ void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, l
     chart_axis_set_name(grafico->x_axis, "pH");
     chart_axis_set_name(grafico->y_axis, "Meias carcaças");
     chart_legend_set_position(grafico, LXW_CHART_LEGEND_BOTTOM);
-    worksheet_insert_chart(folha, onde, 4, grafico);
+    verificar(worksheet_insert_chart(folha, onde, 4, grafico), folha, onde, 4);
 }
 
 // One row per 0.1 step from the lowest to the highest, empty steps too; the
@@ -438,6 +438,9 @@ void gravarPlanilha(const DiaR10& dia, const QString& arquivo)
     } catch (const CelulaRecusada& e) {
         workbook_close(livro);  // frees it; the draft goes with its folder
         falhar(arquivo, QString::fromStdString(e.what()));
+    } catch (...) {
+        workbook_close(livro);
+        throw;
     }
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR)
