@@ -12,6 +12,7 @@ PACKAGES=(
   poppler-utils fonts-liberation2 xvfb xauth
   cups printer-driver-cups-pdf
   locales
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

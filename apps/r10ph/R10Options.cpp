@@ -1,5 +1,7 @@
 #include "R10Options.h"
 
+#include <set>
+
 #include "CommandLine.h"
 
 #include "db/NumberText.h"
@@ -63,6 +65,31 @@ void setOutput(R10Options& options, R10Options::Output output, const std::string
     options.outputPath = path;
 }
 
+void setFormats(R10Options& options, const std::string& value)
+{
+    options.formatPdf = options.formatXlsx = false;
+    for (const std::string& format : splitList(value)) {
+        if (format == "pdf") options.formatPdf = true;
+        else if (format == "xlsx") options.formatXlsx = true;
+        else throw UsageError("--formats aceita pdf e xlsx separados por vírgula, não '" + format + "'");
+    }
+}
+
+// A run over every line takes the whole day of each: no line, no filter and
+// no single output of its own.
+void checkAllLines(const R10Options& options, const std::set<std::string>& given)
+{
+    for (const char* option : {"--linha", "--situacao", "--destinos", "--lotes", "--camaras", "--xlsx"})
+        if (given.count(option))
+            throw UsageError(std::string(option) + " não se usa com --all-lines: cada linha sai inteira, sem filtros");
+    if (options.checkFit)
+        throw UsageError("--check-fit não se usa com --all-lines");
+    if (options.output != R10Options::Output::None)
+        throw UsageError("--all-lines grava na pasta de --out-dir; não use --pdf, --png, --archive ou --print");
+    if (options.outDir.empty())
+        throw UsageError("informe a pasta dos arquivos: --out-dir PASTA");
+}
+
 }  // namespace
 
 std::vector<std::string> splitList(const std::string& text)
@@ -85,6 +112,7 @@ R10Options parseOptions(const std::vector<std::string>& args)
 {
     R10Options options;
     apps::SingleValues given;
+    std::set<std::string> named;  // the options with a value that were given
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") {
@@ -93,6 +121,10 @@ R10Options parseOptions(const std::vector<std::string>& args)
         }
         if (option == "--list-linhas") {
             options.listLinhas = true;
+            continue;
+        }
+        if (option == "--all-lines") {
+            options.allLines = true;
             continue;
         }
         if (option == "--check-fit") {
@@ -110,6 +142,7 @@ R10Options parseOptions(const std::vector<std::string>& args)
         if (i + 1 >= args.size())
             throw UsageError(option + " precisa de um valor");
         const std::string& value = args[++i];
+        named.insert(option);
         try {
             given.take(option);
         } catch (const apps::CommandLineError&) {
@@ -127,6 +160,9 @@ R10Options parseOptions(const std::vector<std::string>& args)
         else if (option == "--png") setOutput(options, R10Options::Output::Png, value);
         else if (option == "--archive") setOutput(options, R10Options::Output::Archive, value);
         else if (option == "--design") options.design = value;
+        else if (option == "--xlsx") options.xlsx = value;
+        else if (option == "--out-dir") options.outDir = value;
+        else if (option == "--formats") setFormats(options, value);
         else throw UsageError("opção desconhecida: " + option);
     }
     if (options.help)
@@ -135,12 +171,20 @@ R10Options parseOptions(const std::vector<std::string>& args)
         throw UsageError("informe a conexão: --connect ARQUIVO|TEXTO");
     if (options.listLinhas)
         return options;
+    if (options.allLines) {
+        checkAllLines(options, named);
+        if (options.data.empty())
+            throw UsageError("informe a data de abate: --data dd/mm/aaaa");
+        return options;
+    }
+    if (named.count("--out-dir") || named.count("--formats"))
+        throw UsageError("--out-dir e --formats são para --all-lines");
     if (!options.linha)
         throw UsageError("informe a linha de produção: --linha ID (veja --list-linhas)");
     if (options.data.empty())
         throw UsageError("informe a data de abate: --data dd/mm/aaaa");
-    if (options.output == R10Options::Output::None)
-        throw UsageError("escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO ou --print [IMPRESSORA]");
+    if (options.output == R10Options::Output::None && options.xlsx.empty())
+        throw UsageError("escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO, --print [IMPRESSORA] ou --xlsx ARQUIVO");
     return options;
 }
 
@@ -149,12 +193,22 @@ const char* usage()
     return "uso: r10ph --connect ARQUIVO|TEXTO --linha ID --data dd/mm/aaaa\n"
            "             [--situacao conforme|nao-conforme|todas] [--assinatura supervisor|responsavel]\n"
            "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design ARQUIVO] [--check-fit]\n"
-           "             (--pdf ARQUIVO | --png PASTA | --archive ARQUIVO | --print [IMPRESSORA])\n"
+           "             [--pdf ARQUIVO | --png PASTA | --archive ARQUIVO | --print [IMPRESSORA]] [--xlsx ARQUIVO]\n"
+           "     r10ph --connect ARQUIVO|TEXTO --data dd/mm/aaaa --all-lines --out-dir PASTA\n"
+           "             [--formats pdf,xlsx] [--assinatura supervisor|responsavel] [--design ARQUIVO]\n"
            "     r10ph --connect ARQUIVO|TEXTO --list-linhas\n"
            "\n"
            "Emite o relatório R10 de pH sem tela, pelo próprio formulário do módulo.\n"
            "--connect recebe o arquivo de conexão do sistema (linhas NOME=VALOR); prefira um\n"
            "arquivo: uma senha escrita na linha de comando fica visível aos outros usuários.\n"
+           "--xlsx grava o mesmo dia como planilha (meias carcaças, totais e gráficos de pH por câmara),\n"
+           "ao lado da saída escolhida ou sozinha.\n"
+           "--all-lines emite, numa só conexão, o dia de cada linha de --list-linhas, sem filtros:\n"
+           "R10-<linha>-<aaaammdd>.pdf (e .xlsx) na PASTA para cada linha com aberturas, e manifest.csv\n"
+           "com um registro por arquivo (contagens, páginas, arquivo e SHA-256) e um, sem arquivo, por\n"
+           "linha sem aberturas na data. Código de saída:\n"
+           "0 todas as linhas com dados gravadas, 3 nenhuma linha com dados, 1 erro (o que já foi gravado\n"
+           "fica inteiro e no manifest.csv).\n"
            "--png grava R10-1.png, R10-2.png, ... na PASTA, substituindo o conjunto anterior inteiro.\n"
            "Um arquivo de saída é gravado inteiro ou não é gravado: se a gravação falhar, o\n"
            "arquivo anterior fica como estava.\n"

@@ -20,8 +20,13 @@ struct R10Options {
     std::vector<std::string> destinos, lotes, camaras;  // one memo line each, as typed
     Output output = Output::None;
     std::string outputPath;       // file, folder or printer name ("" default printer)
+    std::string xlsx;             // the day as a workbook, beside or instead of the report
     std::string design;           // a design file to use instead of the built-in one
-    bool checkFit = false;        // a text cut in the report makes the run fail
+    bool checkFit = false;
+    // Every line the user may choose, one file per format per line with data.
+    bool allLines = false;
+    std::string outDir;
+    bool formatPdf = true, formatXlsx = false;        // a text cut in the report makes the run fail
     bool help = false;
 };
 

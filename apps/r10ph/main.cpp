@@ -10,11 +10,14 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 
+#include "PlanilhaR10.h"
 #include "R10Options.h"
+#include "TodasAsLinhas.h"
 #include "data/ConnectionText.h"
 #include "data/U_Global_Library.h"
 #include "db/FormatSettings.h"
@@ -24,6 +27,7 @@
 #include "report/DesignJson.h"
 #include "report/FitCheck.h"
 #include "report/ReportError.h"
+#include "reports/ph/DiaR10.h"
 #include "reports/ph/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
@@ -133,6 +137,7 @@ SaidaArquivo output(const R10Options& options)
     case R10Options::Output::Pdf: return {Tipo::Pdf, path};
     case R10Options::Output::Png: return {Tipo::Png, path};
     case R10Options::Output::Archive: return {Tipo::Arquivo, path};
+    case R10Options::Output::None: return {Tipo::Dados, {}};
     default: return {Tipo::Impressora, path};
     }
 }
@@ -199,6 +204,13 @@ int run(const R10Options& options)
         listLines(form);
         return kExitReport;
     }
+    if (options.allLines) {
+        const int status = norva::r10ph::emitirTodasAsLinhas(form, options);
+        std::cout << "Manifesto gravado em "
+                  << QDir(QString::fromStdString(options.outDir)).absoluteFilePath(QStringLiteral("manifest.csv")).toStdString()
+                  << '\n';
+        return status;
+    }
     fillForm(form, options);
     showProgressOnTerminal(form);
     const auto result = form.executarParaArquivo(output(options));
@@ -206,6 +218,13 @@ int run(const R10Options& options)
         std::fputs("\n", stderr);
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento)
         return kExitEmptyDay;
+    if (!options.xlsx.empty()) {
+        const QString planilha = QString::fromStdString(options.xlsx);
+        norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha);
+        std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
+    }
+    if (options.output == R10Options::Output::None)
+        return kExitReport;
     const size_t cortados = avisarTextosCortados(form);
     if (options.output != R10Options::Output::Print)
         std::cout << "Relatório R10 gravado em " << QFileInfo(QString::fromStdString(options.outputPath))

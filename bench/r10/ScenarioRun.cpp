@@ -11,12 +11,14 @@
 
 #include <QPlainTextEdit>
 
+#include "PlanilhaR10.h"
 #include "TimingDriver.h"
 #include "data/ConnectionText.h"
 #include "data/U_Global_Library.h"
 #include "db/FormatSettings.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
+#include "reports/ph/DiaR10.h"
 #include "reports/ph/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
@@ -141,6 +143,16 @@ long long peakRssKb()
     return usage.ru_maxrss;
 }
 
+// The workbook's writing stage alone: the day is read from the form's
+// datasets first (its statements are not what is compared), then written.
+void measureWorkbook(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunFigures& f)
+{
+    const auto day = reports::ph::lerDiaDoRelatorio(form);
+    const auto start = Clock::now();
+    r10ph::gravarPlanilha(day, QString::fromStdString(request.pdfPath + ".xlsx"));
+    f.xlsxMs = ms(Clock::now() - start);
+}
+
 }  // namespace
 
 RunFigures runScenario(const RunRequest& request)
@@ -174,6 +186,7 @@ RunFigures runScenario(const RunRequest& request)
         f.pages = static_cast<long long>(form.ppRelatorio.document().pages.size());
         if (request.floors)
             measureFloors(form, request, f);
+        measureWorkbook(form, request, f);
     }
     delete data::Global_Library;
     data::Global_Library = nullptr;
@@ -189,7 +202,7 @@ std::map<std::string, double RunFigures::*> realFields()
 {
     return {{"wall_ms", &RunFigures::wallMs},           {"db_ms", &RunFigures::dbMs},
             {"prepare_ms", &RunFigures::prepareMs},     {"layout_ms", &RunFigures::layoutMs},
-            {"pdf_ms", &RunFigures::pdfMs},             {"stmt_floor_ms", &RunFigures::statementFloorMs},
+            {"pdf_ms", &RunFigures::pdfMs}, {"xlsx_ms", &RunFigures::xlsxMs},             {"stmt_floor_ms", &RunFigures::statementFloorMs},
             {"pdf_floor_ms", &RunFigures::pdfFloorMs},  {"preview_first_ms", &RunFigures::previewFirstPageMs},
             {"preview_all_ms", &RunFigures::previewAllPagesMs}};
 }

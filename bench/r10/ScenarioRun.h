@@ -21,6 +21,7 @@ struct RunFigures {
     double prepareMs = 0;     // before layout: filters, openings, half carcasses
     double layoutMs = 0;      // layout, without the database time inside it
     double pdfMs = 0;         // after layout: painting and writing the PDF
+    double xlsxMs = 0;        // writing the same day as a workbook, from the data already read
     long long statements = 0;
     long long openings = 0;
     long long pages = 0;

@@ -38,6 +38,9 @@ std::vector<Target> targets(const Results& r)
                         double(run.figures.statements), 20.0 + 10.0 * double(run.figures.openings)});
     list.push_back({"S1 with 0.5 ms per statement / S1", r.delayed.figures.wallMs / s1->wallMs, 1.3});
     list.push_back({"S2 peak memory, MB", s2->peakRssKb / 1024.0, 200});
+    // Both writing stages start from what the run already holds: the PDF
+    // from the laid-out pages, the workbook from the day's rows.
+    list.push_back({"S2 workbook writing / PDF writing", s2->xlsxMs / s2->pdfMs, 0.3});
     // The preview shows page 1 once it is laid out: compared with laying out
     // everything, which is what it waited for before.
     list.push_back({"S1 preview: page 1 shown / all pages laid out", s1->previewFirstPageMs / s1->previewAllPagesMs,
@@ -57,12 +60,12 @@ const RunFigures* Results::find(const std::string& name) const
 
 void printResults(std::ostream& out, const Results& r)
 {
-    out << "scenario   wall ms    db ms  prepare   layout      pdf  stmts  open  pages  peak MB\n";
+    out << "scenario   wall ms    db ms  prepare   layout      pdf     xlsx  stmts  open  pages  peak MB\n";
     auto row = [&](const NamedRun& run) {
         const RunFigures& f = run.figures;
         char line[200];
-        std::snprintf(line, sizeof line, "%-9s %8.0f %8.0f %8.0f %8.0f %8.0f %6lld %5lld %6lld %8.1f\n",
-                      run.name.c_str(), f.wallMs, f.dbMs, f.prepareMs, f.layoutMs, f.pdfMs, f.statements, f.openings,
+        std::snprintf(line, sizeof line, "%-9s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6lld %5lld %6lld %8.1f\n",
+                      run.name.c_str(), f.wallMs, f.dbMs, f.prepareMs, f.layoutMs, f.pdfMs, f.xlsxMs, f.statements, f.openings,
                       f.pages, f.peakRssKb / 1024.0);
         out << line;
     };

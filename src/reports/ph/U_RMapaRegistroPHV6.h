@@ -42,7 +42,9 @@ class TLookupComboBox;
 
 // Where a run without a screen sends the report instead of the printer.
 struct SaidaArquivo {
-    enum class Tipo { Pdf, Png, Arquivo, Impressora };
+    // Dados: no file; the run only prepares the day's datasets (for a
+    // writer that reads them, such as the spreadsheet).
+    enum class Tipo { Pdf, Png, Arquivo, Impressora, Dados };
     Tipo tipo = Tipo::Pdf;
     // Pdf and Arquivo: the file; Png: the folder of the pages; Impressora:
     // the printer's name, empty for the default one.

@@ -239,6 +239,8 @@ void TF_RMapaRegistroPHV6::imprimir()
 
 void TF_RMapaRegistroPHV6::gravarSaida(const SaidaArquivo& saida)
 {
+    if (saida.tipo == SaidaArquivo::Tipo::Dados)
+        return;
     if (saida.tipo == SaidaArquivo::Tipo::Impressora) {
         QPrinter impressora;
         if (!saida.destino.isEmpty())
@@ -265,6 +267,7 @@ void TF_RMapaRegistroPHV6::gravarSaida(const SaidaArquivo& saida)
         report::writeArchive(documento, saida.destino);
         break;
     case SaidaArquivo::Tipo::Impressora:
+    case SaidaArquivo::Tipo::Dados:
         break;
     }
 }
