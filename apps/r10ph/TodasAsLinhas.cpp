@@ -140,7 +140,10 @@ public:
         compacta.erase(std::remove(compacta.begin(), compacta.end(), '-'), compacta.end());
         const QString base = QDir(pasta_).filePath(
             QString::fromStdString("R10-" + linha.codigo + "-" + compacta));
-        LinhaDoManifesto row{linha.codigo, linha.descricao, iso};
+        LinhaDoManifesto row;
+        row.linha = linha.codigo;
+        row.descricao = linha.descricao;
+        row.data = iso;
         const SaidaArquivo saida = options_.formatPdf ? SaidaArquivo{SaidaArquivo::Tipo::Pdf, base + ".pdf"}
                                                       : SaidaArquivo{SaidaArquivo::Tipo::Dados, {}};
         if (form_.executarParaArquivo(saida) == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento) {

@@ -83,9 +83,10 @@ TEST_P(WholeValues, EveryTextFitsItsBoxAndNoLabelTouchesItsValue)
                     inicioVizinho = inicio;
                 }
             }
-            if (vizinho)
+            if (vizinho) {
                 EXPECT_GE(inicioVizinho - fim, 50) << "page " << p + 1 << ": \"" << rotulo->text.toStdString()
                                                    << "\" touches \"" << vizinho->text.toStdString() << "\"";
+            }
         }
     }
 }
