@@ -12,19 +12,10 @@ import subprocess
 import sys
 import tempfile
 
+from script_checks import PLANT_ENV, check, fail
+
 DAY = "10/12/2026"
 STAMP = "20261210"
-PLANT_ENV = dict(os.environ, LC_ALL="pt_BR.UTF-8", QT_QPA_PLATFORM="offscreen")
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
 
 
 class Plant:

@@ -15,6 +15,8 @@ import tempfile
 
 import openpyxl
 
+from script_checks import PLANT_ENV, check, fail
+
 DAY = datetime.date(2026, 12, 10)
 LINE = 10
 # Texts a spreadsheet would take for formulas, with quotes and accents; they
@@ -22,19 +24,6 @@ LINE = 10
 PLANTED_SIGLAS = {"ME": "=1+1", "MI": "@A1", "UE": "-2", "CHINA": "+3"}
 PLANTED_MOTIVO = '=SOMA(1;2) "aspas" ção'
 
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
-# r10ph runs as the plant runs it: numbers with a decimal comma all around.
-PLANT_ENV = dict(os.environ, LC_ALL="pt_BR.UTF-8", QT_QPA_PLATFORM="offscreen")
 
 
 def run(*args):
