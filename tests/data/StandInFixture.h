@@ -9,6 +9,7 @@
 
 #include "data/U_Global_Library.h"
 #include "db/sqlite/StandIn.h"
+#include "SmallDemoPlant.h"
 #include "hostdb/DemoFiles.h"
 #include "hostdb/HostRoutines.h"
 
@@ -48,13 +49,7 @@ private:
         norva::hostdb::registerStandIn();
         char tmpl[] = "/tmp/norva-data-XXXXXX";
         folder_ = mkdtemp(tmpl);
-        norva::hostdb::DemoRequest request;
-        request.databasePath = (folder_ / "plant.db").string();
-        request.options.headsPerDay = 6;
-        request.options.days = 1;
-        request.options.chambers = 2;
-        request.options.firstDate = "10/12/2026";
-        files_ = norva::hostdb::createDemoDatabase(request);
+        files_ = norva::test::createSmallDemoPlant(folder_, 6);
     }
     ~StandInPlant() { std::filesystem::remove_all(folder_); }
 

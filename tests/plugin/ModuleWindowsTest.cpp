@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "db/sqlite/StandIn.h"
+#include "SmallDemoPlant.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {
@@ -59,13 +60,7 @@ private:
     DigitFirstPlant() {
         char tmpl[] = "/tmp/norva-module-XXXXXX";
         folder_ = mkdtemp(tmpl);
-        norva::hostdb::DemoRequest request;
-        request.databasePath = (folder_ / "plant.db").string();
-        request.options.headsPerDay = 4;
-        request.options.days = 1;
-        request.options.chambers = 2;
-        request.options.firstDate = "10/12/2026";
-        const auto files = norva::hostdb::createDemoDatabase(request);
+        const auto files = norva::test::createSmallDemoPlant(folder_, 4);
         sqlite3* db = nullptr;
         sqlite3_open(files.databasePath.c_str(), &db);
         norva::db::sqlite::admin::addRole(db, "NORVA_USER", kRolePassword);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SmallDemoPlant.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {
@@ -27,13 +28,7 @@ int runHost(const std::string& order, const std::string& window, const std::stri
 TEST(HostShutdown, EveryOrderAfterEveryUseOfTheWindowExitsCleanly) {
     char tmpl[] = "/tmp/norva-shutdown-XXXXXX";
     const std::filesystem::path folder = mkdtemp(tmpl);
-    norva::hostdb::DemoRequest request;
-    request.databasePath = (folder / "plant.db").string();
-    request.options.headsPerDay = 4;
-    request.options.days = 1;
-    request.options.chambers = 2;
-    request.options.firstDate = "10/12/2026";
-    const auto files = norva::hostdb::createDemoDatabase(request);
+    const auto files = norva::test::createSmallDemoPlant(folder, 4);
 
     for (const char* order : {"libexit-dlclose", "libexit-exit", "exit", "app-destroyed-dlclose", "own-app"})
         for (const char* window : {"none", "modal", "nonmodal-open", "nonmodal-closed"})
