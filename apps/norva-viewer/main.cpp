@@ -16,6 +16,7 @@
 #include "forms/U_Preview7.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
+#include "FileErrorText.h"
 #include "report/ReportError.h"
 
 namespace {
@@ -24,26 +25,6 @@ using norva::viewer::ViewerOptions;
 
 constexpr int kExitOk = 0;
 constexpr int kExitError = 1;
-
-std::string wording(const norva::report::FileError& e)
-{
-    using Problem = norva::report::ArchiveError::Problem;
-    const std::string path = e.path().toStdString();
-    if (const auto* archive = dynamic_cast<const norva::report::ArchiveError*>(&e)) {
-        switch (archive->problem()) {
-        case Problem::NotAnArchive: return "\"" + path + "\" não é um relatório arquivado";
-        case Problem::Damaged:
-            return "o relatório arquivado \"" + path + "\" está danificado ou incompleto e não pode ser aberto";
-        default: return "o relatório arquivado \"" + path + "\" foi gravado por uma versão mais nova do programa";
-        }
-    }
-    if (e.action() == norva::report::FileError::Action::CreateFolder)
-        return "não foi possível criar a pasta \"" + path + "\": " + e.reason().toStdString();
-    if (e.action() == norva::report::FileError::Action::Write)
-        return "não foi possível gravar o arquivo \"" + path + "\": " + e.reason().toStdString()
-               + ". O arquivo anterior, se havia um, ficou como estava.";
-    return "não foi possível abrir o arquivo \"" + path + "\": " + e.reason().toStdString();
-}
 
 void print(const norva::report::Document& doc, const std::string& printerName)
 {
@@ -123,7 +104,7 @@ int main(int argc, char** argv)
         norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive));
         return headless ? convert(options, doc) : show(options, std::move(doc));
     } catch (const norva::report::FileError& e) {
-        std::cerr << "norva-viewer: " << wording(e) << '\n';
+        std::cerr << "norva-viewer: " << norva::apps::portugueseText(e) << '\n';
     } catch (const std::exception& e) {
         std::cerr << "norva-viewer: " << e.what() << '\n';
     }

@@ -26,6 +26,7 @@
 #include "hostdb/HostRoutines.h"
 #include "report/DesignJson.h"
 #include "report/FitCheck.h"
+#include "FileErrorText.h"
 #include "report/ReportError.h"
 #include "reports/ph/DiaR10.h"
 #include "reports/ph/LookupComboBox.h"
@@ -45,19 +46,6 @@ constexpr int kExitReport = 0;
 constexpr int kExitError = 1;
 constexpr int kExitEmptyDay = 3;
 constexpr int kExitCutText = 4;
-
-std::string wording(const norva::report::FileError& e)
-{
-    using Action = norva::report::FileError::Action;
-    const std::string path = e.path().toStdString(), reason = e.reason().toStdString();
-    switch (e.action()) {
-    case Action::Write:
-        return "não foi possível gravar o arquivo \"" + path + "\": " + reason
-               + ". O arquivo anterior, se havia um, ficou como estava.";
-    case Action::CreateFolder: return "não foi possível criar a pasta \"" + path + "\": " + reason;
-    default: return "não foi possível ler o arquivo \"" + path + "\": " + reason;
-    }
-}
 
 // A file name or the text itself, by the rule every program shares.
 std::string connectionText(const std::string& argument)
@@ -262,7 +250,7 @@ int main(int argc, char** argv)
     try {
         status = run(options);
     } catch (const norva::report::FileError& e) {
-        std::cerr << "r10ph: " << wording(e) << '\n';
+        std::cerr << "r10ph: " << norva::apps::portugueseText(e) << '\n';
         status = kExitError;
     } catch (const std::exception& e) {
         std::cerr << "r10ph: " << e.what() << '\n';
