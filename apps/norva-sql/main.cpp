@@ -19,14 +19,10 @@
 #include "data/ConnectionArgument.h"
 #include "ResultPrinter.h"
 #include "SqlScript.h"
-#include "data/ConnectionText.h"
+#include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "hostdb/HostRoutines.h"
-#ifdef NORVA_HAVE_ODBC
-#include "db/odbc/OdbcDriver.h"
-#endif
 
 namespace {
 
@@ -81,16 +77,6 @@ std::string readConnectionText(const std::string& arg) {
     const auto given = norva::data::ConnectionArgument::read(arg);
     if (!given.warning.empty()) std::cerr << "norva-sql: " << given.warning << '\n';
     return given.text;
-}
-
-void connect(norva::data::TGlobal_Library& lib, const std::string& text) {
-    const auto t = norva::data::ConnectionText::parse(text);
-    auto& c = lib.DBXConnection;
-    c.setDatabase(t.value("SERVER NAME"));
-    c.setUserName(t.value("USER NAME"));
-    c.setPassword(t.value("PASSWORD"));
-    if (!t.value("DEFAULT COMPANY").empty()) c.setParam("DEFAULT COMPANY", t.value("DEFAULT COMPANY"));
-    c.open();
 }
 
 bool returnsRows(const std::string& sql) {
@@ -184,21 +170,24 @@ int main(int argc, char** argv) {
         std::cerr << "norva-sql: " << e.what() << "\n" << kUsage;
         return 2;
     }
-    norva::hostdb::registerStandIn();
-#ifdef NORVA_HAVE_ODBC
-    norva::db::odbc::registerOdbcDriver();
-#endif
-    norva::data::TGlobal_Library lib;
+    // The session ends with the program, on every way out.
+    struct DataModuleEnd {
+        ~DataModuleEnd() {
+            delete norva::data::Global_Library;
+            norva::data::Global_Library = nullptr;
+        }
+    } dataModuleEnd;
     try {
-        connect(lib, readConnectionText(o.connect));
+        norva::data::startAndConnect(readConnectionText(o.connect), "norva-sql");
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 1;
     }
+    auto& connection = norva::data::Global_Library->DBXConnection;
     bool ok;
     if (o.hasStatement) {
         try {
-            ok = runAll(lib.DBXConnection, {SqlScript::single(o.statement)}, o);
+            ok = runAll(connection, {SqlScript::single(o.statement)}, o);
         } catch (const norva::db::DbError& e) {
             std::cerr << "norva-sql: -e: " << e.what() << std::endl;
             ok = false;
@@ -208,13 +197,13 @@ int main(int argc, char** argv) {
         if (!in) { std::cerr << "norva-sql: cannot read " << o.file << std::endl; return 1; }
         std::stringstream s;
         s << in.rdbuf();
-        ok = runScript(lib.DBXConnection, s.str(), o.file, o);
+        ok = runScript(connection, s.str(), o.file, o);
     } else if (isatty(STDIN_FILENO)) {
-        ok = interactive(lib.DBXConnection, o);
+        ok = interactive(connection, o);
     } else {
         std::stringstream s;
         s << std::cin.rdbuf();
-        ok = runScript(lib.DBXConnection, s.str(), "standard input", o);
+        ok = runScript(connection, s.str(), "standard input", o);
     }
     return ok ? 0 : 1;
 }

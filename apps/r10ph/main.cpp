@@ -18,12 +18,10 @@
 #include "PlanilhaR10.h"
 #include "R10Options.h"
 #include "TodasAsLinhas.h"
-#include "data/ConnectionText.h"
+#include "data/StartUp.h"
 #include "data/U_Global_Library.h"
-#include "db/FormatSettings.h"
 #include "data/ConnectionArgument.h"
 #include "forms/MessageBox.h"
-#include "hostdb/HostRoutines.h"
 #include "report/DesignJson.h"
 #include "report/FitCheck.h"
 #include "FileErrorText.h"
@@ -31,10 +29,6 @@
 #include "reports/ph/DiaR10.h"
 #include "reports/ph/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
-
-#ifdef NORVA_HAVE_ODBC
-#include "db/odbc/OdbcDriver.h"
-#endif
 
 namespace {
 
@@ -54,27 +48,6 @@ std::string connectionText(const std::string& argument)
     if (!given.warning.empty())
         std::cerr << "r10ph: " << given.warning << '\n';
     return given.text;
-}
-
-// The module's start-up and DBSyncXE, minus what a run without a screen
-// never uses.
-void connect(const std::string& argument)
-{
-    norva::hostdb::registerStandIn();
-#ifdef NORVA_HAVE_ODBC
-    norva::db::odbc::registerOdbcDriver();
-#endif
-    norva::db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
-    norva::data::Global_Library = new norva::data::TGlobal_Library();
-    const auto text = norva::data::ConnectionText::parse(connectionText(argument));
-    auto& c = norva::data::Global_Library->DBXConnection;
-    c.setDatabase(text.value("SERVER NAME"));
-    c.setUserName(text.value("USER NAME"));
-    c.setPassword(text.value("PASSWORD"));
-    const std::string company = text.value("DEFAULT COMPANY");
-    if (!company.empty())
-        c.setParam("DEFAULT COMPANY", company);
-    c.open();
 }
 
 void listLines(TF_RMapaRegistroPHV6& form)
@@ -184,7 +157,7 @@ void checkPrinter(const R10Options& options)
 int run(const R10Options& options)
 {
     checkPrinter(options);
-    connect(options.connect);
+    norva::data::startAndConnect(connectionText(options.connect), "r10ph");
     TF_RMapaRegistroPHV6 form;
     form.ensureCreated();
     form.FormShow(&form);

@@ -13,9 +13,8 @@
 
 #include "PlanilhaR10.h"
 #include "TimingDriver.h"
-#include "data/ConnectionText.h"
+#include "data/StartUp.h"
 #include "data/U_Global_Library.h"
-#include "db/FormatSettings.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
 #include "reports/ph/DiaR10.h"
@@ -41,20 +40,15 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-// What r10ph does to connect: the module's start-up and DBSyncXE.
+// What r10ph does to connect, with the timing driver in place of the
+// stand-in's own registration.
 void connect(const RunRequest& request)
 {
     registerTimedStandIn();
-    db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
-    data::Global_Library = new data::TGlobal_Library();
-    const auto text = data::ConnectionText::parse(readFile(request.connectionFile));
+    data::startDataModule();
     auto& c = data::Global_Library->DBXConnection;
-    c.setDatabase(text.value("SERVER NAME"));
-    c.setUserName(text.value("USER NAME"));
-    c.setPassword(text.value("PASSWORD"));
-    const std::string company = text.value("DEFAULT COMPANY");
-    if (!company.empty())
-        c.setParam("DEFAULT COMPANY", company);
+    data::applyConnection(c, data::ConnectionValues::parse(readFile(request.connectionFile),
+                                                           data::ConnectionCharset::Utf8, "bench_r10"));
     if (request.delayMicros > 0)
         c.setParam("StatementDelayMicros", std::to_string(request.delayMicros));
     c.open();

@@ -8,22 +8,15 @@
 #include <QPointer>
 #include <stdexcept>
 
-#include "data/ConnectionText.h"
-#include "data/LocaleText.h"
+#include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "data/U_NORVA7.h"
-#include "db/FormatSettings.h"
 #include "db/Query.h"
 #include "forms/C_Print_Form7.h"
 #include "forms/MessageBox.h"
-#include "hostdb/HostRoutines.h"
 #include "json/MapeamentosJSON.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 #include "search/SearchDialogs.h"
-
-#ifdef NORVA_HAVE_ODBC
-#include "db/odbc/OdbcDriver.h"
-#endif
 
 namespace norva::plugin {
 namespace {
@@ -60,15 +53,10 @@ Module::Module() {
     // unload that runs after the application is gone.
     qAddPostRoutine(&Module::applicationEndingRoutine);
     json::buildMappingTables();
-    hostdb::registerStandIn();
-#ifdef NORVA_HAVE_ODBC
-    db::odbc::registerOdbcDriver();
-#endif
+    data::registerDrivers();
     ensureApplication();
-    data::Global_Library = new data::TGlobal_Library();
+    data::startDataModule();
     search::createSearchDialogs();
-    auto& fmt = db::FormatSettings::current();
-    fmt.shortDateFormat = "dd/mm/yyyy";
 }
 
 Module::~Module() {
@@ -121,39 +109,14 @@ void Module::requireLoaded() const {
     if (released_) throw std::runtime_error("O módulo R10 já foi liberado (LibExit); carregue-o de novo.");
 }
 
-namespace {
-
-// Only the values the module uses are converted from the locale's character
-// set: a byte that is not valid there on a line the module ignores must not
-// stop the connection. The message names the key, never the value.
-std::string connectionValue(const data::ConnectionText& text, const char* key) {
-    try {
-        return data::localeToUtf8(text.value(key));
-    } catch (const std::runtime_error&) {
-        throw std::runtime_error(std::string("DBSyncXE: o valor da chave \"") + key +
-                                 "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
-    }
-}
-
-}  // namespace
-
 void Module::syncConnection(const char* connectionText) {
     requireLoaded();
     if (!connectionText) throw std::invalid_argument("DBSyncXE: o texto de conexão não foi informado (NULL).");
     ensureApplication();
-    // Line ends, '=' and the key names are ASCII, which every character set
-    // the module accepts keeps as they are: the raw bytes can be split first.
-    const auto text = data::ConnectionText::parse(connectionText);
-    const std::string server = connectionValue(text, "SERVER NAME");
-    const std::string user = connectionValue(text, "USER NAME");
-    const std::string password = connectionValue(text, "PASSWORD");
-    const std::string company = connectionValue(text, "DEFAULT COMPANY");
+    const auto values =
+        data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE");
     auto& c = data::Global_Library->DBXConnection;
-    c.setDatabase(server);
-    c.setUserName(user);
-    c.setPassword(password);
-    if (company.empty()) c.removeParam("DEFAULT COMPANY");
-    else c.setParam("DEFAULT COMPANY", company);
+    data::applyConnection(c, values);
     synced_ = true;
     c.open();
 }

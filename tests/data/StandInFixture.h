@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "db/sqlite/StandIn.h"
 #include "SmallDemoPlant.h"
@@ -28,11 +29,8 @@ public:
     // password; company as given ("" leaves the parameter out).
     std::unique_ptr<norva::data::TGlobal_Library> library(const std::string& company) const {
         auto lib = std::make_unique<norva::data::TGlobal_Library>();
-        auto& c = lib->DBXConnection;
-        c.setDatabase("sqlite:" + files_.databasePath);
-        c.setUserName(files_.summary.userName);
-        c.setPassword(files_.summary.userPassword);
-        if (!company.empty()) c.setParam("DEFAULT COMPANY", company);
+        norva::data::applyConnection(lib->DBXConnection, {"sqlite:" + files_.databasePath, files_.summary.userName,
+                                                          files_.summary.userPassword, company});
         return lib;
     }
 
@@ -46,7 +44,7 @@ public:
 
 private:
     StandInPlant() {
-        norva::hostdb::registerStandIn();
+        norva::data::registerDrivers();
         char tmpl[] = "/tmp/norva-data-XXXXXX";
         folder_ = mkdtemp(tmpl);
         files_ = norva::test::createSmallDemoPlant(folder_, 6);

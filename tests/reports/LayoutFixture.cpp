@@ -4,9 +4,8 @@
 
 #include "data/ModuleSettings.h"
 #include "data/U_Global_Library.h"
-#include "db/FormatSettings.h"
+#include "data/StartUp.h"
 #include "db/Query.h"
-#include "hostdb/HostRoutines.h"
 
 namespace norva::reports::ph::layouttest {
 
@@ -36,16 +35,14 @@ void LayoutTest::SetUpTestSuite()
 {
     if (g_planta)
         return;
-    hostdb::registerStandIn();
-    db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
+    data::registerDrivers();
     g_planta = construirPlanta();
-    data::Global_Library = new data::TGlobal_Library();
+    data::startDataModule();
     data::Global_Library->setSettings(data::ModuleSettings::load(g_planta->arquivos.settingsPath));
     auto& c = data::Global_Library->DBXConnection;
-    c.setDatabase("sqlite:" + g_planta->arquivos.databasePath);
-    c.setUserName(g_planta->arquivos.summary.userName);
-    c.setPassword(g_planta->arquivos.summary.userPassword);
-    c.setParam("DEFAULT COMPANY", std::to_string(g_planta->arquivos.summary.defaultCompany));
+    const auto& resumo = g_planta->arquivos.summary;
+    data::applyConnection(c, {"sqlite:" + g_planta->arquivos.databasePath, resumo.userName, resumo.userPassword,
+                              std::to_string(resumo.defaultCompany)});
     c.open();
 }
 

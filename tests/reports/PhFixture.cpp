@@ -12,9 +12,8 @@
 #include "data/ModuleSettings.h"
 #include "data/U_Global_Library.h"
 #include "db/Driver.h"
-#include "db/FormatSettings.h"
+#include "data/StartUp.h"
 #include "db/Query.h"
-#include "hostdb/HostRoutines.h"
 #include "report/DesignJson.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
@@ -110,17 +109,15 @@ long long statementsSent() { return g_statements; }
 
 void PhTest::SetUpTestSuite()
 {
-    hostdb::registerStandIn();
+    data::registerDrivers();
     db::DriverRegistry::add("Contador", [] { return std::make_unique<CountingDriver>(); });
-    db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
     const DemoPlant& plant = DemoPlant::get();
-    data::Global_Library = new data::TGlobal_Library();
+    data::startDataModule();
     data::Global_Library->setSettings(data::ModuleSettings::load(plant.files.settingsPath));
     auto& c = data::Global_Library->DBXConnection;
-    c.setDatabase("sqlite:" + plant.files.databasePath);
-    c.setUserName(plant.files.summary.userName);
-    c.setPassword(plant.files.summary.userPassword);
-    c.setParam("DEFAULT COMPANY", std::to_string(plant.files.summary.defaultCompany));
+    const auto& summary = plant.files.summary;
+    data::applyConnection(c, {"sqlite:" + plant.files.databasePath, summary.userName, summary.userPassword,
+                              std::to_string(summary.defaultCompany)});
     c.setDriverId("Contador");
     c.open();
     search::F_PesquisaGlobal7Report = new search::TF_PesquisaGlobal7Report();

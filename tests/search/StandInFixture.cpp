@@ -9,8 +9,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include "data/StartUp.h"
 #include "db/sqlite/StandIn.h"
-#include "hostdb/HostRoutines.h"
 #include "hostdb/Schema.h"
 
 namespace norva::search::test {
@@ -46,14 +46,12 @@ void build(const std::string& path, const std::string& user, const std::string& 
 
 StandInDatabase::StandInDatabase()
 {
-    hostdb::registerStandIn();
+    data::registerDrivers();
     const std::string path = folder_.filePath("search.db").toStdString();
     // Drawn for each run: no password lives in the sources.
     const std::string password = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     build(path, "OPERADOR", password);
-    connection_.setDatabase("sqlite:" + path);
-    connection_.setUserName("OPERADOR");
-    connection_.setPassword(password);
+    data::applyConnection(connection_, {"sqlite:" + path, "OPERADOR", password, ""});
 }
 
 MessageRecorder::MessageRecorder()

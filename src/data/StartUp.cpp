@@ -1,0 +1,76 @@
+#include "data/StartUp.h"
+
+#include <stdexcept>
+
+#include "data/ConnectionText.h"
+#include "data/LocaleText.h"
+#include "data/U_Global_Library.h"
+#include "db/Connection.h"
+#include "db/FormatSettings.h"
+#include "db/odbc/OdbcDriver.h"
+#include "hostdb/HostRoutines.h"
+
+namespace norva::data {
+
+void registerDrivers()
+{
+    hostdb::registerStandIn();
+    db::odbc::registerOdbcDriver();
+}
+
+void startDataModule()
+{
+    db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
+    if (!Global_Library)
+        Global_Library = new TGlobal_Library();
+}
+
+namespace {
+
+// Only the values used are converted: a byte that is not valid in the
+// locale's character set on a line nobody reads must not stop the
+// connection. The message names the key, never the value.
+std::string value(const ConnectionText& text, const char* key, ConnectionCharset charset, const std::string& origin)
+{
+    if (charset == ConnectionCharset::Utf8)
+        return text.value(key);
+    try {
+        return localeToUtf8(text.value(key));
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error(origin + ": o valor da chave \"" + key
+                                 + "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+    }
+}
+
+}  // namespace
+
+ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionCharset charset, const std::string& origin)
+{
+    // Line ends, '=' and the key names are ASCII, which every character set
+    // accepted keeps as they are: the raw bytes can be split first.
+    const auto parsed = ConnectionText::parse(text);
+    return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
+            value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
+}
+
+void applyConnection(db::Connection& connection, const ConnectionValues& values)
+{
+    connection.setDatabase(values.server);
+    connection.setUserName(values.user);
+    connection.setPassword(values.password);
+    if (values.company.empty())
+        connection.removeParam("DEFAULT COMPANY");
+    else
+        connection.setParam("DEFAULT COMPANY", values.company);
+}
+
+void startAndConnect(const std::string& connectionText, const std::string& origin)
+{
+    registerDrivers();
+    startDataModule();
+    auto& connection = Global_Library->DBXConnection;
+    applyConnection(connection, ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin));
+    connection.open();
+}
+
+}  // namespace norva::data

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "StandInFixture.h"
+#include "data/StartUp.h"
+#include "db/Query.h"
+
+using norva::data::ConnectionCharset;
+using norva::data::ConnectionValues;
+
+TEST(StartUp, ConnectionTextGivesItsFourValues) {
+    const auto v = ConnectionValues::parse("SERVER NAME=sqlite:/x.db\r\nUSER NAME=OPERADOR\nPASSWORD=a=b\nOTHER=1",
+                                           ConnectionCharset::Utf8, "prog");
+    EXPECT_EQ(v.server, "sqlite:/x.db");
+    EXPECT_EQ(v.user, "OPERADOR");
+    EXPECT_EQ(v.password, "a=b");
+    EXPECT_EQ(v.company, "");
+}
+
+TEST(StartUp, AByteTheLocaleRejectsNamesOriginAndKeyNeverTheValue) {
+    const std::string text = "SERVER NAME=s\nUSER NAME=u\nPASSWORD=se\xff" "gredo\n";
+    try {
+        ConnectionValues::parse(text, ConnectionCharset::Locale, "DBSyncXE");
+        FAIL() << "an invalid byte was accepted";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("DBSyncXE: ", 0), 0u) << message;
+        EXPECT_NE(message.find("\"PASSWORD\""), std::string::npos) << message;
+        EXPECT_EQ(message.find("gredo"), std::string::npos) << message;
+    }
+    // A bad byte on a line nobody reads does not stop the connection.
+    EXPECT_NO_THROW(ConnectionValues::parse("SERVER NAME=s\nNOTE=\xff\n", ConnectionCharset::Locale, "DBSyncXE"));
+}
+
+TEST(StartUp, AnEmptyCompanyRemovesTheOneSetBefore) {
+    norva::db::Connection c;
+    norva::data::applyConnection(c, {"sqlite:/a.db", "U", "P", "7"});
+    EXPECT_EQ(c.param("DEFAULT COMPANY"), "7");
+    norva::data::applyConnection(c, {"sqlite:/b.db", "V", "Q", ""});
+    EXPECT_EQ(c.param("DEFAULT COMPANY"), "");
+    EXPECT_EQ(c.param(norva::db::ConnectionParams::kUserName), "V");
+}
+
+TEST(StartUp, AProgramConnectsTheDataModuleFromTheHostsConnectionText) {
+    const auto& files = StandInPlant::instance().files();
+    std::ifstream in(files.connectionPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    norva::data::startAndConnect(text.str(), "test");
+    ASSERT_NE(norva::data::Global_Library, nullptr);
+    norva::db::Query q(&norva::data::Global_Library->DBXConnection);
+    q.setSql({"SELECT NORVA.PKG_NORVA.GET_EMPRESA EMP FROM DUAL"});
+    q.open();
+    EXPECT_EQ(q.fieldByName("EMP").asString(), std::to_string(files.summary.defaultCompany));
+    delete norva::data::Global_Library;
+    norva::data::Global_Library = nullptr;
+}
