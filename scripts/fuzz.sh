@@ -7,9 +7,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${1:-30}"
 
-# target  seed corpus (under fuzz/)
+# target  seed corpora (under fuzz/; the report's statements where it keeps them)
 targets=(
-  "fuzz_bridge           corpus"
+  "fuzz_bridge           corpus ../src/reports/ph/sql"
   "fuzz_format_models    seeds/format_models"
   "fuzz_connection_text  seeds/connection_text"
   "fuzz_settings         seeds/settings"
@@ -31,10 +31,12 @@ cmake --build "$build" --target "${names[@]}" -j2
 export QT_QPA_PLATFORM=offscreen
 for entry in "${targets[@]}"; do
   read -r name seeds <<<"$entry"
+  seedDirs=()
+  for seed in $seeds; do seedDirs+=("$root/fuzz/$seed"); done
   echo "== $name (${seconds} s)"
   # New inputs go to a scratch folder; the committed seeds stay as they are.
   work="$build/fuzz-corpus/$name"
   mkdir -p "$work"
   "$build/bin/$name" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 "$work" "$root/fuzz/$seeds"
+    -rss_limit_mb=2048 -print_final_stats=1 "$work" "${seedDirs[@]}"
 done

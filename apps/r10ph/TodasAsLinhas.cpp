@@ -23,7 +23,7 @@
 #include "report/OutputFile.h"
 #include "report/ReportError.h"
 #include "reports/ph/DiaR10.h"
-#include "reports/ph/LookupComboBox.h"
+#include "reports/kit/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 namespace norva::r10ph {

@@ -18,7 +18,7 @@
 #include "report/Output.h"
 #include "report/PageViewer.h"
 #include "reports/ph/DiaR10.h"
-#include "reports/ph/LookupComboBox.h"
+#include "reports/kit/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 namespace norva::bench {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <QPixmapCache>
 #include <QPointer>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "data/StartUp.h"
@@ -15,7 +17,7 @@
 #include "forms/C_Print_Form7.h"
 #include "forms/MessageBox.h"
 #include "json/MapeamentosJSON.h"
-#include "reports/ph/U_RMapaRegistroPHV6.h"
+#include "reports/kit/ReportForm.h"
 #include "search/SearchDialogs.h"
 
 namespace norva::plugin {
@@ -45,7 +47,7 @@ void forgetStylePixmaps() { QPixmapCache::clear(); }
 
 Module* Module::instance() { return g_module; }
 
-Module::Module() {
+Module::Module(reports::kit::ReportKind kind) : kind_(std::move(kind)) {
     g_module = this;
     // Called from the application's destructor, while widgets may still be
     // deleted: a host that ends without LibExit or dlclose, or that destroys
@@ -57,6 +59,19 @@ Module::Module() {
     ensureApplication();
     data::startDataModule();
     search::createSearchDialogs();
+    checkReport();
+}
+
+void Module::checkReport() {
+    try {
+        std::unique_ptr<reports::kit::ReportForm> form(kind_.criarForm());
+        form->prepararRelatorio();
+    } catch (const std::exception& e) {
+        loadError_ = "O módulo " + kind_.nome + " não pôde ser carregado: " + e.what();
+    } catch (...) {
+        loadError_ = "O módulo " + kind_.nome + " não pôde ser carregado: erro desconhecido ao montar o relatório.";
+    }
+    if (!loadError_.empty()) std::fprintf(stderr, "%s\n", loadError_.c_str());
 }
 
 Module::~Module() {
@@ -104,9 +119,11 @@ void Module::ensureApplication() {
 }
 
 void Module::requireLoaded() const {
+    if (!loadError_.empty()) throw std::runtime_error(loadError_);
     if (applicationGone_)
-        throw std::runtime_error("O módulo R10 não pode mais abrir janelas: o aplicativo do sistema foi encerrado.");
-    if (released_) throw std::runtime_error("O módulo R10 já foi liberado (LibExit); carregue-o de novo.");
+        throw std::runtime_error("O módulo " + kind_.nome +
+                                 " não pode mais abrir janelas: o aplicativo do sistema foi encerrado.");
+    if (released_) throw std::runtime_error("O módulo " + kind_.nome + " já foi liberado (LibExit); carregue-o de novo.");
 }
 
 void Module::syncConnection(const char* connectionText) {
@@ -124,8 +141,8 @@ void Module::syncConnection(const char* connectionText) {
 void Module::requireConnection(const char* entryPoint) const {
     requireLoaded();
     if (!synced_)
-        throw std::runtime_error(std::string(entryPoint) +
-                                 ": o módulo R10 ainda não está conectado ao banco de dados; "
+        throw std::runtime_error(std::string(entryPoint) + ": o módulo " + kind_.nome +
+                                 " ainda não está conectado ao banco de dados; "
                                  "o sistema deve chamar DBSyncXE antes.");
 }
 
@@ -138,16 +155,15 @@ void Module::setCompany(double company) {
 }
 
 void Module::openReport(bool modal) {
-    requireConnection("Ex_F_RMapaRegistroPHV6");
-    auto* form = new reports::ph::TF_RMapaRegistroPHV6();
-    reports::ph::F_RMapaRegistroPHV6 = form;
+    requireConnection(kind_.entrada.c_str());
+    reports::kit::ReportForm* form = kind_.criarForm();
+    if (kind_.abriu) kind_.abriu(form);
     db::DateTime server, local;
     try {
         server = data::ObterDataHoraServidor();
         local = db::DateTime::now();
     } catch (...) {
-        delete form;
-        reports::ph::F_RMapaRegistroPHV6 = nullptr;
+        delete form;  // the form's own destructor forgets it wherever it was kept
         throw;
     }
     if (!modal) {
@@ -155,10 +171,7 @@ void Module::openReport(bool modal) {
         // gives back its datasets and laid-out pages at once instead of at
         // unload. Windows still open live until the module unloads.
         form->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(form, &QObject::destroyed, [form] {
-            if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
-            forgetStylePixmaps();
-        });
+        QObject::connect(form, &QObject::destroyed, [] { forgetStylePixmaps(); });
         nonModalForms_.erase(std::remove(nonModalForms_.begin(), nonModalForms_.end(), nullptr),
                              nonModalForms_.end());
         nonModalForms_.push_back(form);
@@ -172,7 +185,6 @@ void Module::openReport(bool modal) {
     } else {
         form->exec();
     }
-    if (reports::ph::F_RMapaRegistroPHV6 == form) reports::ph::F_RMapaRegistroPHV6 = nullptr;
     delete guard.data();
     forgetStylePixmaps();
 }
@@ -180,7 +192,6 @@ void Module::openReport(bool modal) {
 void Module::releaseForms() {
     for (const QPointer<QWidget>& form : nonModalForms_) delete form.data();
     nonModalForms_.clear();
-    reports::ph::F_RMapaRegistroPHV6 = nullptr;
 }
 
 void Module::exit() {

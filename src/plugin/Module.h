@@ -7,18 +7,26 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "reports/kit/ReportKind.h"
+
 class QApplication;
 
 namespace norva::plugin {
 
-// Everything the module keeps while it is loaded. Built when the library is
-// loaded (in the load order the host relies on: mapping tables, data module,
-// the two search dialogs, the date format) and torn down when it is unloaded.
-// It plays the part of the module's application object: it owns the report
-// forms that were opened without a modal session.
+// Everything a report module keeps while it is loaded. Built when the
+// library is loaded (in the load order the host relies on: mapping tables,
+// data module, the two search dialogs, the date format) and torn down when it
+// is unloaded. It plays the part of the module's application object: it owns
+// the report forms that were opened without a modal session.
+//
+// At load it builds the report's form once and prepares its report, so a
+// form that cannot be built, a statement the module lacks or a design that
+// names data the form does not have is found then: the message goes to the
+// standard error at once and every later call but LibExit raises it, so the
+// host keeps running without the report.
 class Module {
 public:
-    Module();
+    explicit Module(reports::kit::ReportKind kind);
     ~Module();
 
     static Module* instance();
@@ -29,6 +37,7 @@ public:
     void exit();
 
 private:
+    void checkReport();
     void requireLoaded() const;
     // SetEmpresa and the report need the session that DBSyncXE opens.
     void requireConnection(const char* entryPoint) const;
@@ -48,6 +57,8 @@ private:
     // dlclose, so the module takes it back when it is destroyed.
     QMetaObject::Connection quitHook_;
     bool synced_ = false;  // DBSyncXE has handed over a connection text
+    reports::kit::ReportKind kind_;
+    std::string loadError_;  // what made the report unusable at load
 };
 
 }  // namespace norva::plugin

@@ -12,11 +12,18 @@
 namespace norva::db::sqlite::testing {
 namespace {
 
-std::string statement(const std::string& file) {
-    std::ifstream in(std::string(NORVA_BRIDGE_STATEMENTS) + "/" + file);
+std::string read(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::string statement(const std::string& file) { return read(std::string(NORVA_BRIDGE_STATEMENTS) + "/" + file); }
+
+// One of the report's own statements, from the file the module is built with.
+std::string reportStatement(const std::string& file) {
+    return read(std::string(NORVA_REPORT_STATEMENTS) + "/" + file);
 }
 
 // One opening of chamber 3 with two carcasses of lot 7: carcass 11 has its
@@ -89,7 +96,7 @@ TEST_F(HalfCarcassFixture, MasterRowOfTheOpening) {
     db.exec(R"(INSERT INTO "NORVA_PCP.LINHA_PRODUCAO" (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO)
                VALUES (10, 1, 'Abate'))");
     db.exec(R"(INSERT INTO "NORVA_FIS.EMPRESA" (CODIGO_EMPRESA, SIF, CIDADE, UF) VALUES (1, '123', 'Cidade', 'UF'))");
-    std::string sql = statement("q_relatorio.sql");
+    std::string sql = reportStatement("Q_Relatorio.sql");
     Translation t = translate(sql, db.catalog());
     auto rows = db.run(sql, {{"ID_LINHA_PRODUCAO", "10.0"}, {"DATA_ABATE", "46086.0"}, {"SITUACAO", "2"},
                              {"FILTRARCAMARA", "0"}, {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}});
@@ -131,9 +138,9 @@ TEST_F(HalfCarcassFixture, ComputedColumnsAreTheSameUnderEveryLocale) {
     db.exec(R"(UPDATE "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM" SET ID_DESTINO_ABATE = 1)");
     db.exec(R"(INSERT INTO "NORVA.CLAUSULA_IN" (CHAVE, CARACTER) VALUES (5, 'UE'))");
 
-    const std::string master = statement("q_relatorio.sql");
-    const std::string legend = statement("q_legenda.sql");
-    const std::string items = statement("q_total.sql");
+    const std::string master = reportStatement("Q_Relatorio.sql");
+    const std::string legend = reportStatement("Q_Legenda.sql");
+    const std::string items = reportStatement("Q_Total.sql");
     const Translation tm = translate(master, db.catalog());
     const Translation tl = translate(legend, db.catalog());
     auto value = [](const Translation& t, const TestDb::Row& row, const std::string& name) {

@@ -12,10 +12,12 @@
 namespace norva::db::sqlite::testing {
 namespace {
 
-std::filesystem::path statementsDir() { return NORVA_BRIDGE_STATEMENTS; }
+// The module's statements: those the report keeps beside its code, and the
+// rest (data module, dialogs, prepared forms) kept here.
+const std::filesystem::path kFolders[] = {NORVA_REPORT_STATEMENTS, NORVA_BRIDGE_STATEMENTS};
 
-std::string readStatement(const std::string& file) {
-    std::ifstream in(statementsDir() / file, std::ios::binary);
+std::string readStatement(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -43,18 +45,30 @@ TEST_P(ModuleStatements, TranslateAndPrepareOnSqlite) {
 
 std::vector<std::string> statementFiles() {
     std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(statementsDir(), ec)) {
-        if (entry.path().extension() == ".sql") files.push_back(entry.path().filename().string());
+    for (const auto& folder : kFolders) {
+        std::vector<std::string> inFolder;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() == ".sql") inFolder.push_back(entry.path().string());
+        }
+        std::sort(inFolder.begin(), inFolder.end());
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
     }
-    std::sort(files.begin(), files.end());
     return files;
+}
+
+TEST(ModuleStatementFolders, EachHoldsStatements) {
+    for (const auto& folder : kFolders) {
+        const auto files = statementFiles();
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+            return std::filesystem::path(f).parent_path() == folder;
+        })) << "no statements in " << folder;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ModuleStatements, ::testing::ValuesIn(statementFiles()),
                          [](const auto& info) {
-                             std::string n = info.param.substr(0, info.param.size() - 4);
-                             return n;
+                             return std::filesystem::path(info.param).stem().string();
                          });
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "StandInFixture.h"
+#include "data/ClausulaInEmLotes.h"
 #include "data/U_NORVA7.h"
 #include "db/Query.h"
 
@@ -73,6 +75,20 @@ TEST_F(SharedRoutines, ClearingOneKeyLeavesTheOthers) {
     LimparClausulaIn(99, c());  // a key without rows is no error
     EXPECT_TRUE(rows(22).empty());
     EXPECT_EQ(rows(23), std::vector<std::string>{"2|-|-"});
+}
+
+TEST_F(SharedRoutines, BulkInsertKeepsEveryTextAndCountAcrossItsStatements) {
+    // 401 texts: two full statements and one of a single row.
+    std::vector<std::pair<std::string, int>> texts;
+    for (int i = 0; i < 401; ++i) texts.emplace_back("T" + std::to_string(i) + (i % 2 ? "'" : ""), i % 5 + 1);
+    LimparClausulaIn(24, c());
+    norva::data::InserirClausulaInEmLotes(24, texts, c());
+    std::vector<std::string> expected;
+    for (const auto& [text, count] : texts) expected.push_back(std::to_string(count) + "|-|" + text);
+    std::vector<std::string> got = rows(24);
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(SharedRoutines, ServerClockFollowsTheServersOffset) {

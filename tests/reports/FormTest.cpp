@@ -11,12 +11,16 @@
 #include <QToolButton>
 
 #include "PhFixture.h"
-#include "reports/ph/FiltroMemo.h"
-#include "reports/ph/LookupComboBox.h"
+#include "reports/kit/FiltroMemo.h"
+#include "reports/kit/LookupComboBox.h"
 #include "search/C_PesquisaGlobal7Report.h"
 
 namespace norva::reports::ph::test {
 namespace {
+
+using kit::ErroConversao;
+using kit::inteiroDaLinha;
+using kit::linhasPreenchidas;
 
 class FormTest : public PhTest {
 protected:

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <regex>
 
+#include "reports/kit/SqlResource.h"
+#include "reports/ph/ChavesClausulaIn.h"
 #include "reports/ph/ColetaAnomalias.h"
-#include "reports/ph/FiltroMemo.h"
-#include "reports/ph/ListaIn.h"
+#include "reports/kit/FiltroMemo.h"
+#include "reports/kit/ListaIn.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
 
 namespace norva::reports::ph {
 namespace {
+
+using namespace kit;
 
 TEST(FiltroMemo, NonBlankLinesAndDisplayText)
 {
@@ -81,9 +85,33 @@ size_t occurrences(const std::string& text, const std::string& what)
     return n;
 }
 
+// A named key is the number written in the statements that read its list.
+TEST(ChavesClausulaIn, TheStatementsReadEachListByItsNamedKey)
+{
+    const struct {
+        int chave;
+        std::string texto;
+    } casos[] = {
+        {kChaveCamarasDoMemo, sql::PesquisaCamara[0]},
+        {kChaveFiltroCamara, kit::textoSql(sql::recurso("Q_Relatorio"))},
+        {kChaveFiltroProcedencia, kit::textoSql(sql::recurso("Q_RelatorioItem"))},
+        {kChaveFiltroProcedencia, sql::PesquisaDestino},
+        {kChaveFiltroLote, kit::textoSql(sql::recurso("Q_Lotes"))},
+        {kChaveFiltroLote, sql::PesquisaLote[2]},
+        {kChaveSiglasDaLegenda, kit::textoSql(sql::recurso("Q_Legenda"))},
+        {kChaveCodigosAnomalia, kit::textoSql(sql::recurso("qLegendaAnomalias"))},
+        {kChaveAberturasImpressas, kit::textoSql(sql::recurso("Q_TotalGeral"))},
+    };
+    for (const auto& caso : casos) {
+        const std::regex chave("CHAVE = " + std::to_string(caso.chave) + "\\b", std::regex::icase);
+        EXPECT_TRUE(std::regex_search(caso.texto, chave)) << caso.chave << " in:\n" << caso.texto;
+    }
+}
+
 TEST(ListaIn, ItemStatementLosesItsOpeningAndChamberParameters)
 {
-    std::string text = trocarPorListaIn(sql::Q_RelatorioItem, " = :Id_Historico_Abertura_Camara", {"501", "502", "502"});
+    const std::string stored = kit::textoSql(sql::recurso("Q_RelatorioItem"));
+    std::string text = trocarPorListaIn(stored, " = :Id_Historico_Abertura_Camara", {"501", "502", "502"});
     text = trocarPorListaIn(text, " = :id_camara", {"7", "9", "9"});
     EXPECT_EQ(occurrences(text, "I.ID_HISTORICO_ABERTURA_CAMARA IN (501,502,502)"), 2u);
     EXPECT_EQ(occurrences(text, "H.ID_CAMARA IN (7,9,9)"), 1u);
@@ -91,7 +119,7 @@ TEST(ListaIn, ItemStatementLosesItsOpeningAndChamberParameters)
     EXPECT_EQ(text.find(":ID_CAMARA"), std::string::npos);
     EXPECT_NE(text.find(":SITUACAO"), std::string::npos);
     // Only the pattern changed: the rest of the stored text is untouched.
-    EXPECT_EQ(text.size(), std::string(sql::Q_RelatorioItem).size()
+    EXPECT_EQ(text.size(), stored.size()
                                - 2 * std::string(" = :ID_HISTORICO_ABERTURA_CAMARA").size()
                                - std::string(" = :ID_CAMARA").size() + 2 * std::string(" IN (501,502,502)").size()
                                + std::string(" IN (7,9,9)").size());

@@ -15,8 +15,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/U_Preview7.h"
-#include "reports/ph/FiltroMemo.h"
-#include "reports/ph/LookupComboBox.h"
+#include "reports/kit/SqlResource.h"
+#include "reports/kit/FiltroMemo.h"
+#include "reports/kit/LookupComboBox.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
 
 namespace norva::reports::ph::test {
@@ -232,7 +233,7 @@ TEST_F(RunTest, SplitOpeningListsGiveTheSameHalves)
 void expectedAnomalies(TF_RMapaRegistroPHV6& form, std::set<std::string>& siglas, std::map<std::string, double>& codes)
 {
     db::Query q(&data::Global_Library->DBXConnection);
-    q.setSql(sql::linhas(sql::Q_Anomalias));
+    q.setSql(kit::lerSql(sql::recurso("Q_Anomalias")));
     q.setAsFloat("ID_LINHA_PRODUCAO", *form.linhaEscolhida());
     q.setAsDate("DATA_ABATE", *form.dataAbate());
     q.setAsInteger("SITUACAO", form.rgSituacaoItemIndex());

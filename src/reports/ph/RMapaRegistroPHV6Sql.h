@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 namespace norva::reports::ph::sql {
 
-// The report form's statements, as stored with the form.
-extern const char* const Q_LinhaProducao;
-extern const char* const Q_Relatorio;
-extern const char* const Q_RelatorioItem;
-extern const char* const Q_Lotes;
-extern const char* const Q_Total;
-extern const char* const Q_Legenda;
-extern const char* const qLegendaAnomalias;
-extern const char* const Q_Anomalias;
-extern const char* const Q_TotalGeral;
+// The resource of one of the report's statements, by its query's name
+// (":/reports/ph/sql/Q_Relatorio.sql"): each is a plain .sql file beside
+// this code, compiled into the module, and read with kit::lerSql.
+QString recurso(const char* consulta);
 
 // The three searches' statements: the destination one whole, the lot and
 // chamber ones as the fixed pieces between which the company code and the

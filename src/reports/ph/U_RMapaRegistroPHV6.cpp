@@ -17,10 +17,11 @@
 #include "data/U_Global_Library.h"
 #include "data/U_NORVA7.h"
 #include "forms/MessageBox.h"
-#include "forms/U_Preview7.h"
-#include "reports/ph/FiltroMemo.h"
-#include "reports/ph/ListaIn.h"
-#include "reports/ph/LookupComboBox.h"
+#include "reports/kit/SqlResource.h"
+#include "reports/ph/ChavesClausulaIn.h"
+#include "reports/kit/FiltroMemo.h"
+#include "reports/kit/ListaIn.h"
+#include "reports/kit/LookupComboBox.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "ui_U_RMapaRegistroPHV6.h"
@@ -30,6 +31,13 @@ namespace norva::reports::ph {
 TF_RMapaRegistroPHV6* F_RMapaRegistroPHV6 = nullptr;
 
 namespace {
+
+using kit::acrescentarLinhas;
+using kit::inteiroDaLinha;
+using kit::kLimiteListaIn;
+using kit::linhaPreenchida;
+using kit::linhasPreenchidas;
+using kit::literalSql;
 
 using db::DataType;
 
@@ -71,12 +79,12 @@ db::Connection* conexaoPrincipal()
     return data::Global_Library ? &data::Global_Library->DBXConnection : nullptr;
 }
 
-void configurar(db::Query& query, const char* nome, const char* texto,
-                std::initializer_list<std::pair<const char*, DataType>> tipos)
+// The query's statement is the .sql resource of the same name.
+void configurar(db::Query& query, const char* nome, std::initializer_list<std::pair<const char*, DataType>> tipos)
 {
     query.setName(nome);
     query.setConnection(conexaoPrincipal());
-    query.setSql(sql::linhas(texto));
+    query.setSql(kit::lerSql(sql::recurso(nome)));
     for (const auto& [parametro, tipo] : tipos)
         query.setParamType(parametro, tipo);
 }
@@ -107,7 +115,9 @@ void marcar(QButtonGroup* grupo, int indice)
 }  // namespace
 
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
-    : TCF_Print_Form7(parent), ui_(std::make_unique<Ui::TF_RMapaRegistroPHV6>()), limiteListaIn_(kLimiteListaIn)
+    : ReportForm(QStringLiteral("R10"), QStringLiteral(":/reports/ph/RMapaRegistroPHV6.json"), QStringLiteral("R10"),
+                 parent),
+      ui_(std::make_unique<Ui::TF_RMapaRegistroPHV6>()), limiteListaIn_(kLimiteListaIn)
 {
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
     setClientSize(560, 530);
@@ -166,8 +176,8 @@ TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6()
         for (QObject* filho : filhos)
             delete dynamic_cast<EventosDoMemo*>(filho);
     }
-    // A preview still around shows ppRelatorio: it goes before the report.
-    delete preview_.data();
+    // A preview still around shows ppRelatorio and reads these pipelines.
+    fecharVisualizacao();
     if (F_RMapaRegistroPHV6 == this)
         F_RMapaRegistroPHV6 = nullptr;
 }
@@ -178,40 +188,40 @@ void TF_RMapaRegistroPHV6::montarComponentes()
     const DataType real = DataType::Double;
     const DataType data = DataType::Date;
 
-    configurar(Q_LinhaProducao, "Q_LinhaProducao", sql::Q_LinhaProducao, {});
+    configurar(Q_LinhaProducao, "Q_LinhaProducao", {});
     encadear(Q_LinhaProducao, dsp_LinhaProducao, "dsp_LinhaProducao", cds_LinhaProducao, "cds_LinhaProducao",
              ds_LinhaProducao, "ds_LinhaProducao");
 
-    configurar(Q_Relatorio, "Q_Relatorio", sql::Q_Relatorio,
+    configurar(Q_Relatorio, "Q_Relatorio",
                {{"SITUACAO", inteiro}, {"ID_LINHA_PRODUCAO", real}, {"DATA_ABATE", data},
                 {"FILTRARCAMARA", inteiro}, {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
     encadear(Q_Relatorio, dsp_Relatorio, "dsp_Relatorio", cds_Relatorio, "cds_Relatorio", DS_Relatorio,
              "DS_Relatorio");
 
-    configurar(Q_RelatorioItem, "Q_RelatorioItem", sql::Q_RelatorioItem,
+    configurar(Q_RelatorioItem, "Q_RelatorioItem",
                {{"SITUACAO", inteiro}, {"Id_Historico_Abertura_Camara", real}, {"FILTRARPROCEDENCIA", inteiro},
                 {"FILTRARLOTE", inteiro}, {"id_camara", real}});
     encadear(Q_RelatorioItem, dsp_RelatorioItem, "dsp_RelatorioItem", cds_RelatorioItem, "cds_RelatorioItem",
              DS_RelatorioItem, "DS_RelatorioItem");
 
-    configurar(Q_Lotes, "Q_Lotes", sql::Q_Lotes,
+    configurar(Q_Lotes, "Q_Lotes",
                {{"SITUACAO", inteiro}, {"Id_Historico_Abertura_Camara", real}, {"FILTRARPROCEDENCIA", inteiro},
                 {"FILTRARLOTE", inteiro}, {"id_camara", real}});
     encadear(Q_Lotes, Dsp_Lotes, "Dsp_Lotes", cds_lotes, "cds_lotes", ds_lotes, "ds_lotes");
 
-    configurar(Q_Total, "Q_Total", sql::Q_Total,
+    configurar(Q_Total, "Q_Total",
                {{"Id_Historico_Abertura_Camara", real}, {"id_camara", real}, {"SITUACAO", inteiro},
                 {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
     encadear(Q_Total, dsp_Total, "dsp_Total", CDS_Total, "CDS_Total", DS_Total, "DS_Total");
 
-    configurar(Q_Legenda, "Q_Legenda", sql::Q_Legenda, {{"ID_CAMARA", real}, {"ID_HISTORICO_ABERTURA_CAMARA", real}});
+    configurar(Q_Legenda, "Q_Legenda", {{"ID_CAMARA", real}, {"ID_HISTORICO_ABERTURA_CAMARA", real}});
     encadear(Q_Legenda, DSP_Legenda, "DSP_Legenda", CDS_Legenda, "CDS_Legenda", DS_Legenda, "DS_Legenda");
 
-    configurar(qLegendaAnomalias, "qLegendaAnomalias", sql::qLegendaAnomalias, {});
+    configurar(qLegendaAnomalias, "qLegendaAnomalias", {});
     encadear(qLegendaAnomalias, dspLegendaAnomalias, "dspLegendaAnomalias", cdsLegendaAnomalias,
              "cdsLegendaAnomalias", dsLegendaAnomalias, "dsLegendaAnomalias");
 
-    configurar(Q_TotalGeral, "Q_TotalGeral", sql::Q_TotalGeral,
+    configurar(Q_TotalGeral, "Q_TotalGeral",
                {{"SITUACAO", inteiro}, {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
     encadear(Q_TotalGeral, dsp_TotalGeral, "dsp_TotalGeral", CDS_TotalGeral, "CDS_TotalGeral", dsTotalGeral,
              "dsTotalGeral");
@@ -220,7 +230,7 @@ void TF_RMapaRegistroPHV6::montarComponentes()
     DS_LegendaGeral.setName("DS_LegendaGeral");
     DS_LegendaGeral.setDataSet(&CDS_LegendaGeral);
 
-    configurar(Q_Anomalias, "Q_Anomalias", sql::Q_Anomalias,
+    configurar(Q_Anomalias, "Q_Anomalias",
                {{"ID_LINHA_PRODUCAO", inteiro}, {"DATA_ABATE", data}, {"SITUACAO", inteiro},
                 {"FILTRARCAMARA", inteiro}, {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
 
@@ -233,6 +243,8 @@ void TF_RMapaRegistroPHV6::montarComponentes()
     pipelines.add(QStringLiteral("ppBDEPipeline6"), &ppBDEPipeline6);
     pipelines.add(QStringLiteral("ppBDEPipeline7"), &ppBDEPipeline7);
     pipelines.add(QStringLiteral("ppBDEPipeline8"), &ppBDEPipeline8);
+    // The chamber openings are the pages' main rows.
+    setPipelineDoProgresso(&ppBDEPipeline1);
 }
 
 void TF_RMapaRegistroPHV6::ligarEventos()
@@ -428,7 +440,7 @@ void TF_RMapaRegistroPHV6::pesquisar(QPlainTextEdit* memo, const std::string& sq
 
 void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject* Sender)
 {
-    preencherChave(3, edtDestinos, false);
+    preencherChave(kChaveFiltroProcedencia, edtDestinos, false);
     pesquisar(edtDestinos, sql::PesquisaDestino, &TF_RMapaRegistroPHV6::edtDestinosExit);
 }
 
@@ -440,7 +452,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender)
                            forms::MessageIcon::Warning);
         return;
     }
-    preencherChave(4, edtLote, true);
+    preencherChave(kChaveFiltroLote, edtLote, true);
     const std::string texto = std::string(sql::PesquisaLote[0]) + codigoEmpresaComoTexto() + sql::PesquisaLote[1]
         + literalSql(data->toDateText()) + sql::PesquisaLote[2] + sql::PesquisaLote[3];
     pesquisar(edtLote, texto, &TF_RMapaRegistroPHV6::edtLoteExit);
@@ -448,7 +460,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender)
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender)
 {
-    preencherChave(1, edtCamara, true);
+    preencherChave(kChaveCamarasDoMemo, edtCamara, true);
     // An empty date goes as '' (NULL to the server): no chamber is listed.
     const std::optional<db::DateTime> data = dataAbate();
     const std::string texto = std::string(sql::PesquisaCamara[0]) + codigoEmpresaComoTexto() + sql::PesquisaCamara[1]
@@ -509,17 +521,17 @@ void TF_RMapaRegistroPHV6::montarFiltro(QPlainTextEdit* memo, int chave, bool co
 
 void TF_RMapaRegistroPHV6::MontarFiltroCamara()
 {
-    montarFiltro(edtCamara, 2, true, filtrarCamara, listaCamaraFiltro);
+    montarFiltro(edtCamara, kChaveFiltroCamara, true, filtrarCamara, listaCamaraFiltro);
 }
 
 void TF_RMapaRegistroPHV6::MontarFiltroLote()
 {
-    montarFiltro(edtLote, 4, true, filtrarLote, listaLoteFiltro);
+    montarFiltro(edtLote, kChaveFiltroLote, true, filtrarLote, listaLoteFiltro);
 }
 
 void TF_RMapaRegistroPHV6::MontarFiltroProcedencia()
 {
-    montarFiltro(edtDestinos, 3, false, filtrarProcedencia, listaProcedenciaFiltro);
+    montarFiltro(edtDestinos, kChaveFiltroProcedencia, false, filtrarProcedencia, listaProcedenciaFiltro);
 }
 
 }  // namespace norva::reports::ph

@@ -16,10 +16,9 @@
 #include "db/DateTime.h"
 #include "db/Provider.h"
 #include "db/Query.h"
-#include "forms/C_Print_Form7.h"
-#include "report/Report.h"
+#include "reports/kit/ProgressPipeline.h"
+#include "reports/kit/ReportForm.h"
 #include "reports/ph/ColetaAnomalias.h"
-#include "reports/ph/DataSetPipeline.h"
 
 class QButtonGroup;
 class QDateEdit;
@@ -32,29 +31,20 @@ namespace Ui {
 class TF_RMapaRegistroPHV6;
 }
 
-namespace norva::forms {
-class TCF_Preview7;
+namespace norva::reports::kit {
+class TLookupComboBox;
 }
 
 namespace norva::reports::ph {
 
-class TLookupComboBox;
+using kit::TLookupComboBox;
 
-// Where a run without a screen sends the report instead of the printer.
-struct SaidaArquivo {
-    // Dados: no file; the run only prepares the day's datasets (for a
-    // writer that reads them, such as the spreadsheet).
-    enum class Tipo { Pdf, Png, Arquivo, Impressora, Dados };
-    Tipo tipo = Tipo::Pdf;
-    // Pdf and Arquivo: the file; Png: the folder of the pages; Impressora:
-    // the printer's name, empty for the default one.
-    QString destino;
-};
+using kit::SaidaArquivo;
 
 // "R10 - Registro de pH em Meias Carcaças": the parameter form, its queries
 // and the run that prepares the data and sends the report to the preview,
 // the printer or (for the command line) a file.
-class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7 {
+class TF_RMapaRegistroPHV6 : public kit::ReportForm {
     Q_OBJECT
 public:
     explicit TF_RMapaRegistroPHV6(QWidget* parent = nullptr);
@@ -146,19 +136,15 @@ public:
 
     db::Query Q_Anomalias;
 
-    // --- The report --------------------------------------------------------
-    report::Report ppRelatorio;
-    DataSetPipeline ppBDEPipeline1{cds_Relatorio};
-    DataSetPipeline ppBDEPipeline2{cds_RelatorioItem};
-    DataSetPipeline ppBDEPipeline3{CDS_Total};
-    DataSetPipeline ppBDEPipeline4{CDS_Legenda};
-    DataSetPipeline ppBDEPipeline5{cds_lotes};
-    DataSetPipeline ppBDEPipeline6{cdsLegendaAnomalias};
-    DataSetPipeline ppBDEPipeline7{CDS_TotalGeral};
-    DataSetPipeline ppBDEPipeline8{CDS_LegendaGeral};
-
-    // Lays the report out from the data the last run prepared.
-    const report::Document& gerarDocumento();
+    // --- The report's pipelines (the report itself is the base's) ---------
+    kit::ProgressPipeline ppBDEPipeline1{cds_Relatorio};
+    kit::ProgressPipeline ppBDEPipeline2{cds_RelatorioItem};
+    kit::ProgressPipeline ppBDEPipeline3{CDS_Total};
+    kit::ProgressPipeline ppBDEPipeline4{CDS_Legenda};
+    kit::ProgressPipeline ppBDEPipeline5{cds_lotes};
+    kit::ProgressPipeline ppBDEPipeline6{cdsLegendaAnomalias};
+    kit::ProgressPipeline ppBDEPipeline7{CDS_TotalGeral};
+    kit::ProgressPipeline ppBDEPipeline8{CDS_LegendaGeral};
 
     // --- Handlers ------------------------------------------------------------
     virtual void FormShow(QObject* Sender);
@@ -185,22 +171,13 @@ public:
     void CarregarAnomalias();
     void InserirClausulaQuantidade(int Chave, const std::string& Texto, double Quantidade);
 
-    // --- Runs without a screen (the r10ph command) ------------------------
-    enum class ResultadoExecucao { NenhumaExecucao, SemMapeamento, Gerado };
-    // The same run as the Imprime button, writing to `saida` instead of the
-    // printer. Errors travel to the caller.
-    ResultadoExecucao executarParaArquivo(const SaidaArquivo& saida);
-    ResultadoExecucao ultimaExecucao() const { return ultimaExecucao_; }
-    // Told of every move over the chamber openings while the report is laid out.
-    void setProgresso(std::function<void(int atual, int total)> progresso);
-
     // The server's limit of literal values in one IN list (changed by tests
     // to see the split lists at work on a small day).
     void setLimiteListaIn(std::size_t limite) { limiteListaIn_ = limite; }
 
 protected:
     // The layout binds its band handlers here, by the names its design uses.
-    virtual void bindReportHandlers(report::HandlerRegistry& handlers);
+    void bindReportHandlers(report::HandlerRegistry& handlers) override;
 
     void showEvent(QShowEvent* event) override;
 
@@ -217,23 +194,14 @@ private:
     void rotuloDoMemo(QPlainTextEdit* memo, QLabel* rotulo, const QString& vazio);
     void ligarParametrosDaExecucao(db::Query& query, bool comLinhaEData, bool comFiltroCamara);
     void coletarAnomalias();
-    void inserirEmLotes(int chave, const std::vector<std::pair<std::string, int>>& linhas);
-    void prepararRelatorio();
-    void visualizar();
-    void imprimir();
-    void gravarSaida(const SaidaArquivo& saida);
 
     std::unique_ptr<Ui::TF_RMapaRegistroPHV6> ui_;
     QButtonGroup* rgSituacaoItens_ = nullptr;
     QButtonGroup* rgAssinaturaItens_ = nullptr;
-    QPointer<forms::TCF_Preview7> preview_;
     std::optional<ColetaAnomalias> coleta_;
     // Keys 5 and 6 already hold this run's codes.
     bool anomaliasGravadas_ = false;
-    std::optional<SaidaArquivo> saidaArquivo_;
-    ResultadoExecucao ultimaExecucao_ = ResultadoExecucao::NenhumaExecucao;
     std::size_t limiteListaIn_;
-    bool handlersLigados_ = false;
 
     // Report layout: band handlers ----------------------------------------
     // Bound by name in bindReportHandlers; Sender carries the band or the

@@ -6,6 +6,7 @@
 
 #include "data/U_NORVA7.h"
 #include "report/ReportError.h"
+#include "reports/ph/ChavesClausulaIn.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 namespace norva::reports::ph {
@@ -142,7 +143,7 @@ void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(report::EventArgs& Send
 void TF_RMapaRegistroPHV6::registrarAbertura(double abertura)
 {
     if (!aberturasRegistradas_.insert(abertura).second) return;
-    data::InserirClausulaIn(8, db::Variant::fromDouble(abertura));
+    data::InserirClausulaIn(kChaveAberturasImpressas, db::Variant::fromDouble(abertura));
 }
 
 void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint(report::EventArgs& Sender)

@@ -1,6 +1,6 @@
-#include "reports/ph/FiltroMemo.h"
+#include "reports/kit/FiltroMemo.h"
 
-namespace norva::reports::ph {
+namespace norva::reports::kit {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::string literalSql(const std::string& texto)
     return result + "'";
 }
 
-}  // namespace norva::reports::ph
+}  // namespace norva::reports::kit

@@ -4,12 +4,12 @@
 
 #include "report/DataSetPipeline.h"
 
-namespace norva::reports::ph {
+namespace norva::reports::kit {
 
-// The report engine's view of one of the form's in-memory tables, which also
-// tells the command line about each move, so it can show its progress from
-// the chamber openings' moves.
-class DataSetPipeline : public report::DataSetPipeline {
+// The report engine's view of one of a form's in-memory tables, which also
+// tells about each move, so a run without a screen can show its progress
+// from the moves over the report's main rows.
+class ProgressPipeline : public report::DataSetPipeline {
 public:
     using report::DataSetPipeline::DataSetPipeline;
 
@@ -26,4 +26,4 @@ private:
     std::function<void(int, int)> onMove_;
 };
 
-}  // namespace norva::reports::ph
+}  // namespace norva::reports::kit

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-namespace norva::reports::ph {
+namespace norva::reports::kit {
 
 // A combo box that says when its list closes, whether or not a new entry was
 // picked: the report form reads the chosen line's settings again then.
@@ -17,4 +17,4 @@ signals:
     void closeUp();
 };
 
-}  // namespace norva::reports::ph
+}  // namespace norva::reports::kit

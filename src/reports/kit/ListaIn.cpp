@@ -1,10 +1,10 @@
-#include "reports/ph/ListaIn.h"
+#include "reports/kit/ListaIn.h"
 
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-namespace norva::reports::ph {
+namespace norva::reports::kit {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::string trocarPorListaIn(const std::string& texto, const std::string& padrao
     return result + texto.substr(desde);
 }
 
-}  // namespace norva::reports::ph
+}  // namespace norva::reports::kit

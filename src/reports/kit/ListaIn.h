@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::reports::ph {
+namespace norva::reports::kit {
 
 // The server takes at most this many literal values in one IN list.
 inline constexpr std::size_t kLimiteListaIn = 1000;
@@ -18,4 +18,4 @@ inline constexpr std::size_t kLimiteListaIn = 1000;
 std::string trocarPorListaIn(const std::string& texto, const std::string& padrao,
                              const std::vector<std::string>& valores, std::size_t limite = kLimiteListaIn);
 
-}  // namespace norva::reports::ph
+}  // namespace norva::reports::kit

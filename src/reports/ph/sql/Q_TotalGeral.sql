@@ -1,3 +1,12 @@
+/*
+
+insert into norva.clausula_in (CHAVE,NUMERO)
+ select 8, 5550 from dual union
+ select 8, 5551 from dual union
+ select 8, 5552 from dual ;
+ 
+*/
+
 SELECT /*PRG#8431*/ status,
        decode(status1, 'EX', 'Número de Carcaças Aprovadas:', 'Número de Carcaças Reprovadas:') situacao,
        quantidade,
@@ -26,7 +35,6 @@ SELECT i.Id_Historico_Abertura_Camara,
  WHERE i.id_registro_abate = r.id_registro_abate
    AND r.id_lote_abate = l.id_lote_abate
    AND r.id_dia = d.id_dia (+)
-   AND i.Id_Historico_Abertura_Camara = :Id_Historico_Abertura_Camara
    AND r.id_tipificacao = t.id_tipificacao_gado
    AND DA.ID_DESTINO_ABATE             = NVL(r.procedencia_ph, L.ID_DESTINO_ABATE)
    and i.banda = 1
@@ -43,6 +51,9 @@ SELECT i.Id_Historico_Abertura_Camara,
    AND (((:FILTRARLOTE = 1) AND
          (L.SEQUENCIA IN (SELECT NUMERO FROM NORVA.CLAUSULA_IN WHERE CHAVE = 4))) OR
         (:FILTRARLOTE = 0))
+   and exists (select 1 from norva.clausula_in ci where ci.numero = i.id_historico_abertura_camara and chave = 8)
+
+     
  union all
  SELECT i.Id_Historico_Abertura_Camara,
        to_char(l.sequencia,'00')||'-'||to_char(r.sequencia_abate,'0000')||'-'||i.banda lote_seq_banda,
@@ -60,11 +71,10 @@ SELECT i.Id_Historico_Abertura_Camara,
  WHERE i.id_registro_abate = r.id_registro_abate
    AND r.id_lote_abate = l.id_lote_abate
    AND r.id_dia = d.id_dia (+)
-   AND i.Id_Historico_Abertura_Camara = :Id_Historico_Abertura_Camara
    AND r.id_tipificacao = t.id_tipificacao_gado
    AND DA.ID_DESTINO_ABATE             = NVL(nvl(r.procedencia_ph_b,r.procedencia_ph), L.ID_DESTINO_ABATE)
    and i.banda = 2
-   AND (
+  AND (
       ((:SITUACAO = 0) AND (R.RESULTADO_CLASSIFICACAO = 'EX'))
       OR
       ((:SITUACAO = 1) AND (R.RESULTADO_CLASSIFICACAO <> 'EX'))
@@ -76,11 +86,11 @@ SELECT i.Id_Historico_Abertura_Camara,
         (:FILTRARPROCEDENCIA = 0))
    AND (((:FILTRARLOTE = 1) AND
          (L.SEQUENCIA IN (SELECT NUMERO FROM NORVA.CLAUSULA_IN WHERE CHAVE = 4))) OR
-        (:FILTRARLOTE = 0))        
-      )x,
-       norva_pec.historico_abertura_camara h
- WHERE h.Id_Historico_Abertura_Camara = nvl(x.Id_Historico_Abertura_Camara,h.Id_Historico_Abertura_Camara)
-   and h.id_camara = :id_camara
+        (:FILTRARLOTE = 0))    
+        
+   and exists (select 1 from norva.clausula_in ci where ci.numero = i.id_historico_abertura_camara and chave = 8)
+            
+      )x
 )t
  GROUP BY t.status1, t.status2
 )

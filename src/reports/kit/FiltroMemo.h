@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace norva::reports::ph {
+namespace norva::reports::kit {
 
 // A line typed in a lot or chamber memo that is not a whole number. The text
 // is the one the user sees.
@@ -38,4 +38,4 @@ QString acrescentarLinhas(const QString& textoMemo, const QStringList& valores);
 // A text as one SQL string literal, its single quotes doubled.
 std::string literalSql(const std::string& texto);
 
-}  // namespace norva::reports::ph
+}  // namespace norva::reports::kit
