@@ -15,6 +15,11 @@
  * the user. No message carries a password. Errors raised while a report window
  * is open are shown in that window and do not reach the host.
  *
+ * A module that cannot prepare its report when it is loaded (its form cannot
+ * be built, a statement or its design is missing, or the design names data the
+ * form does not have) writes why to the standard error; every call but LibExit
+ * then raises std::runtime_error with that text, and the host goes on.
+ *
  * Calls out of order: SetEmpresa or Ex_F_RMapaRegistroPHV6 before DBSyncXE raise
  * std::runtime_error saying the module is not connected yet; any call after
  * LibExit raises std::runtime_error ("module released"); LibExit twice is a

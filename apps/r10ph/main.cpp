@@ -1,10 +1,6 @@
-// r10ph: the R10 pH report without a screen. It loads what the module loads,
-// connects as the module does, fills the module's own report form and runs
-// it the way its Imprime button does, with a file (or a printer) as device.
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
+// r10ph: the R10 pH report without a screen. It starts as the module does,
+// fills the module's own report form from its options and hands it to the
+// kit's run without a screen, with a file (or a printer) as device.
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -13,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 
 #include "PlanilhaR10.h"
 #include "R10Options.h"
@@ -23,11 +18,11 @@
 #include "data/ConnectionArgument.h"
 #include "forms/MessageBox.h"
 #include "report/DesignJson.h"
-#include "report/FitCheck.h"
 #include "FileErrorText.h"
 #include "report/ReportError.h"
+#include "reports/kit/ExecucaoSemTela.h"
 #include "reports/ph/DiaR10.h"
-#include "reports/ph/LookupComboBox.h"
+#include "reports/kit/LookupComboBox.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 namespace {
@@ -103,60 +98,9 @@ SaidaArquivo output(const R10Options& options)
     }
 }
 
-void showProgressOnTerminal(TF_RMapaRegistroPHV6& form)
-{
-    if (!isatty(STDERR_FILENO))
-        return;
-    form.setProgresso([](int current, int total) {
-        if (current > 0)
-            std::fprintf(stderr, "\rr10ph: câmara %d de %d", current, total);
-    });
-}
-
-const char* comoCortado(norva::report::CutText::Kind kind)
-{
-    using Kind = norva::report::CutText::Kind;
-    switch (kind) {
-    case Kind::Wider: return "mais largo que a sua caixa";
-    case Kind::Taller: return "mais alto que a sua caixa";
-    case Kind::PastPage: return "passa do fim da página";
-    }
-    return "";
-}
-
-// Millimetres as the plant writes them, with a decimal comma whatever the
-// process's locale.
-QString milimetros(norva::report::Mm100 units)
-{
-    units = std::max(0, units);
-    return QString::number(units / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(units % 100, 2, 10, QLatin1Char('0'));
-}
-
-// Names every text of the report that does not show whole; the count.
-size_t avisarTextosCortados(TF_RMapaRegistroPHV6& form)
-{
-    const auto cortados = norva::report::checkFit(form.ppRelatorio.document(), form.ppRelatorio.measurer());
-    for (const auto& c : cortados)
-        std::cerr << "r10ph: aviso: texto cortado na página " << c.page << " (" << c.element.toStdString() << ", "
-                  << comoCortado(c.kind) << ": precisa de " << milimetros(c.needed).toStdString() << " mm, tem "
-                  << milimetros(c.available).toStdString() << " mm): \"" << c.text.toStdString() << "\"\n";
-    return cortados.size();
-}
-
-// A named queue must exist: the print system would otherwise send the
-// report to its default queue without a word.
-void checkPrinter(const R10Options& options)
-{
-    if (options.output != R10Options::Output::Print || options.outputPath.empty())
-        return;
-    const QString name = QString::fromStdString(options.outputPath);
-    if (!QPrinterInfo::availablePrinterNames().contains(name))
-        throw std::runtime_error("impressora não encontrada: \"" + options.outputPath + "\"");
-}
-
 int run(const R10Options& options)
 {
-    checkPrinter(options);
+    norva::reports::kit::verificarImpressora(output(options));
     norva::data::startAndConnect(connectionText(options.connect), "r10ph");
     TF_RMapaRegistroPHV6 form;
     form.ensureCreated();
@@ -173,10 +117,7 @@ int run(const R10Options& options)
         return status;
     }
     fillForm(form, options);
-    showProgressOnTerminal(form);
-    const auto result = form.executarParaArquivo(output(options));
-    if (isatty(STDERR_FILENO))
-        std::fputs("\n", stderr);
+    const auto result = norva::reports::kit::executarSemTela(form, output(options), "r10ph", "câmara");
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento)
         return kExitEmptyDay;
     if (!options.xlsx.empty()) {
@@ -186,7 +127,7 @@ int run(const R10Options& options)
     }
     if (options.output == R10Options::Output::None)
         return kExitReport;
-    const size_t cortados = avisarTextosCortados(form);
+    const size_t cortados = norva::reports::kit::avisarTextosCortados(form, "r10ph");
     if (options.output != R10Options::Output::Print)
         std::cout << "Relatório R10 gravado em " << QFileInfo(QString::fromStdString(options.outputPath))
                                                         .absoluteFilePath().toStdString() << '\n';

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "reports/kit/ReportForm.h"
+#include "reports/kit/SaidaArquivo.h"
+
+namespace norva::reports::kit {
+
+// A report run without a screen, as a program drives it once it has filled
+// the form's parameters: the same run as the Imprime button, with a file (or
+// a named printer) as its device. `programa` starts every line it writes on
+// the standard error ("r10ph").
+
+// A named printer must exist: the print system would otherwise send the
+// report to its default queue without a word. Throws std::runtime_error.
+void verificarImpressora(const SaidaArquivo& saida);
+
+// Runs the report to `saida`; on a terminal the standard error shows the
+// progress over the report's main rows, each called `unidade` ("câmara").
+// Errors travel to the caller.
+ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArquivo& saida,
+                                              const std::string& programa, const std::string& unidade);
+
+// Names on the standard error every text of the last run's pages that does
+// not show whole (page, element, room needed and given); the count.
+std::size_t avisarTextosCortados(ReportForm& form, const std::string& programa);
+
+}  // namespace norva::reports::kit
