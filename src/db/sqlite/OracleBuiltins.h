@@ -37,6 +37,10 @@
 // | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
 // | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
 // | ORA_FIT_NUMBER(n, p, s)      | a value stored in NUMBER(p,s): rounded, ORA-01438   |
+// | ORA_ADD ORA_SUB ORA_MUL ORA_DIV(a, b) ORA_NEG(a) | exact decimal arithmetic        |
+// | ORA_CMP(a, b)                | -1/0/1, ordering of values that may be long numbers |
+// | ORA_DEC(s)                   | a numeric literal too long for a double             |
+// | ORA_SUM(x) ORA_AVG(x)        | exact SUM / AVG, also as window functions           |
 //
 // NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.

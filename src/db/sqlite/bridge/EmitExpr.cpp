@@ -2,6 +2,7 @@
 
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -72,11 +73,7 @@ Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
 Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     switch (e.kind) {
     case Kind::Column: return column(e, ctx);
-    case Kind::Number: {
-        std::string text = e.text.front() == '.' ? "0" + e.text : e.text;
-        bool whole = text.find_first_of(".eE") == std::string::npos;
-        return constant(text, whole ? OraType::wholeNumber() : OraType::number());
-    }
+    case Kind::Number: return numberLiteral(e.text);
     case Kind::String: return constant(quoteLiteral(e.text), OraType::text(utf8Length(e.text)));
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
@@ -89,7 +86,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
             return a;
         }
         a = toNumber(std::move(a));
-        if (e.op == "-") a.sql = "-(" + a.sql + ")";
+        if (e.op == "-") a = numberNegation(std::move(a));
         return a;
     }
     case Kind::Binary: return binary(e, ctx);
@@ -261,7 +258,8 @@ Emitted Emitter::comparison(const std::string& op, Emitted a, Emitted b) {
     else if (a.type.isNumber() && b.type.isDate()) toNumber(b);
     else if (a.type.isDate() && b.type.isNumber()) toDate(b);
     Emitted r;
-    r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    r.sql = a.type.isNumber() && b.type.isNumber() ? numberComparison(op, a, b)
+                                                   : "(" + a.sql + " " + op + " " + b.sql + ")";
     r.groupSafe = a.groupSafe && b.groupSafe;
     r.aggregate = a.aggregate || b.aggregate;
     return r;
@@ -293,17 +291,9 @@ Emitted Emitter::arithmetic(const std::string& op, Emitted a, Emitted b) {
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
         return r;
     }
-    bool whole = a.type.integral && b.type.integral;
     a = toNumber(std::move(a));
     b = toNumber(std::move(b));
-    if (op == "/") {
-        r.sql = "ORA_DIV(" + a.sql + ", " + b.sql + ")";
-        r.type = OraType::number();
-        return r;
-    }
-    r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-    r.type = whole ? OraType::wholeNumber() : OraType::number();
-    return r;
+    return numberArithmetic(op, std::move(a), std::move(b));
 }
 
 Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {

@@ -1,0 +1,84 @@
+#include "db/sqlite/bridge/NumberOps.h"
+
+#include "db/sqlite/OraNumber.h"
+
+namespace norva::db::sqlite::bridge {
+namespace {
+
+constexpr int kIntegerDigits = 18;  // any such whole number fits 64 bits
+constexpr int kDoubleDigits = 15;   // any such decimal reads back from a double
+
+// Stored as INTEGER: SQLite's arithmetic and comparisons are exact on it.
+bool fitsInteger(const OraType& t) {
+    return t.isNumber() && t.integral && t.precision <= kIntegerDigits;
+}
+
+// Stored as INTEGER or REAL, never as a long number, so SQLite orders it.
+bool fitsDouble(const OraType& t) {
+    return fitsInteger(t) || (t.isNumber() && t.precision > 0 && t.precision <= kDoubleDigits);
+}
+
+bool isOrdering(const std::string& op) { return op != "=" && op != "<>" && op != "!="; }
+
+}  // namespace
+
+Emitted numberLiteral(const std::string& written) {
+    const std::string text = written.front() == '.' ? "0" + written : written;
+    Emitted e;
+    e.constant = true;
+    const auto value = decimalFromText(text);
+    const bool whole = value && static_cast<int>(value->digits.size()) <= value->pointPos;
+    if (value && whole && value->pointPos <= kIntegerDigits) {
+        // 1e3 is the integer 1000, as it is stored.
+        e.sql = value->isZero() ? "0" : value->integerDigits();
+        e.type = OraType::wholeNumber();
+    } else if (value && value->digits.size() <= kDoubleDigits && value->pointPos < 100 &&
+               value->pointPos > -100) {
+        e.sql = text;
+        e.type = OraType::number();
+    } else {
+        e.sql = "ORA_DEC('" + text + "')";
+        e.type = whole ? OraType::number(38, 0) : OraType::number();
+    }
+    return e;
+}
+
+Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b) {
+    Emitted r;
+    r.groupSafe = a.groupSafe && b.groupSafe;
+    r.aggregate = a.aggregate || b.aggregate;
+    if (op != "/" && fitsInteger(a.type) && fitsInteger(b.type)) {
+        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+        r.type = OraType::wholeNumber();
+        return r;
+    }
+    const char* fn = op == "+" ? "ORA_ADD" : op == "-" ? "ORA_SUB" : op == "*" ? "ORA_MUL" : "ORA_DIV";
+    r.sql = std::string(fn) + "(" + a.sql + ", " + b.sql + ")";
+    const bool whole = op != "/" && a.type.integral && b.type.integral;
+    r.type = whole ? OraType::number(38, 0) : OraType::number();
+    return r;
+}
+
+Emitted numberNegation(Emitted a) {
+    a.sql = fitsDouble(a.type) ? "-(" + a.sql + ")" : "ORA_NEG(" + a.sql + ")";
+    return a;
+}
+
+std::string numberComparison(const std::string& op, const Emitted& a, const Emitted& b) {
+    if (!isOrdering(op) || (fitsDouble(a.type) && fitsDouble(b.type)))
+        return "(" + a.sql + " " + op + " " + b.sql + ")";
+    return "(ORA_CMP(" + a.sql + ", " + b.sql + ") " + op + " 0)";
+}
+
+std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
+                              const std::vector<Emitted>& args) {
+    if (oracleName == "AVG") return "ORA_AVG";
+    if (oracleName == "SUM" && !args.empty() && !fitsInteger(args[0].type)) return "ORA_SUM";
+    return std::string(sqliteName);
+}
+
+OraType wholeSumType(const OraType& arg) {
+    return fitsInteger(arg) ? OraType::wholeNumber() : OraType::number(38, 0);
+}
+
+}  // namespace norva::db::sqlite::bridge
