@@ -17,6 +17,13 @@ void arithmeticBody(BuiltinCall& c) {
     c.setDecimal(Op(c.decimal(0), c.decimal(1)));
 }
 
+void divideBody(BuiltinCall& c) {
+    if (c.anyNull()) return c.setNull();
+    const auto a = c.exactInteger(0), b = c.exactInteger(1);
+    if (a && b) return c.setDecimal(integerDivide(*a, *b));
+    c.setDecimal(numberDivide(c.decimal(0), c.decimal(1)));
+}
+
 void negateBody(BuiltinCall& c) {
     if (c.isNull(0)) return c.setNull();
     Decimal d = c.decimal(0);
@@ -159,7 +166,7 @@ const std::vector<BuiltinSpec>& numberBuiltins() {
         {"ORA_ADD", builtinEntry<arithmeticBody<numberAdd>, 2, 2>},
         {"ORA_SUB", builtinEntry<arithmeticBody<numberSubtract>, 2, 2>},
         {"ORA_MUL", builtinEntry<arithmeticBody<numberMultiply>, 2, 2>},
-        {"ORA_DIV", builtinEntry<arithmeticBody<numberDivide>, 2, 2>},
+        {"ORA_DIV", builtinEntry<divideBody, 2, 2>},
         {"ORA_NEG", builtinEntry<negateBody, 1, 1>},
         {"ORA_CMP", builtinEntry<compareBody, 2, 2>},
         {"ORA_DEC", builtinEntry<literalBody, 1, 1>},

@@ -74,6 +74,27 @@ Decimal numberDivide(const Decimal& a, const Decimal& b) {
     return toResultPrecision(fromExact(toExact(a) / toExact(b)));
 }
 
+Decimal integerDivide(int64_t a, int64_t b) {
+    if (b == 0) throwOra(1476, "divisor is equal to zero");
+    const bool negative = (a < 0) != (b < 0);
+    // Magnitudes as unsigned, so INT64_MIN has one too.
+    const uint64_t ua = a < 0 ? ~static_cast<uint64_t>(a) + 1 : static_cast<uint64_t>(a);
+    const uint64_t ub = b < 0 ? ~static_cast<uint64_t>(b) + 1 : static_cast<uint64_t>(b);
+    std::string digits = std::to_string(ua / ub);
+    const int pointPos = static_cast<int>(digits.size());
+    // One digit past NUMBER's 40 decides the rounding; r * 10 needs 68 bits.
+    unsigned __int128 r = ua % ub;
+    int significant = ua / ub == 0 ? 0 : pointPos;
+    while (r != 0 && significant < 41) {
+        r *= 10;
+        const char digit = static_cast<char>('0' + static_cast<int>(r / ub));
+        r %= ub;
+        digits.push_back(digit);
+        if (significant > 0 || digit != '0') ++significant;
+    }
+    return toResultPrecision(Decimal::fromParts(negative, std::move(digits), pointPos));
+}
+
 Decimal numberModulo(const Decimal& a, const Decimal& b) {
     if (b.isZero()) return a;
     const Exact x = toExact(a), y = toExact(b);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,9 @@ Decimal numberAdd(const Decimal& a, const Decimal& b);
 Decimal numberSubtract(const Decimal& a, const Decimal& b);
 Decimal numberMultiply(const Decimal& a, const Decimal& b);
 Decimal numberDivide(const Decimal& a, const Decimal& b);  // ORA-01476 for a zero divisor
+// The same for two 64-bit integers, without the general arithmetic: the
+// quotient of COUNTs and other whole values is common and must stay cheap.
+Decimal integerDivide(int64_t a, int64_t b);  // ORA-01476 for b = 0
 // MOD as Oracle defines it: a - b * TRUNC(a / b), b = 0 gives a.
 Decimal numberModulo(const Decimal& a, const Decimal& b);
 // A whole exponent is computed exactly; any other through a double.

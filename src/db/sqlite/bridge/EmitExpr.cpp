@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
@@ -74,7 +75,12 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     switch (e.kind) {
     case Kind::Column: return column(e, ctx);
     case Kind::Number: return numberLiteral(e.text);
-    case Kind::String: return constant(quoteLiteral(e.text), OraType::text(utf8Length(e.text)));
+    case Kind::String: {
+        // A text literal is a CHAR in Oracle.
+        OraType type = OraType::text(utf8Length(e.text));
+        type.fixed = true;
+        return constant(quoteLiteral(e.text), type);
+    }
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
         return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
@@ -258,8 +264,9 @@ Emitted Emitter::comparison(const std::string& op, Emitted a, Emitted b) {
     else if (a.type.isNumber() && b.type.isDate()) toNumber(b);
     else if (a.type.isDate() && b.type.isNumber()) toDate(b);
     Emitted r;
-    r.sql = a.type.isNumber() && b.type.isNumber() ? numberComparison(op, a, b)
-                                                   : "(" + a.sql + " " + op + " " + b.sql + ")";
+    if (a.type.isNumber() && b.type.isNumber()) r.sql = numberComparison(op, a, b);
+    else if (comparesBlankPadded(a, b)) r.sql = charComparison(op, a, b);
+    else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
     r.groupSafe = a.groupSafe && b.groupSafe;
     r.aggregate = a.aggregate || b.aggregate;
     return r;
