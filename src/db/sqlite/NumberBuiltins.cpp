@@ -10,12 +10,21 @@ namespace norva::db::sqlite {
 namespace {
 
 // Arithmetic the bridge routes here when a side may hold a fraction or more
-// digits than 64 bits: exact decimals, so 0.1 + 0.2 = 0.3.
-template <Decimal (*Op)(const Decimal&, const Decimal&)>
+// digits than 64 bits: exact decimals, so 0.1 + 0.2 = 0.3. Two integers whose
+// result fits 64 bits take the integer path.
+template <Decimal (*Op)(const Decimal&, const Decimal&), bool (*IntegerOp)(int64_t, int64_t, int64_t*)>
 void arithmeticBody(BuiltinCall& c) {
     if (c.anyNull()) return c.setNull();
+    const auto a = c.exactInteger(0), b = c.exactInteger(1);
+    int64_t result = 0;
+    if (a && b && !IntegerOp(*a, *b, &result)) return c.setInteger(result);
     c.setDecimal(Op(c.decimal(0), c.decimal(1)));
 }
+
+// true on overflow, as the compiler's checked operations answer.
+bool addOverflows(int64_t a, int64_t b, int64_t* r) { return __builtin_add_overflow(a, b, r); }
+bool subtractOverflows(int64_t a, int64_t b, int64_t* r) { return __builtin_sub_overflow(a, b, r); }
+bool multiplyOverflows(int64_t a, int64_t b, int64_t* r) { return __builtin_mul_overflow(a, b, r); }
 
 void divideBody(BuiltinCall& c) {
     if (c.anyNull()) return c.setNull();
@@ -163,9 +172,9 @@ void extremeBody(BuiltinCall& c) {
 
 const std::vector<BuiltinSpec>& numberBuiltins() {
     static const std::vector<BuiltinSpec> specs = {
-        {"ORA_ADD", builtinEntry<arithmeticBody<numberAdd>, 2, 2>},
-        {"ORA_SUB", builtinEntry<arithmeticBody<numberSubtract>, 2, 2>},
-        {"ORA_MUL", builtinEntry<arithmeticBody<numberMultiply>, 2, 2>},
+        {"ORA_ADD", builtinEntry<arithmeticBody<numberAdd, addOverflows>, 2, 2>},
+        {"ORA_SUB", builtinEntry<arithmeticBody<numberSubtract, subtractOverflows>, 2, 2>},
+        {"ORA_MUL", builtinEntry<arithmeticBody<numberMultiply, multiplyOverflows>, 2, 2>},
         {"ORA_DIV", builtinEntry<divideBody, 2, 2>},
         {"ORA_NEG", builtinEntry<negateBody, 1, 1>},
         {"ORA_CMP", builtinEntry<compareBody, 2, 2>},

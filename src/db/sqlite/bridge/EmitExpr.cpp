@@ -143,8 +143,9 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
             hi = convertTo(std::move(hi), target);
         }
         Emitted r;
-        r.sql = "(" + a.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " +
-                hi.sql + ")";
+        r.sql = target.isNumber() ? numberBetween(a, lo, hi, e.negated)
+                                  : "(" + a.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql +
+                                        " AND " + hi.sql + ")";
         r.groupSafe = a.groupSafe && lo.groupSafe && hi.groupSafe;
         r.aggregate = a.aggregate || lo.aggregate || hi.aggregate;
         return r;

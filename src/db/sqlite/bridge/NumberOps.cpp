@@ -18,6 +18,15 @@ bool fitsDouble(const OraType& t) {
     return fitsInteger(t) || (t.isNumber() && t.precision > 0 && t.precision <= kDoubleDigits);
 }
 
+// SQLite turns an integer result past 64 bits into a double; sums of two
+// values of at most 18 digits stay below that, products only when the two
+// declared precisions add up to at most 18.
+bool integerResultFits(const std::string& op, const OraType& a, const OraType& b) {
+    if (!fitsInteger(a) || !fitsInteger(b)) return false;
+    if (op == "+" || op == "-") return true;
+    return op == "*" && a.precision > 0 && b.precision > 0 && a.precision + b.precision <= kIntegerDigits;
+}
+
 bool isOrdering(const std::string& op) { return op != "=" && op != "<>" && op != "!="; }
 
 }  // namespace
@@ -47,7 +56,7 @@ Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b) {
     Emitted r;
     r.groupSafe = a.groupSafe && b.groupSafe;
     r.aggregate = a.aggregate || b.aggregate;
-    if (op != "/" && fitsInteger(a.type) && fitsInteger(b.type)) {
+    if (integerResultFits(op, a.type, b.type)) {
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
         r.type = OraType::wholeNumber();
         return r;
@@ -55,6 +64,8 @@ Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b) {
     const char* fn = op == "+" ? "ORA_ADD" : op == "-" ? "ORA_SUB" : op == "*" ? "ORA_MUL" : "ORA_DIV";
     r.sql = std::string(fn) + "(" + a.sql + ", " + b.sql + ")";
     const bool whole = op != "/" && a.type.integral && b.type.integral;
+    // Two 64-bit integers give an integer result when it fits (ORA_* keep
+    // that path), but it may not: the type says a whole NUMBER of any size.
     r.type = whole ? OraType::number(38, 0) : OraType::number();
     return r;
 }
@@ -68,6 +79,13 @@ std::string numberComparison(const std::string& op, const Emitted& a, const Emit
     if (!isOrdering(op) || (fitsDouble(a.type) && fitsDouble(b.type)))
         return "(" + a.sql + " " + op + " " + b.sql + ")";
     return "(ORA_CMP(" + a.sql + ", " + b.sql + ") " + op + " 0)";
+}
+
+std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated) {
+    if (fitsDouble(a.type) && fitsDouble(lo.type) && fitsDouble(hi.type))
+        return "(" + a.sql + (negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
+    return std::string("(") + (negated ? "NOT " : "") + "(" + numberComparison(">=", a, lo) + " AND " +
+           numberComparison("<=", a, hi) + "))";
 }
 
 std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,

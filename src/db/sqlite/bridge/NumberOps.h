@@ -25,6 +25,9 @@ Emitted numberNegation(Emitted a);
 // are sure to be INTEGER or REAL.
 std::string numberComparison(const std::string& op, const Emitted& a, const Emitted& b);
 
+// a [NOT] BETWEEN lo AND hi of three numbers, by the same rule.
+std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated);
+
 // The function an aggregate is written with: SUM of values that may hold a
 // fraction and every AVG use the exact ORA_SUM / ORA_AVG.
 std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
