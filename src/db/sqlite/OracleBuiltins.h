@@ -42,6 +42,7 @@
 // | ORA_DEC(s)                   | a numeric literal too long for a double             |
 // | ORA_FIXED_CHAR(s, n)         | a value stored in CHAR(n): blank-padded, ORA-12899  |
 // | ORA_SUM(x) ORA_AVG(x)        | exact SUM / AVG, also as window functions           |
+// | ORA_MIN(x) ORA_MAX(x)        | MIN / MAX of numbers that may be too long for a double |
 //
 // NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.

@@ -91,6 +91,9 @@ std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi
 std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
                               const std::vector<Emitted>& args) {
     if (oracleName == "AVG") return "ORA_AVG";
+    const bool longNumber = !args.empty() && args[0].type.isNumber() && !fitsDouble(args[0].type);
+    if (oracleName == "MIN" && longNumber) return "ORA_MIN";
+    if (oracleName == "MAX" && longNumber) return "ORA_MAX";
     if (oracleName == "SUM" && !args.empty() && !fitsInteger(args[0].type)) return "ORA_SUM";
     return std::string(sqliteName);
 }

@@ -29,7 +29,8 @@ std::string numberComparison(const std::string& op, const Emitted& a, const Emit
 std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated);
 
 // The function an aggregate is written with: SUM of values that may hold a
-// fraction and every AVG use the exact ORA_SUM / ORA_AVG.
+// fraction and every AVG use the exact ORA_SUM / ORA_AVG; MIN and MAX of
+// numbers that may be too long for a double ORA_MIN / ORA_MAX.
 std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
                               const std::vector<Emitted>& args);
 
