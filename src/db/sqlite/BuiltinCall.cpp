@@ -94,7 +94,9 @@ void BuiltinCall::setNumber(double value) {
     if (!std::isfinite(value)) throwOra(1426, "numeric overflow");
     if (value == std::trunc(value) && std::fabs(value) < kExactLimit)
         return sqlite3_result_int64(ctx_, static_cast<int64_t>(value));
-    sqlite3_result_double(ctx_, value);
+    // The decimal of its 15 reliable digits, as every stored number is, so
+    // that it equals the literal it prints as.
+    resultDecimal(ctx_, Decimal::fromDouble(value));
 }
 
 void BuiltinCall::setDecimal(const Decimal& value) { resultDecimal(ctx_, value); }

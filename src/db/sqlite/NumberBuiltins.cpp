@@ -46,6 +46,13 @@ void compareBody(BuiltinCall& c) {
     c.setInteger(compareNumbers(c.decimal(0), c.decimal(1)));
 }
 
+// A number of days added to a date: dates are doubles, so the number becomes
+// one too (1/24 is an hour, whatever its digits).
+void daysBody(BuiltinCall& c) {
+    if (c.isNull(0)) return c.setNull();
+    c.setDate(c.number(0));
+}
+
 // A numeric literal too long for a double, written as '.'-text.
 void literalBody(BuiltinCall& c) {
     if (c.isNull(0)) return c.setNull();
@@ -179,6 +186,7 @@ const std::vector<BuiltinSpec>& numberBuiltins() {
         {"ORA_NEG", builtinEntry<negateBody, 1, 1>},
         {"ORA_CMP", builtinEntry<compareBody, 2, 2>},
         {"ORA_DEC", builtinEntry<literalBody, 1, 1>},
+        {"ORA_DAYS", builtinEntry<daysBody, 1, 1>},
         {"ORA_TO_CHAR_NUM", builtinEntry<toCharNumBody, 1, 2>},
         {"ORA_TO_NUMBER", builtinEntry<toNumberBody, 1, 2>},
         {"ORA_NUM", builtinEntry<implicitNumberBody, 1, 1>},

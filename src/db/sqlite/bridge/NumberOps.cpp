@@ -81,6 +81,11 @@ std::string numberComparison(const std::string& op, const Emitted& a, const Emit
     return "(ORA_CMP(" + a.sql + ", " + b.sql + ") " + op + " 0)";
 }
 
+Emitted numberAsDays(Emitted n) {
+    if (!fitsDouble(n.type)) n.sql = "ORA_DAYS(" + n.sql + ")";
+    return n;
+}
+
 std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated) {
     if (fitsDouble(a.type) && fitsDouble(lo.type) && fitsDouble(hi.type))
         return "(" + a.sql + (negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";

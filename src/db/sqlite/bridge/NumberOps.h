@@ -25,6 +25,10 @@ Emitted numberNegation(Emitted a);
 // are sure to be INTEGER or REAL.
 std::string numberComparison(const std::string& op, const Emitted& a, const Emitted& b);
 
+// A number of days added to or taken from a date: dates are doubles in
+// SQLite, so a number that may be long is turned into one.
+Emitted numberAsDays(Emitted n);
+
 // a [NOT] BETWEEN lo AND hi of three numbers, by the same rule.
 std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated);
 
