@@ -41,11 +41,10 @@ Emitted numberLiteral(const std::string& written) {
         // 1e3 is the integer 1000, as it is stored.
         e.sql = value->isZero() ? "0" : value->integerDigits();
         e.type = OraType::wholeNumber();
-    } else if (value && value->digits.size() <= kDoubleDigits && value->pointPos < 100 &&
-               value->pointPos > -100) {
-        e.sql = text;
-        e.type = OraType::number();
     } else {
+        // A fraction goes through the same correctly rounded reading as every
+        // computed value (SQLite's own reading of 0.42219777 is one bit off),
+        // so 0.2 + 0.22219777 = 0.42219777. SQLite evaluates it once.
         e.sql = "ORA_DEC('" + text + "')";
         e.type = whole ? OraType::number(38, 0) : OraType::number();
     }
