@@ -15,8 +15,9 @@ namespace norva::db::sqlite {
 // - up to 15 significant digits: REAL, the double nearest the decimal, which
 //   reads back as that decimal (and sorts with the integers);
 // - anything longer: a BLOB holding the exact decimal, which SQLite's numeric
-//   column affinity leaves alone. Only ordering comparisons and sorting need
-//   the ORA_* functions for such values.
+//   column affinity leaves alone. Ordering comparisons, MIN and MAX of such
+//   values go through the ORA_* functions; SQLite's own ORDER BY still puts
+//   them after every INTEGER and REAL.
 void resultDecimal(sqlite3_context* ctx, const Decimal& value);
 void bindDecimal(sqlite3_stmt* stmt, int index, const Decimal& value);
 

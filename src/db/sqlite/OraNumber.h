@@ -38,7 +38,8 @@ Decimal toInputPrecision(Decimal d);
 // and the canonical texts are written; nullopt when it is not a number. The
 // value is exact (no precision applied).
 std::optional<Decimal> decimalFromText(std::string_view text);
-// The same value as such text ("-0.5", "12345678901234567890", "1e130").
+// The same value as such text ("-0.5", "12345678901234567890", and
+// "0.1e131" for magnitudes beyond 60 digits either side of the point).
 std::string decimalToText(const Decimal& d);
 
 }  // namespace norva::db::sqlite
