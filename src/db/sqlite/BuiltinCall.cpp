@@ -107,6 +107,10 @@ void BuiltinCall::setDate(double days) { sqlite3_result_double(ctx_, days); }
 
 void BuiltinCall::setValue(sqlite3_value* value) { sqlite3_result_value(ctx_, value); }
 
+void BuiltinCall::setBlob(const std::string& bytes) {
+    sqlite3_result_blob(ctx_, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace norva::db::sqlite
 
 #include <exception>

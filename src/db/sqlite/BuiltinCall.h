@@ -46,6 +46,7 @@ public:
     void setInteger(int64_t value);
     void setDate(double days);
     void setValue(sqlite3_value* value);
+    void setBlob(const std::string& bytes);
 
 private:
     sqlite3_context* ctx_;

@@ -46,6 +46,29 @@ void compareBody(BuiltinCall& c) {
     c.setInteger(compareNumbers(c.decimal(0), c.decimal(1)));
 }
 
+// A key that sorts numbers as numbers by plain byte comparison, whatever
+// their stored form: a class byte (negative, zero, positive), the position of
+// the point, then the digits and an end mark; a negative number has its
+// bytes inverted, so the larger magnitude sorts first.
+void sortKeyBody(BuiltinCall& c) {
+    if (c.isNull(0)) return c.setNull();
+    const Decimal d = c.decimal(0);
+    std::string key;
+    if (d.isZero()) {
+        key.push_back('\x80');
+    } else {
+        const unsigned exponent = static_cast<unsigned>(d.pointPos + 0x4000);
+        std::string body = {static_cast<char>(exponent >> 8), static_cast<char>(exponent & 0xFF)};
+        body += d.digits;
+        body.push_back('\0');
+        if (d.negative)
+            for (char& ch : body) ch = static_cast<char>(~static_cast<unsigned char>(ch));
+        key.push_back(d.negative ? '\x40' : '\xC0');
+        key += body;
+    }
+    c.setBlob(key);
+}
+
 // A number of days added to a date: dates are doubles, so the number becomes
 // one too (1/24 is an hour, whatever its digits).
 void daysBody(BuiltinCall& c) {
@@ -187,6 +210,7 @@ const std::vector<BuiltinSpec>& numberBuiltins() {
         {"ORA_CMP", builtinEntry<compareBody, 2, 2>},
         {"ORA_DEC", builtinEntry<literalBody, 1, 1>},
         {"ORA_DAYS", builtinEntry<daysBody, 1, 1>},
+        {"ORA_NUM_KEY", builtinEntry<sortKeyBody, 1, 1>},
         {"ORA_TO_CHAR_NUM", builtinEntry<toCharNumBody, 1, 2>},
         {"ORA_TO_NUMBER", builtinEntry<toNumberBody, 1, 2>},
         {"ORA_NUM", builtinEntry<implicitNumberBody, 1, 1>},

@@ -40,6 +40,7 @@
 // | ORA_ADD ORA_SUB ORA_MUL ORA_DIV(a, b) ORA_NEG(a) | exact decimal arithmetic        |
 // | ORA_CMP(a, b)                | -1/0/1, ordering of values that may be long numbers |
 // | ORA_DEC(s)                   | a numeric literal too long for a double             |
+// | ORA_NUM_KEY(n)               | a key that sorts numbers of any form as numbers     |
 // | ORA_DAYS(n)                  | a number of days added to a date, as a double       |
 // | ORA_FIXED_CHAR(s, n)         | a value stored in CHAR(n): blank-padded, ORA-12899  |
 // | ORA_SUM(x) ORA_AVG(x)        | exact SUM / AVG, also as window functions           |

@@ -32,6 +32,14 @@ Emitted numberAsDays(Emitted n);
 // a [NOT] BETWEEN lo AND hi of three numbers, by the same rule.
 std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated);
 
+// An ORDER BY term (an expression of type `type`, or a select-list position
+// into `columns`, whose SQL `itemSql` holds when known) sorted through
+// ORA_NUM_KEY when it may hold numbers too long for a double, which SQLite
+// would put after every other number. A position in a compound query stays
+// as it is (SQLite takes only positions there).
+std::string numberSortTerm(const std::string& term, const OraType& type, const std::vector<std::string>* itemSql,
+                           const std::vector<ColumnDef>& columns);
+
 // The function an aggregate is written with: SUM of values that may hold a
 // fraction and every AVG use the exact ORA_SUM / ORA_AVG; MIN and MAX of
 // numbers that may be too long for a double ORA_MIN / ORA_MAX.
