@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang lld libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev sqlite3 unixodbc-dev unixodbc odbcinst libsqliteodbc
+  libsqlite3-dev sqlite3 libboost-dev unixodbc-dev unixodbc odbcinst libsqliteodbc
   postgresql odbc-postgresql
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -33,6 +33,7 @@ struct CatalogColumn {
     int precision = 0;
     int scale = 0;
     int size = 0;
+    bool fixed = false;  // CHAR(n): stored blank-padded, compared blank-padded
 };
 
 struct CatalogTable {

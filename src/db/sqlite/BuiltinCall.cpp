@@ -5,6 +5,7 @@
 #include "db/sqlite/OraDateFormat.h"
 #include "db/sqlite/OraCalendar.h"
 #include "db/sqlite/OraError.h"
+#include "db/sqlite/NumberStorage.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -36,7 +37,7 @@ bool BuiltinCall::anyNull() const {
 
 bool BuiltinCall::isText(int i) const {
     const int type = sqlite3_value_type(argv_[i]);
-    return type == SQLITE_TEXT || type == SQLITE_BLOB;
+    return type == SQLITE_TEXT || (type == SQLITE_BLOB && !isLongNumber(argv_[i]));
 }
 
 std::string BuiltinCall::text(int i) const {
@@ -47,12 +48,7 @@ std::string BuiltinCall::text(int i) const {
 }
 
 double BuiltinCall::number(int i) const {
-    if (isText(i)) {
-        // Blanks alone are not NULL in Oracle, and they are not a number either.
-        const auto value = parseNumber(text(i), numericChars());
-        if (!value) throwOra(1722, "invalid number");
-        return *value;
-    }
+    if (isText(i) || isLongNumber(argv_[i])) return decimal(i).toDouble();
     return sqlite3_value_double(argv_[i]);
 }
 
@@ -62,8 +58,14 @@ std::optional<int64_t> BuiltinCall::exactInteger(int i) const {
 }
 
 Decimal BuiltinCall::decimal(int i) const {
-    if (auto exact = exactInteger(i)) return Decimal::fromInt64(*exact);
-    return Decimal::fromDouble(number(i));
+    if (isText(i)) {
+        // Blanks alone are not NULL in Oracle, and they are not a number either.
+        const auto value = parseDecimal(text(i), numericChars());
+        if (!value) throwOra(1722, "invalid number");
+        return *value;
+    }
+    if (auto stored = storedDecimal(argv_[i])) return *stored;
+    return Decimal{};  // NULL
 }
 
 double BuiltinCall::date(int i) const {
@@ -92,14 +94,22 @@ void BuiltinCall::setNumber(double value) {
     if (!std::isfinite(value)) throwOra(1426, "numeric overflow");
     if (value == std::trunc(value) && std::fabs(value) < kExactLimit)
         return sqlite3_result_int64(ctx_, static_cast<int64_t>(value));
-    sqlite3_result_double(ctx_, value);
+    // The decimal of its 15 reliable digits, as every stored number is, so
+    // that it equals the literal it prints as.
+    resultDecimal(ctx_, Decimal::fromDouble(value));
 }
+
+void BuiltinCall::setDecimal(const Decimal& value) { resultDecimal(ctx_, value); }
 
 void BuiltinCall::setInteger(int64_t value) { sqlite3_result_int64(ctx_, value); }
 
 void BuiltinCall::setDate(double days) { sqlite3_result_double(ctx_, days); }
 
 void BuiltinCall::setValue(sqlite3_value* value) { sqlite3_result_value(ctx_, value); }
+
+void BuiltinCall::setBlob(const std::string& bytes) {
+    sqlite3_result_blob(ctx_, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
 
 }  // namespace norva::db::sqlite
 

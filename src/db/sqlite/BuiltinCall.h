@@ -32,6 +32,7 @@ public:
     std::string text(int i) const;
     // A number, with a text read as a number (ORA-01722 when it is not one).
     double number(int i) const;
+    // The same as an exact decimal: what the arithmetic works on.
     std::optional<int64_t> exactInteger(int i) const;  // INTEGER storage only
     Decimal decimal(int i) const;
     // A date, with a text read through the session's date format.
@@ -41,9 +42,11 @@ public:
     void setNull();
     void setText(const std::string& value);  // "" gives NULL
     void setNumber(double value);            // whole numbers as INTEGER
+    void setDecimal(const Decimal& value);   // in its stored form (NumberStorage.h)
     void setInteger(int64_t value);
     void setDate(double days);
     void setValue(sqlite3_value* value);
+    void setBlob(const std::string& bytes);
 
 private:
     sqlite3_context* ctx_;

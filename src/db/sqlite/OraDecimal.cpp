@@ -52,6 +52,15 @@ Decimal Decimal::fromInt64(int64_t value) {
     return d;
 }
 
+Decimal Decimal::fromParts(bool negative, std::string digits, int pointPos) {
+    Decimal d;
+    d.negative = negative;
+    d.digits = std::move(digits);
+    d.pointPos = pointPos;
+    d.normalize();
+    return d;
+}
+
 Decimal Decimal::truncated(int places) const {
     Decimal d = *this;
     int keep = pointPos + places;

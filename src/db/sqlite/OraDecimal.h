@@ -18,6 +18,8 @@ struct Decimal {
     // at which sums like 0.1 + 0.2 read back as the decimal the user wrote.
     static Decimal fromDouble(double value);
     static Decimal fromInt64(int64_t value);
+    // Digits as read (leading and trailing zeros allowed), normalized.
+    static Decimal fromParts(bool negative, std::string digits, int pointPos);
 
     bool isZero() const { return digits.empty(); }
     // Keeps `places` digits after the point (negative: rounds to tens,

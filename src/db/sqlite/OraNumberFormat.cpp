@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "db/NumberText.h"
 #include "db/sqlite/OraError.h"
+#include "db/sqlite/OraNumber.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -161,16 +161,12 @@ std::string applySign(const NumberModel& model, size_t leading, const std::strin
     return core;
 }
 
-// The canonical text as a double; a value beyond a double's range is
-// Oracle's numeric overflow.
-double canonicalValue(const std::string& canonical) {
-    double value = 0;
-    switch (parseDecimalPoint(canonical, value)) {
-    case ParsedNumber::Ok: return value;
-    case ParsedNumber::Overflow: throwOra(1426, "numeric overflow");
-    case ParsedNumber::NotANumber: break;
-    }
-    invalidNumber();
+// The canonical text as a NUMBER: 38 significant digits; beyond NUMBER's
+// range it is Oracle's numeric overflow.
+Decimal canonicalValue(const std::string& canonical) {
+    const auto value = decimalFromText(canonical);
+    if (!value) invalidNumber();
+    return toInputPrecision(*value);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -245,7 +241,7 @@ std::string formatNumber(const Decimal& n, const std::string& modelText,
     return applySign(model, leading, core, value.negative);
 }
 
-std::optional<double> parseNumber(const std::string& text, const NumericChars& nls) {
+std::optional<Decimal> parseDecimal(const std::string& text, const NumericChars& nls) {
     const std::string s = trimBlanks(text);
     if (s.empty()) return std::nullopt;
     std::string canonical;
@@ -253,7 +249,7 @@ std::optional<double> parseNumber(const std::string& text, const NumericChars& n
     return canonicalValue(canonical);
 }
 
-std::optional<double> parseNumberWithModel(const std::string& text, const std::string& modelText,
+std::optional<Decimal> parseDecimalWithModel(const std::string& text, const std::string& modelText,
                                            const NumericChars& nls) {
     const NumberModel model = parseModel(modelText);
     std::string s = trimBlanks(text);
@@ -291,8 +287,22 @@ std::optional<double> parseNumberWithModel(const std::string& text, const std::s
         !canonicalNumber(digits, point, canonical, &before, &after) ||
         before > model.integerDigits() || after > model.fractionDigits())
         invalidNumber();
-    const double value = canonicalValue(canonical);
-    return negative ? -value : value;
+    Decimal value = canonicalValue(canonical);
+    if (negative && !value.isZero()) value.negative = !value.negative;
+    return value;
+}
+
+std::optional<double> parseNumber(const std::string& text, const NumericChars& nls) {
+    const auto value = parseDecimal(text, nls);
+    if (!value) return std::nullopt;
+    return value->toDouble();
+}
+
+std::optional<double> parseNumberWithModel(const std::string& text, const std::string& model,
+                                           const NumericChars& nls) {
+    const auto value = parseDecimalWithModel(text, model, nls);
+    if (!value) return std::nullopt;
+    return value->toDouble();
 }
 
 }  // namespace norva::db::sqlite

@@ -26,10 +26,14 @@ std::string formatNumber(const Decimal& n, const std::string& model, const Numer
 // Text to number as Oracle reads it implicitly and in TO_NUMBER without a
 // model: blanks around, a sign, the session's decimal character, an
 // exponent. nullopt for an empty text (NULL); ORA-01722 when not a number.
+// The value keeps 38 significant digits; '1e400' raises ORA-01426.
+std::optional<Decimal> parseDecimal(const std::string& text, const NumericChars& nls);
 std::optional<double> parseNumber(const std::string& text, const NumericChars& nls);
 
 // TO_NUMBER(text, model): the model's group and decimal characters and sign
 // elements are accepted in the text; ORA-01722 when the text does not fit.
+std::optional<Decimal> parseDecimalWithModel(const std::string& text, const std::string& model,
+                                             const NumericChars& nls);
 std::optional<double> parseNumberWithModel(const std::string& text, const std::string& model,
                                            const NumericChars& nls);
 

@@ -4,6 +4,7 @@
 
 #include "db/DbError.h"
 #include "db/sqlite/BuiltinCall.h"
+#include "db/sqlite/NumberAggregates.h"
 #include "db/sqlite/ScalarSubquery.h"
 
 namespace norva::db::sqlite {
@@ -19,6 +20,7 @@ void registerOracleBuiltins(sqlite3* db, SessionState* state) {
         }
     }
     registerScalarSubquery(db);
+    registerNumberAggregates(db, state);
 }
 
 }  // namespace norva::db::sqlite

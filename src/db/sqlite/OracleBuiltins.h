@@ -37,6 +37,14 @@
 // | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
 // | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
 // | ORA_FIT_NUMBER(n, p, s)      | a value stored in NUMBER(p,s): rounded, ORA-01438   |
+// | ORA_ADD ORA_SUB ORA_MUL ORA_DIV(a, b) ORA_NEG(a) | exact decimal arithmetic        |
+// | ORA_CMP(a, b)                | -1/0/1, ordering of values that may be long numbers |
+// | ORA_DEC(s)                   | a numeric literal too long for a double             |
+// | ORA_NUM_KEY(n)               | a key that sorts numbers of any form as numbers     |
+// | ORA_DAYS(n)                  | a number of days added to a date, as a double       |
+// | ORA_FIXED_CHAR(s, n)         | a value stored in CHAR(n): blank-padded, ORA-12899  |
+// | ORA_SUM(x) ORA_AVG(x)        | exact SUM / AVG, also as window functions           |
+// | ORA_MIN(x) ORA_MAX(x)        | MIN / MAX of numbers that may be too long for a double |
 //
 // NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.

@@ -57,10 +57,12 @@ CatalogColumn SqliteCatalog::parseColumn(const std::string& name, const std::str
         c.type = DataType::Double;
     } else if (base == "VARCHAR2" || base == "VARCHAR" || base == "CHAR" || base == "CLOB" || base == "LONG") {
         c.type = DataType::AnsiString;
-        c.size = first;
+        c.size = base == "CHAR" && first == 0 ? 1 : first;  // CHAR alone is CHAR(1)
+        c.fixed = base == "CHAR";
     } else if (base == "NVARCHAR2" || base == "NCHAR" || base == "NCLOB") {
         c.type = DataType::WideString;
-        c.size = first;
+        c.size = base == "NCHAR" && first == 0 ? 1 : first;
+        c.fixed = base == "NCHAR";
     } else if (base == "DATE" || base.rfind("TIMESTAMP", 0) == 0) {
         c.type = DataType::DateTime;
     } else if (base == "BLOB" || base == "RAW" || base == "LONG RAW") {

@@ -64,6 +64,19 @@ void padBody(BuiltinCall& c) {
 
 void toCharTextBody(BuiltinCall& c) { c.setText(c.text(0)); }
 
+// A value stored in a CHAR(n) column: padded with blanks to n characters;
+// a longer one is refused (ORA-12899).
+void fixedCharBody(BuiltinCall& c) {
+    if (c.isNull(0)) return c.setNull();
+    const std::string value = c.text(0);
+    const int64_t size = c.integer(1);
+    const int64_t length = textLength(value);
+    if (length > size)
+        throwOra(12899, "value too large for column (actual: " + std::to_string(length) +
+                            ", maximum: " + std::to_string(size) + ")");
+    c.setText(padChars(value, size, " ", false));
+}
+
 // NVL with both arguments evaluated, as Oracle evaluates them: a second
 // argument that cannot be converted fails even when the first is not NULL.
 void nvlBody(BuiltinCall& c) { c.setValue(c.raw(c.isNull(0) ? 1 : 0)); }
@@ -86,6 +99,7 @@ const std::vector<BuiltinSpec>& textBuiltins() {
         {"ORA_LPAD", builtinEntry<padBody<true>, 2, 3>},
         {"ORA_RPAD", builtinEntry<padBody<false>, 2, 3>},
         {"ORA_TO_CHAR_TEXT", builtinEntry<toCharTextBody, 1, 1>},
+        {"ORA_FIXED_CHAR", builtinEntry<fixedCharBody, 2, 2>},
         {"ORA_NVL", builtinEntry<nvlBody, 2, 2>},
     };
     return specs;

@@ -1,9 +1,13 @@
 #include "db/sqlite/ValueBinding.h"
 
+#include <cmath>
 #include <limits>
 
 #include "db/DbError.h"
 #include "db/TextUtil.h"
+#include "db/sqlite/NumberStorage.h"
+#include "db/sqlite/OraError.h"
+#include "db/sqlite/OraNumber.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -82,7 +86,10 @@ void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value) {
     case VarKind::Single:
     case VarKind::Double:
     case VarKind::Currency:
-        sqlite3_bind_double(stmt, index, value.asDouble());
+        // A double becomes the NUMBER of its 15 reliable digits, as stored
+        // values are, so 0.1 + 0.2 computed by a client equals a stored 0.3.
+        if (!std::isfinite(value.asDouble())) throwOra(1426, "numeric overflow");
+        bindDecimal(stmt, index, Decimal::fromDouble(value.asDouble()));
         return;
     case VarKind::UInt64:
         if (value.asDouble() > static_cast<double>(std::numeric_limits<int64_t>::max())) {
@@ -130,8 +137,13 @@ Variant variantFromSqlite(sqlite3_value* value, DataType columnType) {
     case SQLITE_FLOAT:
         if (isDateType(columnType)) return Variant::fromDateTime(DateTime{sqlite3_value_double(value)});
         return Variant::fromDouble(sqlite3_value_double(value));
-    case SQLITE_TEXT:
-    case SQLITE_BLOB: {
+    case SQLITE_BLOB:
+        // Too long for a double: the exact digits, as TO_CHAR writes them with
+        // '.' for the point, so no digit is lost on the way to the client.
+        if (auto exact = isLongNumber(value) ? storedDecimal(value) : std::nullopt)
+            return Variant::fromAnsiString(decimalToText(*exact));
+        [[fallthrough]];
+    case SQLITE_TEXT: {
         const int size = sqlite3_value_bytes(value);
         if (size == 0) return Variant::null();
         const char* data = static_cast<const char*>(sqlite3_value_blob(value));

@@ -1,5 +1,6 @@
 #include <cctype>
 
+#include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
 
@@ -73,7 +74,7 @@ Emitted convertTo(Emitted e, const OraType& target) {
 }
 
 Emitted storedAs(Emitted e, const OraType& column) {
-    e = convertTo(std::move(e), column);
+    e = storedAsChar(convertTo(std::move(e), column), column);
     if (column.isNumber() && column.precision > 0 && e.type.family != OraType::Family::Null) {
         e.sql = "ORA_FIT_NUMBER(" + e.sql + ", " + std::to_string(column.precision) + ", " +
                 std::to_string(column.scale) + ")";

@@ -4,6 +4,7 @@
 #include "db/sqlite/bridge/Builtins.h"
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -179,8 +180,8 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     case B::Emit::Aggregate:
     case B::Emit::Ranking: {
         std::string inner = e.star ? "*" : (e.distinct ? "DISTINCT " : "") + joinSql(args);
-        out.sql = std::string(b.sqlName) + "(" + inner + ")";
-        if (b.name == "SUM" && !args.empty() && args[0].type.integral) out.type = OraType::wholeNumber();
+        out.sql = aggregateFunction(b.name, b.sqlName, args) + "(" + inner + ")";
+        if (b.name == "SUM" && !args.empty() && args[0].type.integral) out.type = wholeSumType(args[0].type);
         if (e.window) {
             bool safe = true;
             out.sql += " OVER (" + window(*e.window, ctx, safe) + ")";

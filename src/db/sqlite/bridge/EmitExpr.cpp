@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -72,12 +74,13 @@ Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
 Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     switch (e.kind) {
     case Kind::Column: return column(e, ctx);
-    case Kind::Number: {
-        std::string text = e.text.front() == '.' ? "0" + e.text : e.text;
-        bool whole = text.find_first_of(".eE") == std::string::npos;
-        return constant(text, whole ? OraType::wholeNumber() : OraType::number());
+    case Kind::Number: return numberLiteral(e.text);
+    case Kind::String: {
+        // A text literal is a CHAR in Oracle.
+        OraType type = OraType::text(utf8Length(e.text));
+        type.fixed = true;
+        return constant(quoteLiteral(e.text), type);
     }
-    case Kind::String: return constant(quoteLiteral(e.text), OraType::text(utf8Length(e.text)));
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
         return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
@@ -89,7 +92,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
             return a;
         }
         a = toNumber(std::move(a));
-        if (e.op == "-") a.sql = "-(" + a.sql + ")";
+        if (e.op == "-") a = numberNegation(std::move(a));
         return a;
     }
     case Kind::Binary: return binary(e, ctx);
@@ -140,8 +143,9 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
             hi = convertTo(std::move(hi), target);
         }
         Emitted r;
-        r.sql = "(" + a.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " +
-                hi.sql + ")";
+        r.sql = target.isNumber() ? numberBetween(a, lo, hi, e.negated)
+                                  : "(" + a.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql +
+                                        " AND " + hi.sql + ")";
         r.groupSafe = a.groupSafe && lo.groupSafe && hi.groupSafe;
         r.aggregate = a.aggregate || lo.aggregate || hi.aggregate;
         return r;
@@ -261,7 +265,9 @@ Emitted Emitter::comparison(const std::string& op, Emitted a, Emitted b) {
     else if (a.type.isNumber() && b.type.isDate()) toNumber(b);
     else if (a.type.isDate() && b.type.isNumber()) toDate(b);
     Emitted r;
-    r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    if (a.type.isNumber() && b.type.isNumber()) r.sql = numberComparison(op, a, b);
+    else if (comparesBlankPadded(a, b)) r.sql = charComparison(op, a, b);
+    else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
     r.groupSafe = a.groupSafe && b.groupSafe;
     r.aggregate = a.aggregate || b.aggregate;
     return r;
@@ -286,24 +292,16 @@ Emitted Emitter::arithmetic(const std::string& op, Emitted a, Emitted b) {
             r.type = OraType::number();
         } else {
             if (dateB && op == "-") fail(932, "inconsistent datatypes: expected DATE got NUMBER");
-            if (dateA) b = toNumber(std::move(b));
-            else a = toNumber(std::move(a));
+            if (dateA) b = numberAsDays(toNumber(std::move(b)));
+            else a = numberAsDays(toNumber(std::move(a)));
             r.type = OraType::date();
         }
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
         return r;
     }
-    bool whole = a.type.integral && b.type.integral;
     a = toNumber(std::move(a));
     b = toNumber(std::move(b));
-    if (op == "/") {
-        r.sql = "ORA_DIV(" + a.sql + ", " + b.sql + ")";
-        r.type = OraType::number();
-        return r;
-    }
-    r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-    r.type = whole ? OraType::wholeNumber() : OraType::number();
-    return r;
+    return numberArithmetic(op, std::move(a), std::move(b));
 }
 
 Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {

@@ -1,5 +1,6 @@
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/NumberOps.h"
 #include "db/sqlite/bridge/OuterJoin.h"
 
 namespace norva::db::sqlite::bridge {
@@ -84,6 +85,7 @@ std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut
     for (size_t k = 0; k < items.size(); ++k) {
         const Expr& e = *items[k].expr;
         std::string term;
+        OraType termType;
         if (e.kind == Expr::Kind::Number) {
             long pos = std::strtol(e.text.c_str(), nullptr, 10);
             if (pos < 1 || pos > long(columns.size())) {
@@ -109,8 +111,10 @@ std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut
             if (term.empty()) {
                 if (blk->distinct) fail(1791, "not a SELECTed expression");
                 term = o.sql;
+                termType = o.type;
             }
         }
+        term = numberSortTerm(term, termType, blk ? &blk->itemSql : nullptr, columns);
         out += (k ? ", " : "") + orderTerm(items[k], term);
     }
     return out;

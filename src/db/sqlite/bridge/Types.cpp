@@ -9,7 +9,11 @@ using Family = OraType::Family;
 OraType fromCatalog(const CatalogColumn& column) {
     switch (column.type) {
     case DataType::AnsiString:
-    case DataType::WideString: return OraType::text(column.size);
+    case DataType::WideString: {
+        OraType t = OraType::text(column.size);
+        t.fixed = column.fixed;
+        return t;
+    }
     case DataType::Date:
     case DataType::DateTime:
     case DataType::DateTimeStamp: return OraType::date();
@@ -88,6 +92,10 @@ OraType unify(const OraType& a, const OraType& b) {
     OraType r = a;
     if (a.isText()) {
         r.size = (a.size == 0 || b.size == 0) ? 0 : std::max(a.size, b.size);
+        // CHAR only when every value has the same length, so that values
+        // compare as a CHAR column's padded ones do; CHARs of different
+        // lengths (CASE 'a' ... 'bb') are not padded to the longest here.
+        r.fixed = a.fixed && b.fixed && a.size == b.size;
     } else if (a.isNumber()) {
         if (a.precision != b.precision || a.scale != b.scale) {
             r = OraType::number();

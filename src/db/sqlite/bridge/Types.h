@@ -14,6 +14,7 @@ struct OraType {
     int scale = 0;
     bool integral = false;  // Number known to hold whole values (COUNT, 1, ...)
     int size = 0;           // Text: characters, 0 = unknown
+    bool fixed = false;     // Text: CHAR (a column or a literal), compared blank-padded
 
     bool isNumber() const { return family == Family::Number; }
     bool isText() const { return family == Family::Text; }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/sqlite/bridge/Emitter.h"
+
+namespace norva::db::sqlite::bridge {
+
+// How NUMBER expressions are written so that they follow Oracle's decimal
+// arithmetic (see NumberStorage.h for the stored forms). Values known to be
+// 64-bit integers keep SQLite's own operators; values that may hold a
+// fraction or more digits go through the exact ORA_* functions.
+
+// A numeric literal as written in the statement.
+Emitted numberLiteral(const std::string& text);
+
+// a op b for + - * / of two numbers (both already converted to NUMBER).
+Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b);
+Emitted numberNegation(Emitted a);
+
+// The SQL of a comparison of two numbers: = and <> stay plain (each value
+// has a single stored form), ordering goes through ORA_CMP unless both sides
+// are sure to be INTEGER or REAL.
+std::string numberComparison(const std::string& op, const Emitted& a, const Emitted& b);
+
+// A number of days added to or taken from a date: dates are doubles in
+// SQLite, so a number that may be long is turned into one.
+Emitted numberAsDays(Emitted n);
+
+// a [NOT] BETWEEN lo AND hi of three numbers, by the same rule.
+std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated);
+
+// An ORDER BY term (an expression of type `type`, or a select-list position
+// into `columns`, whose SQL `itemSql` holds when known) sorted through
+// ORA_NUM_KEY when it may hold numbers too long for a double, which SQLite
+// would put after every other number. A position in a compound query stays
+// as it is (SQLite takes only positions there).
+std::string numberSortTerm(const std::string& term, const OraType& type, const std::vector<std::string>* itemSql,
+                           const std::vector<ColumnDef>& columns);
+
+// The function an aggregate is written with: SUM of values that may hold a
+// fraction and every AVG use the exact ORA_SUM / ORA_AVG; MIN and MAX of
+// numbers that may be too long for a double ORA_MIN / ORA_MAX.
+std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
+                              const std::vector<Emitted>& args);
+
+// The type of SUM over whole numbers of type `arg`: 64-bit integers sum to
+// one (SQLite's SUM), wider ones to a whole NUMBER that may be long.
+OraType wholeSumType(const OraType& arg);
+
+}  // namespace norva::db::sqlite::bridge
