@@ -157,9 +157,15 @@ TEST(Errors, HostileInputEndsInDbError) {
         try {
             translate(in, catalog);
             ADD_FAILURE() << "accepted input of " << in.size() << " bytes";
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            // Always one of Oracle's own codes, never an internal error.
+            EXPECT_GT(e.oraCode(), 0) << e.what();
+            EXPECT_NE(e.oraCode(), 600) << e.what();
         }
     }
+    // Nesting beyond the parser's bound is Oracle's "expression level is too deep".
+    EXPECT_EQ(codeOf(inputs[0]), 3095);
+    EXPECT_EQ(codeOf(inputs[1]), 3095);
 }
 
 TEST(Errors, DeepButBoundedExpressionsStillTranslate) {

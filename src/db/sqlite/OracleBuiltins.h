@@ -37,6 +37,11 @@
 // | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
 // | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
 // | ORA_FIT_NUMBER(n, p, s)      | a value stored in NUMBER(p,s): rounded, ORA-01438   |
+// | ORA_CHR(n) ORA_TRANSLATE(s, from, to) ORA_SQRT ORA_LN ORA_EXP                       |
+// | ORA_TRIM_FROM(s, c, mode)    | TRIM(LEADING|TRAILING|BOTH c FROM s), mode L/T/B    |
+// | ORA_CAST_TEXT(s, n, fixed)   | CAST to VARCHAR2(n)/CHAR(n): ORA-25137 when longer  |
+// | ORA_TO_CHAR_NUM_NLS(n, f, p) | TO_CHAR(n, f, 'NLS_NUMERIC_CHARACTERS=...')         |
+// | ORA_LISTAGG(v, d, k, f, ...) | LISTAGG aggregate, sorted by its keys (ORA-01489)   |
 //
 // NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.
