@@ -4,8 +4,11 @@
 
 #include <random>
 
+#include <sqlite3.h>
+
 #include "TestCatalog.h"
 #include "db/DbError.h"
+#include "db/sqlite/ErrorMapping.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
@@ -182,6 +185,21 @@ TEST(Errors, InListLimitIsOracles) {
     for (int k = 1; k < 1000; ++k) list += ",1";
     EXPECT_EQ(codeOf("SELECT 1 FROM DUAL WHERE 1 IN (" + list + ")"), -1);
     EXPECT_EQ(codeOf("SELECT 1 FROM DUAL WHERE 1 IN (" + list + ",1)"), 1795);
+}
+
+// SQLite's whole-number SUM stops at 64 bits: the overflow reaches the user
+// as Oracle's numeric overflow, not as an internal error.
+TEST(Errors, SqliteOverflowIsOraclesNumericOverflow) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (9223372036854775807), (1)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT SUM(x) FROM t", -1, &stmt, nullptr), SQLITE_OK);
+    const int rc = sqlite3_step(stmt);
+    EXPECT_EQ(rc, SQLITE_ERROR);
+    EXPECT_EQ(oracleErrorFor(db, rc).oraCode(), 1426);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 }  // namespace
