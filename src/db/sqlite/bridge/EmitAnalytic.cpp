@@ -61,7 +61,7 @@ Emitted Emitter::navigation(const Expr& e, const Builtin& b, std::vector<Emitted
 // ROWS|RANGE BETWEEN start AND end, checked as Oracle checks it: a frame
 // needs ORDER BY, cannot end before it starts, and a RANGE offset needs
 // exactly one sort key.
-std::string Emitter::frame(const WindowSpec& w) {
+std::string Emitter::frame(const WindowSpec& w, const Ctx& ctx) {
     if (w.orderBy.empty()) fail(30485, "missing ORDER BY expression in the window specification");
     const WindowFrame& f = *w.frame;
     using K = FrameBound::Kind;
@@ -69,7 +69,12 @@ std::string Emitter::frame(const WindowSpec& w) {
         position(f.start.kind) > position(f.end.kind)) {
         invalidFrame();
     }
-    if (!f.rows && (f.start.offset || f.end.offset) && w.orderBy.size() != 1) invalidFrame();
+    if (!f.rows && (f.start.offset || f.end.offset)) {
+        // A RANGE offset is a distance along one numeric or date sort key.
+        if (w.orderBy.size() != 1) invalidFrame();
+        const OraType key = expr(*w.orderBy[0].expr, ctx).type;
+        if (key.isKnown() && !key.isNumber() && !key.isDate()) invalidFrame();
+    }
     auto bound = [&](const FrameBound& b) -> std::string {
         switch (b.kind) {
         case K::UnboundedPreceding: return "UNBOUNDED PRECEDING";

@@ -222,7 +222,7 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
         safe = safe && o.groupSafe;
         out += (k ? ", " : (out.empty() ? "ORDER BY " : " ORDER BY ")) + orderTerm(w.orderBy[k], o.sql);
     }
-    if (w.frame) out += frame(w);
+    if (w.frame) out += frame(w, ctx);
     return out;
 }
 

@@ -136,7 +136,7 @@ private:
     Emitted navigation(const Expr& e, const struct Builtin& b, std::vector<Emitted> args, const Ctx& ctx);
     Emitted pseudoColumn(const Expr& e, const Ctx& ctx);
     std::string window(const WindowSpec& w, const Ctx& ctx, bool& safe);
-    std::string frame(const WindowSpec& w);
+    std::string frame(const WindowSpec& w, const Ctx& ctx);
     std::string bind(const std::string& name);
     OraType bindType(const std::string& name) const;
 
