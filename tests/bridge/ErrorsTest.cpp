@@ -187,6 +187,35 @@ TEST(Errors, InListLimitIsOracles) {
     EXPECT_EQ(codeOf("SELECT 1 FROM DUAL WHERE 1 IN (" + list + ",1)"), 1795);
 }
 
+// What the stand-in does not run is refused as unimplemented, and the
+// message names the construct rather than some word after it.
+TEST(Errors, UnimplementedConstructsAreNamed) {
+    struct Case {
+        const char* sql;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM norva.clausula_in PIVOT (SUM(numero) FOR chave IN (1))", "PIVOT"},
+        {"MERGE INTO norva.clausula_in USING dual ON (1 = 1) WHEN MATCHED THEN UPDATE SET numero = 1", "MERGE"},
+        {"SELECT chave FROM norva.clausula_in CONNECT BY PRIOR chave = numero", "CONNECT BY"},
+        {"SELECT 1 FROM norva.clausula_in a RIGHT JOIN norva.clausula_in b ON a.chave = b.chave", "RIGHT JOIN"},
+        {"SELECT chave FROM norva.clausula_in OFFSET 2 ROWS", "OFFSET"},
+        {"SELECT chave FROM norva.clausula_in GROUP BY CUBE (chave)", "CUBE"},
+        {"SELECT chave FROM norva.clausula_in MODEL DIMENSION BY (chave) MEASURES (numero) RULES ()", "MODEL"},
+        {"SELECT CAST(1 AS TIMESTAMP) FROM dual", "TIMESTAMP"},
+        {"SELECT 1 FROM norva.clausula_in WHERE ROWNUM + 1 = 2", "ROWNUM"},
+        {"SELECT chave FROM norva.clausula_in WHERE ROWNUM <= chave", "ROWNUM"},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(codeOf(c.sql, &message), 3001) << c.sql;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    }
+    // (+) inside ANY/ALL is refused as inside IN.
+    EXPECT_EQ(codeOf("SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = ANY (b.chave, 1)"),
+              1719);
+}
+
 // SQLite's whole-number SUM stops at 64 bits: the overflow reaches the user
 // as Oracle's numeric overflow, not as an internal error.
 TEST(Errors, SqliteOverflowIsOraclesNumericOverflow) {

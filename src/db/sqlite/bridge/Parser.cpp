@@ -357,6 +357,12 @@ private:
             if (peekWord(word)) unimplemented(word);
         }
         if (peekWord("AS") && peekWord("OF", 1)) unimplemented("flashback query (AS OF)");
+        // MODEL right after a table would otherwise read as its alias.
+        if (peekWord("MODEL")) {
+            for (const char* w : {"IGNORE", "KEEP", "UNIQUE", "RETURN", "REFERENCE", "MAIN", "PARTITION", "DIMENSION"}) {
+                if (peekWord(w, 1)) unimplemented("MODEL");
+            }
+        }
         if (peekWord("VERSIONS") && peekWord("BETWEEN", 1)) unimplemented("flashback query (VERSIONS)");
         if (peekWord("PARTITION") && peek(1).isSymbol("(")) unimplemented("partition-extended table name");
         if (peekWord("FETCH") && (peekWord("FIRST", 1) || peekWord("NEXT", 1))) unimplemented("row limiting clause (FETCH)");
