@@ -107,5 +107,18 @@ TEST(OracleAnswers, EveryCaseAnswersAsOracle) {
     }
 }
 
+// ROWNUM's bound may be a bind: it is read once for the whole query.
+TEST(OracleAnswers, RownumBoundByABind) {
+    TestDb db;
+    db.run("INSERT INTO norva.clausula_in (chave) VALUES (1)");
+    db.run("INSERT INTO norva.clausula_in (chave) VALUES (2)");
+    db.run("INSERT INTO norva.clausula_in (chave) VALUES (3)");
+    const std::string sql = "SELECT COUNT(*) FROM norva.clausula_in WHERE ROWNUM <= :n";
+    EXPECT_EQ(db.run(sql, {{"N", "2"}}), (std::vector<TestDb::Row>{{"2"}}));
+    EXPECT_EQ(db.run(sql, {{"N", "'2'"}}), (std::vector<TestDb::Row>{{"2"}}));
+    EXPECT_EQ(db.run(sql, {{"N", "NULL"}}), (std::vector<TestDb::Row>{{"0"}}));
+    EXPECT_EQ(db.run(sql, {{"N", "1e30"}}), (std::vector<TestDb::Row>{{"3"}}));
+}
+
 }  // namespace
 }  // namespace norva::db::sqlite::testing
