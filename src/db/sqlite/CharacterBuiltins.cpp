@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "db/sqlite/BuiltinCall.h"
+#include "db/sqlite/OraDateFormat.h"
 #include "db/sqlite/OraText.h"
 
 namespace norva::db::sqlite {
@@ -85,46 +86,72 @@ std::string upperAscii(std::string s) {
     return s;
 }
 
-// 'NLS_NUMERIC_CHARACTERS = '',.''' and the like: the decimal and group
-// characters this one call uses.
-NumericChars numericCharsFrom(const std::string& params, NumericChars chars) {
-    const auto invalid = [] { throwOra(12702, "invalid NLS parameter string used in SQL function"); };
+[[noreturn]] void invalidNlsParameters() { throwOra(12702, "invalid NLS parameter string used in SQL function"); }
+
+// "NLS_NUMERIC_CHARACTERS = ',.' NLS_DATE_LANGUAGE = AMERICAN": each
+// name (upper case) with its value, quoted or up to the next blank.
+std::vector<std::pair<std::string, std::string>> nlsParameters(const std::string& params) {
+    std::vector<std::pair<std::string, std::string>> out;
     size_t i = 0;
+    const auto blank = [&](size_t k) { return std::isspace(static_cast<unsigned char>(params[k])); };
     const auto skipBlanks = [&] {
-        while (i < params.size() && std::isspace(static_cast<unsigned char>(params[i]))) ++i;
+        while (i < params.size() && blank(i)) ++i;
     };
     while (true) {
         skipBlanks();
-        if (i >= params.size()) return chars;
+        if (i >= params.size()) return out;
         const size_t nameStart = i;
-        while (i < params.size() && params[i] != '=' && !std::isspace(static_cast<unsigned char>(params[i]))) ++i;
+        while (i < params.size() && params[i] != '=' && !blank(i)) ++i;
         const std::string name = upperAscii(params.substr(nameStart, i - nameStart));
         skipBlanks();
-        if (i >= params.size() || params[i] != '=') invalid();
+        if (i >= params.size() || params[i] != '=') invalidNlsParameters();
         ++i;
         skipBlanks();
         std::string value;
         if (i < params.size() && params[i] == '\'') {
             const size_t close = params.find('\'', i + 1);
-            if (close == std::string::npos) invalid();
+            if (close == std::string::npos) invalidNlsParameters();
             value = params.substr(i + 1, close - i - 1);
             i = close + 1;
         } else {
             const size_t start = i;
-            while (i < params.size() && !std::isspace(static_cast<unsigned char>(params[i]))) ++i;
+            while (i < params.size() && !blank(i)) ++i;
             value = params.substr(start, i - start);
         }
+        out.emplace_back(name, value);
+    }
+}
+
+// The decimal and group characters one TO_CHAR call uses.
+NumericChars numericCharsFrom(const std::string& params, NumericChars chars) {
+    for (const auto& [name, value] : nlsParameters(params)) {
         if (name == "NLS_NUMERIC_CHARACTERS") {
-            const auto bad = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == '+' || ch == '-' || ch == '<' || ch == '>'; };
-            if (value.size() != 2 || value[0] == value[1] || bad(value[0]) || bad(value[1])) invalid();
+            const auto bad = [](char ch) {
+                return std::isdigit(static_cast<unsigned char>(ch)) || ch == '+' || ch == '-' || ch == '<' || ch == '>';
+            };
+            if (value.size() != 2 || value[0] == value[1] || bad(value[0]) || bad(value[1])) invalidNlsParameters();
             chars.decimal = value[0];
             chars.group = value[1];
         } else if (name == "NLS_CURRENCY" || name == "NLS_ISO_CURRENCY" || name == "NLS_DUAL_CURRENCY") {
             throwOra(3001, "unimplemented feature: " + name);
         } else {
-            invalid();
+            invalidNlsParameters();
         }
     }
+    return chars;
+}
+
+// Dates are written with English names; a call asking for another language
+// is refused rather than answered in the wrong one.
+void toCharDateNlsBody(BuiltinCall& c) {
+    if (c.anyNull()) return c.setNull();
+    for (const auto& [name, value] : nlsParameters(c.text(2))) {
+        if (name != "NLS_DATE_LANGUAGE") invalidNlsParameters();
+        const std::string language = upperAscii(value);
+        if (language != "AMERICAN" && language != "ENGLISH")
+            throwOra(3001, "unimplemented feature: NLS_DATE_LANGUAGE " + language);
+    }
+    c.setText(formatDate(c.date(0), c.text(1)));
 }
 
 void toCharNumNlsBody(BuiltinCall& c) {
@@ -141,6 +168,7 @@ const std::vector<BuiltinSpec>& characterBuiltins() {
         {"ORA_TRIM_FROM", builtinEntry<trimFromBody, 3, 3>},
         {"ORA_CAST_TEXT", builtinEntry<castTextBody, 3, 3>},
         {"ORA_TO_CHAR_NUM_NLS", builtinEntry<toCharNumNlsBody, 3, 3>},
+        {"ORA_TO_CHAR_DATE_NLS", builtinEntry<toCharDateNlsBody, 3, 3>},
     };
     return specs;
 }

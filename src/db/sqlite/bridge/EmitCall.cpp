@@ -148,8 +148,8 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         if (fn == "ORA_TO_CHAR_TEXT" && args.size() > 1) fn = "ORA_TO_CHAR_NUM";
         if (args.size() == 3) {
             // The third argument sets NLS parameters for this call only.
-            if (fn != "ORA_TO_CHAR_NUM") fail(3001, "unimplemented feature: TO_CHAR of a date with NLS parameters");
-            fn = "ORA_TO_CHAR_NUM_NLS";
+            if (fn == "ORA_TO_CHAR_TEXT") fail(939, "too many arguments for function");
+            fn += "_NLS";
             args[2] = toText(std::move(args[2]));
         }
         if (fn == "ORA_TO_CHAR_TEXT") {
