@@ -4,8 +4,11 @@
 
 #include <random>
 
+#include <sqlite3.h>
+
 #include "TestCatalog.h"
 #include "db/DbError.h"
+#include "db/sqlite/ErrorMapping.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
@@ -157,9 +160,15 @@ TEST(Errors, HostileInputEndsInDbError) {
         try {
             translate(in, catalog);
             ADD_FAILURE() << "accepted input of " << in.size() << " bytes";
-        } catch (const DbError&) {
+        } catch (const DbError& e) {
+            // Always one of Oracle's own codes, never an internal error.
+            EXPECT_GT(e.oraCode(), 0) << e.what();
+            EXPECT_NE(e.oraCode(), 600) << e.what();
         }
     }
+    // Nesting beyond the parser's bound is Oracle's "expression level is too deep".
+    EXPECT_EQ(codeOf(inputs[0]), 3095);
+    EXPECT_EQ(codeOf(inputs[1]), 3095);
 }
 
 TEST(Errors, DeepButBoundedExpressionsStillTranslate) {
@@ -176,6 +185,50 @@ TEST(Errors, InListLimitIsOracles) {
     for (int k = 1; k < 1000; ++k) list += ",1";
     EXPECT_EQ(codeOf("SELECT 1 FROM DUAL WHERE 1 IN (" + list + ")"), -1);
     EXPECT_EQ(codeOf("SELECT 1 FROM DUAL WHERE 1 IN (" + list + ",1)"), 1795);
+}
+
+// What the stand-in does not run is refused as unimplemented, and the
+// message names the construct rather than some word after it.
+TEST(Errors, UnimplementedConstructsAreNamed) {
+    struct Case {
+        const char* sql;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM norva.clausula_in PIVOT (SUM(numero) FOR chave IN (1))", "PIVOT"},
+        {"MERGE INTO norva.clausula_in USING dual ON (1 = 1) WHEN MATCHED THEN UPDATE SET numero = 1", "MERGE"},
+        {"SELECT chave FROM norva.clausula_in CONNECT BY PRIOR chave = numero", "CONNECT BY"},
+        {"SELECT 1 FROM norva.clausula_in a RIGHT JOIN norva.clausula_in b ON a.chave = b.chave", "RIGHT JOIN"},
+        {"SELECT chave FROM norva.clausula_in OFFSET 2 ROWS", "OFFSET"},
+        {"SELECT chave FROM norva.clausula_in GROUP BY CUBE (chave)", "CUBE"},
+        {"SELECT chave FROM norva.clausula_in MODEL DIMENSION BY (chave) MEASURES (numero) RULES ()", "MODEL"},
+        {"SELECT CAST(1 AS TIMESTAMP) FROM dual", "TIMESTAMP"},
+        {"SELECT 1 FROM norva.clausula_in WHERE ROWNUM + 1 = 2", "ROWNUM"},
+        {"SELECT chave FROM norva.clausula_in WHERE ROWNUM <= chave", "ROWNUM"},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(codeOf(c.sql, &message), 3001) << c.sql;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    }
+    // (+) inside ANY/ALL is refused as inside IN.
+    EXPECT_EQ(codeOf("SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = ANY (b.chave, 1)"),
+              1719);
+}
+
+// SQLite's whole-number SUM stops at 64 bits: the overflow reaches the user
+// as Oracle's numeric overflow, not as an internal error.
+TEST(Errors, SqliteOverflowIsOraclesNumericOverflow) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (9223372036854775807), (1)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT SUM(x) FROM t", -1, &stmt, nullptr), SQLITE_OK);
+    const int rc = sqlite3_step(stmt);
+    EXPECT_EQ(rc, SQLITE_ERROR);
+    EXPECT_EQ(oracleErrorFor(db, rc).oraCode(), 1426);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
 }  // namespace

@@ -79,5 +79,7 @@ struct BuiltinSpec {
 const std::vector<BuiltinSpec>& textBuiltins();
 const std::vector<BuiltinSpec>& numberBuiltins();
 const std::vector<BuiltinSpec>& dateBuiltins();
+const std::vector<BuiltinSpec>& characterBuiltins();
+const std::vector<BuiltinSpec>& mathBuiltins();
 
 }  // namespace norva::db::sqlite

@@ -96,6 +96,9 @@ DbError oracleErrorFor(sqlite3* db, int rc) {
     if (contains(message, "no such column") || contains(message, "no such function"))
         return DbError(904, "invalid identifier");
     if (contains(message, "syntax error")) return DbError(900, "invalid SQL statement");
+    // SQLite's whole-number SUM stops at 64 bits where Oracle's NUMBER goes
+    // on: an overflow is refused as one, never an internal error.
+    if (contains(message, "integer overflow")) return DbError(1426, "numeric overflow");
     return DbError(600, "internal error code, arguments: [stand-in], [" + message + "]");
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 enum class El {
     YYYY, YYY, YY, Y, RRRR, RR, MM, MON, MONTH, DD, DDD, D, DY, DAY,
-    HH, HH24, MI, SS, SSSSS, AM, AMDOT, Q, J, WW, W, Punct, Literal
+    HH, HH24, MI, SS, SSSSS, AM, AMDOT, Q, J, WW, IW, W, Punct, Literal
 };
 
 enum class LetterCase { Upper, Capital, Lower };
@@ -36,7 +36,8 @@ const Spelling kSpellings[] = {
     {"YYY", El::YYY},    {"DDD", El::DDD},    {"DAY", El::DAY},     {"MON", El::MON},
     {"AM", El::AM},      {"PM", El::AM},      {"YY", El::YY},       {"RR", El::RR},
     {"MM", El::MM},      {"DD", El::DD},      {"DY", El::DY},       {"HH", El::HH},
-    {"MI", El::MI},      {"SS", El::SS},      {"WW", El::WW},       {"Y", El::Y},
+    {"MI", El::MI},      {"SS", El::SS},      {"WW", El::WW},       {"IW", El::IW},
+    {"Y", El::Y},
     {"D", El::D},        {"Q", El::Q},        {"J", El::J},         {"W", El::W},
 };
 
@@ -139,6 +140,28 @@ std::string name(const char* full, bool abbreviated, bool fill, LetterCase lette
 
 long long julianDay(double days) { return static_cast<long long>(std::floor(days + 1e-9)) + 2415019; }
 
+// Monday 1 ... Sunday 7.
+int isoWeekday(double days) { return dayOfWeek(days) == 1 ? 7 : dayOfWeek(days) - 1; }
+
+// ISO weeks of a year: 53 when it starts on a Thursday, or on a Wednesday
+// in a leap year; 52 otherwise.
+int isoWeeksIn(int year) {
+    DateParts jan1;
+    jan1.year = year;
+    const int weekday = isoWeekday(joinDays(jan1));
+    return (weekday == 4 || (weekday == 3 && isLeapYear(year))) ? 53 : 52;
+}
+
+// ISO 8601 week: weeks start on Monday, week 1 holds the year's first
+// Thursday, so the first and last days of a year may belong to the
+// neighbouring year's weeks.
+int isoWeek(double days, const DateParts& p) {
+    const int week = (dayOfYear(p) - isoWeekday(days) + 10) / 7;
+    if (week < 1) return isoWeeksIn(p.year - 1);
+    if (week > isoWeeksIn(p.year)) return 1;
+    return week;
+}
+
 }  // namespace
 
 std::string formatDate(double days, const std::string& model) {
@@ -170,6 +193,7 @@ std::string formatDate(double days, const std::string& model) {
         case El::Q: out += number((p.month - 1) / 3 + 1, 1, f); break;
         case El::J: out += number(julianDay(days), 7, f); break;
         case El::WW: out += number((dayOfYear(p) - 1) / 7 + 1, 2, f); break;
+        case El::IW: out += number(isoWeek(days, p), 2, f); break;
         case El::W: out += number((p.day - 1) / 7 + 1, 1, f); break;
         case El::Punct: case El::Literal: out += e.text; break;
         }
@@ -298,7 +322,7 @@ void readElement(const std::vector<Element>& model, size_t k, DateTextReader& in
         case El::SS: f.second = iv; break;
         case El::SSSSS: f.secondsOfDay = iv; break;
         case El::J: f.julian = v; break;
-        default: break;  // D, Q, WW, W: read and not used to build the date
+        default: break;  // D, Q, WW, IW, W: read and not used to build the date
         }
         return;
     }

@@ -7,7 +7,7 @@ namespace norva::db::sqlite {
 
 // TO_CHAR(date, model) with Oracle's date elements (YYYY YYY YY Y RRRR RR MM
 // MON MONTH DD DDD D DY DAY HH HH12 HH24 MI SS SSSSS AM PM A.M. P.M. Q J WW
-// W), FM, punctuation and "quoted text". Month and day names are English, in
+// IW W), FM, punctuation and "quoted text". Month and day names are English, in
 // the letter case the element is written in ("Mon" gives "Jan"). An unknown
 // element raises ORA-01821.
 std::string formatDate(double days, const std::string& model);

@@ -45,6 +45,12 @@
 // | ORA_FIXED_CHAR(s, n)         | a value stored in CHAR(n): blank-padded, ORA-12899  |
 // | ORA_SUM(x) ORA_AVG(x)        | exact SUM / AVG, also as window functions           |
 // | ORA_MIN(x) ORA_MAX(x)        | MIN / MAX of numbers that may be too long for a double |
+// | ORA_CHR(n) ORA_TRANSLATE(s, from, to) ORA_SQRT ORA_LN ORA_EXP                       |
+// | ORA_TRIM_FROM(s, c, mode)    | TRIM(LEADING|TRAILING|BOTH c FROM s), mode L/T/B    |
+// | ORA_CAST_TEXT(s, n, fixed)   | CAST to VARCHAR2(n)/CHAR(n): ORA-25137 when longer  |
+// | ORA_TO_CHAR_NUM_NLS(n, f, p) | TO_CHAR(n, f, 'NLS_NUMERIC_CHARACTERS=...')         |
+// | ORA_TO_CHAR_DATE_NLS(d, f, p)| TO_CHAR(d, f, 'NLS_DATE_LANGUAGE=...'), English only|
+// | ORA_LISTAGG(v, d, k, f, ...) | LISTAGG aggregate, sorted by its keys (ORA-01489)   |
 //
 // NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.

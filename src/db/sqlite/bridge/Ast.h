@@ -17,9 +17,22 @@ struct OrderItem {
     enum class Nulls { Default, First, Last } nulls = Nulls::Default;
 };
 
+// One end of a ROWS/RANGE frame; offset only for n PRECEDING / n FOLLOWING.
+struct FrameBound {
+    enum class Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing } kind =
+        Kind::CurrentRow;
+    ExprPtr offset;
+};
+
+struct WindowFrame {
+    bool rows = true;  // ROWS, else RANGE
+    FrameBound start, end;
+};
+
 struct WindowSpec {
     std::vector<ExprPtr> partitionBy;
     std::vector<OrderItem> orderBy;
+    std::unique_ptr<WindowFrame> frame;
 };
 
 // One expression node. Which fields matter depends on the kind.
@@ -42,6 +55,11 @@ struct Expr {
         IsNull,     // args[0] IS [NOT] NULL; negated
         Between,    // args[0] BETWEEN args[1] AND args[2]; negated
         DateLiteral,  // DATE 'YYYY-MM-DD': text
+        Cast,         // CAST(args[0] AS text): text the type name, castSize/castScale
+        Extract,      // EXTRACT(text FROM args[0]): text YEAR, MONTH, DAY, ...
+        TrimFrom,     // TRIM(text FROM args[0]) with args[1] the character when given;
+                      // text LEADING, TRAILING or BOTH
+        Quantified,   // args[0] op ANY|ALL (args[1..]) or (query); text "ANY" or "ALL"
     };
 
     Kind kind = Kind::Null;
@@ -52,6 +70,10 @@ struct Expr {
     std::vector<ExprPtr> args;
     QueryPtr query;
     std::unique_ptr<WindowSpec> window;
+    std::vector<OrderItem> withinGroup;  // LISTAGG(...) WITHIN GROUP (ORDER BY ...)
+    bool hasWithinGroup = false;
+    int castSize = 0;   // CAST: precision or length, 0 when not written
+    int castScale = 0;
     bool outerJoin = false;
     bool star = false;
     bool distinct = false;
@@ -87,12 +109,24 @@ struct QueryBlock {
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
+    // CONNECT BY LEVEL <= n (or < n) over DUAL, the one hierarchical form
+    // the stand-in runs: a row generator. connectByOp is "<=" or "<".
+    ExprPtr connectByLimit;
+    std::string connectByOp;
 };
 
 enum class SetOp { Union, UnionAll, Minus, Intersect };
 
 // A query: one block, or blocks joined by set operators, then ORDER BY.
+// WITH name [(columns)] AS (query)
+struct WithItem {
+    std::string name;
+    std::vector<std::string> columns;
+    QueryPtr query;
+};
+
 struct Query {
+    std::vector<WithItem> with;
     struct Term {
         std::unique_ptr<QueryBlock> block;  // either a block
         QueryPtr nested;                    // or a parenthesised query

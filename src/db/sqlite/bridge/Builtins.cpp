@@ -49,6 +49,16 @@ constexpr Builtin kBuiltins[] = {
     {"ROW_NUMBER", E::Ranking, "ROW_NUMBER", 0, 0, "A", R::WholeNumber},
     {"RANK", E::Ranking, "RANK", 0, 0, "A", R::WholeNumber},
     {"DENSE_RANK", E::Ranking, "DENSE_RANK", 0, 0, "A", R::WholeNumber},
+    {"LAG", E::Navigation, "LAG", 1, 3, "ANA", R::SameAsArg0},
+    {"LEAD", E::Navigation, "LEAD", 1, 3, "ANA", R::SameAsArg0},
+    {"FIRST_VALUE", E::Navigation, "FIRST_VALUE", 1, 1, "A", R::SameAsArg0},
+    {"LAST_VALUE", E::Navigation, "LAST_VALUE", 1, 1, "A", R::SameAsArg0},
+    {"LISTAGG", E::ListAgg, "ORA_LISTAGG", 1, 2, "T", R::Text},
+    {"CHR", E::Plain, "ORA_CHR", 1, 1, "N", R::Text},
+    {"TRANSLATE", E::Plain, "ORA_TRANSLATE", 3, 3, "T", R::TextOfArg0},
+    {"SQRT", E::Plain, "ORA_SQRT", 1, 1, "N", R::Number},
+    {"LN", E::Plain, "ORA_LN", 1, 1, "N", R::Number},
+    {"EXP", E::Plain, "ORA_EXP", 1, 1, "N", R::Number},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@ struct Builtin {
         ToChar,     // ORA_TO_CHAR_NUM / _DATE / _TEXT by the argument's type
         TruncRound, // ORA_TRUNC_NUM / _DATE, ORA_ROUND_NUM / _DATE
         Nvl, Nvl2, Decode,
+        Navigation, // LAG LEAD FIRST_VALUE LAST_VALUE: OVER required
+        ListAgg,    // LISTAGG ... WITHIN GROUP (ORDER BY ...)
     };
     enum class Result { Text, TextOfArg0, Number, WholeNumber, SameAsArg0, Date };
 

@@ -106,10 +106,15 @@ Emitted Emitter::routineCall(const std::string& dottedName, std::vector<Emitted>
 Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     if (e.star && b.name != "COUNT") missingExpression();
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
-    if (e.window && ((b.emit != B::Emit::Aggregate && b.emit != B::Emit::Ranking) || !ctx.windowAllowed)) {
+    const bool analytic = b.emit == B::Emit::Ranking || b.emit == B::Emit::Navigation;
+    if (e.window && b.emit == B::Emit::ListAgg) fail(3001, "unimplemented feature: LISTAGG ... OVER");
+    if (e.window && ((b.emit != B::Emit::Aggregate && !analytic) || !ctx.windowAllowed)) {
         fail(30483, "window  functions are not allowed here");
     }
-    if (!e.window && b.emit == B::Emit::Ranking) fail(30484, "missing window specification for this function");
+    if (!e.window && analytic) fail(30484, "missing window specification for this function");
+    if (e.hasWithinGroup && b.emit != B::Emit::ListAgg)
+        fail(3001, "unimplemented feature: WITHIN GROUP for " + std::string(b.name));
+    if (!e.hasWithinGroup && b.emit == B::Emit::ListAgg) fail(2000, "missing WITHIN keyword");
     size_t given = e.star ? 1 : e.args.size();
     if (int(given) < b.minArgs || (b.maxArgs >= 0 && int(given) > b.maxArgs)) {
         wrongArgumentCount(given, b.minArgs);
@@ -142,6 +147,12 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         std::string fn = t.isNumber() ? "ORA_TO_CHAR_NUM" : t.isDate() ? "ORA_TO_CHAR_DATE"
                                                                        : "ORA_TO_CHAR_TEXT";
         if (fn == "ORA_TO_CHAR_TEXT" && args.size() > 1) fn = "ORA_TO_CHAR_NUM";
+        if (args.size() == 3) {
+            // The third argument sets NLS parameters for this call only.
+            if (fn == "ORA_TO_CHAR_TEXT") fail(939, "too many arguments for function");
+            fn += "_NLS";
+            args[2] = toText(std::move(args[2]));
+        }
         if (fn == "ORA_TO_CHAR_TEXT") {
             out.type = OraType::text(t.size);
         } else {
@@ -193,6 +204,8 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         }
         break;
     }
+    case B::Emit::ListAgg: return listagg(e, std::move(args), ctx);
+    case B::Emit::Navigation: return navigation(e, b, std::move(args), ctx);
     case B::Emit::Decode: break;
     }
     return out;
@@ -210,6 +223,7 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
         safe = safe && o.groupSafe;
         out += (k ? ", " : (out.empty() ? "ORDER BY " : " ORDER BY ")) + orderTerm(w.orderBy[k], o.sql);
     }
+    if (w.frame) out += frame(w, ctx);
     return out;
 }
 

@@ -45,8 +45,8 @@ bool isComparison(const std::string& op) {
 std::string Emitter::bind(const std::string& name) {
     auto it = bindIndex_.find(name);
     if (it == bindIndex_.end()) {
-        // SQLite numbers parameters up to 32766.
-        if (bindNames_.size() >= 32766) fail(0, "statement too complex for the stand-in database");
+        // SQLite numbers parameters up to 32766; Oracle takes more.
+        if (bindNames_.size() >= 32766) fail(3001, "unimplemented feature: more than 32766 bind variables");
         bindNames_.push_back(name);
         it = bindIndex_.emplace(name, int(bindNames_.size())).first;
     }
@@ -84,6 +84,10 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
         return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
+    case Kind::Cast: return castExpr(e, ctx);
+    case Kind::Extract: return extractExpr(e, ctx);
+    case Kind::TrimFrom: return trimFrom(e, ctx);
+    case Kind::Quantified: return quantified(e, ctx);
     case Kind::Bind: return constant(bind(e.text), bindType(e.text));
     case Kind::Unary: {
         Emitted a = expr(*e.args[0], ctx);
@@ -154,6 +158,32 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     missingExpression();
 }
 
+std::string columnSql(const Source& src, const std::string& column) {
+    if (src.viaRow.empty()) return src.sqlAlias + "." + quoteIdentifier(column);
+    return src.viaRow + "." + quoteIdentifier(src.sqlAlias + "." + column);
+}
+
+// ROWNUM of the innermost block, LEVEL of a CONNECT BY row generator.
+Emitted Emitter::pseudoColumn(const Expr& e, const Ctx& ctx) {
+    if (e.outerJoin) fail(30563, "outer join operator (+) is not allowed here");
+    Emitted out;
+    out.type = OraType::wholeNumber();
+    out.groupSafe = false;
+    if (e.parts[0] == "ROWNUM") {
+        if (!ctx.scope || ctx.scope->rownumSql.empty()) fail(3001, "unimplemented feature: ROWNUM here");
+        out.sql = ctx.scope->rownumSql;
+        return out;
+    }
+    if (ctx.scope) {
+        for (const Source& src : ctx.scope->sources) {
+            if (!src.generator) continue;
+            out.sql = columnSql(src, "LEVEL");
+            return out;
+        }
+    }
+    fail(1788, "CONNECT BY clause required in this query block");
+}
+
 Emitter::Resolved Emitter::resolve(const Expr& col, const Scope* scope) const {
     Resolved found;
     const auto& parts = col.parts;
@@ -195,12 +225,13 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
     if (e.parts.size() == 1 && !e.partQuoted[0]) {
         if (e.parts[0] == "SYSDATE") return constant("ORA_SYSDATE()", OraType::date());
         if (e.parts[0] == "USER") return constant("ORA_USER()", OraType::text(30));
+        if (e.parts[0] == "ROWNUM" || e.parts[0] == "LEVEL") return pseudoColumn(e, ctx);
     }
     if (e.outerJoin && !ctx.outerJoinAllowed) fail(30563, "outer join operator (+) is not allowed here");
     Resolved r = resolve(e, ctx.scope);
     if (r.source) {
         Emitted out;
-        out.sql = r.source->sqlAlias + "." + quoteIdentifier(r.column->name);
+        out.sql = columnSql(*r.source, r.column->name);
         out.type = r.column->type;
         out.groupSafe = !r.local;
         return out;
@@ -233,7 +264,7 @@ Emitted Emitter::rowid(const Expr& e, const Ctx& ctx) {
         fail(1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.");
     }
     Emitted out;
-    out.sql = "CAST(" + found->sqlAlias + ".rowid AS TEXT)";
+    out.sql = found->viaRow.empty() ? "CAST(" + found->sqlAlias + ".rowid AS TEXT)" : columnSql(*found, "ROWID");
     out.type = OraType::text(18);
     out.groupSafe = !local;
     return out;

@@ -38,9 +38,20 @@ std::string Emitter::orderTerm(const OrderItem& item, const std::string& sql) {
 }
 
 EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
+    // WITH items are seen by the items after them and by the query's body.
+    const size_t withBase = withItems_.size();
+    for (const WithItem& item : q.with) withItems_.push_back(&item);
+    struct Pop {
+        std::vector<const WithItem*>& items;
+        size_t size;
+        ~Pop() { items.resize(size); }
+    } pop{withItems_, withBase};
+
     EmittedQuery out;
     if (q.terms.size() == 1 && q.terms[0].block) {
-        BlockOut blk = block(*q.terms[0].block, outer);
+        bool orderNamesRownum = false;
+        for (const OrderItem& o : q.orderBy) orderNamesRownum = orderNamesRownum || namesRownum(*o.expr);
+        BlockOut blk = block(*q.terms[0].block, outer, orderNamesRownum);
         out.sql = blk.sql;
         out.columns = blk.columns;
         if (!q.orderBy.empty()) out.sql += " ORDER BY " + orderBy(q.orderBy, &blk, blk.columns);
@@ -120,13 +131,16 @@ std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut
     return out;
 }
 
-Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer) {
+Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum) {
     BlockOut out;
     out.distinct = b.distinct;
     out.scope.outer = outer;
     buildSources(b, out, outer);
     std::string from, where;
-    fromAndWhere(b, out, from, where);
+    std::vector<const Expr*> rownumConds;
+    fromAndWhere(b, out, from, where, rownumConds);
+    const bool numbered = orderByNamesRownum || !rownumConds.empty() || namesRownum(b);
+    if (numbered) numberRows(out, from, where, rownumConds);
 
     Ctx ctx;
     ctx.scope = &out.scope;
@@ -144,7 +158,7 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer) {
     for (size_t k = 0; k < items.size(); ++k) sql += (k ? ", " : "") + items[k];
     // FROM DUAL alone needs no FROM in SQLite, unless DUMMY is read.
     const auto& sources = out.scope.sources;
-    bool bareDual = sources.size() == 1 && sources[0].dual && !sources[0].used;
+    bool bareDual = sources.size() == 1 && sources[0].dual && !sources[0].used && !numbered;
     if (!bareDual) sql += " FROM " + from;
     if (!where.empty()) sql += " WHERE " + where;
     if (!groupSql.empty()) {
@@ -165,10 +179,20 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer) {
 }
 
 void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer) {
+    if (b.connectByLimit) {
+        const bool dualOnly = b.from.size() == 1 && !b.from[0].subquery && b.from[0].name == "DUAL" &&
+                              (b.from[0].schema.empty() || b.from[0].schema == "SYS");
+        if (!dualOnly) fail(3001, "unimplemented feature: CONNECT BY over a table");
+    }
     for (const TableRef& ref : b.from) {
         Source src;
         src.sqlAlias = "t" + std::to_string(++aliasCounter_);
-        if (ref.subquery) {
+        if (const WithItem* item = ref.subquery ? nullptr : findWith(ref)) {
+            const std::string sqlAlias = src.sqlAlias;
+            src = withSource(*item, ref);
+            src.sqlAlias = sqlAlias;
+            src.fromSql += " AS " + sqlAlias;
+        } else if (ref.subquery) {
             EmittedQuery sub = query(*ref.subquery, outer);
             src.columns = std::move(sub.columns);
             src.fromSql = "(" + sub.sql + ") AS " + src.sqlAlias;
@@ -180,6 +204,11 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
             src.aliased = !ref.alias.empty();
             src.columns.push_back({"DUMMY", OraType::text(1)});
             src.fromSql = "(SELECT 'X' AS \"DUMMY\") AS " + src.sqlAlias;
+            if (b.connectByLimit) {
+                src.dual = false;
+                src.generator = true;
+                src.fromSql = levelGenerator(b) + " AS " + src.sqlAlias;
+            }
         } else {
             const CatalogTable& table = findTable(ref.schema, ref.name);
             Source t = tableSource(table, ref.alias);
@@ -191,7 +220,8 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
     }
 }
 
-void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& whereSql) {
+void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& whereSql,
+                           std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
     auto sourceOf = [this, &scope](const Expr& col) {
         if (col.parts.size() == 1 && !col.partQuoted[0] &&
@@ -213,6 +243,10 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
     ctx.outerJoinAllowed = true;
     std::vector<std::string> where;
     for (const Expr* c : plan.whereConds) {
+        if (namesRownum(*c)) {
+            rownumConds.push_back(c);
+            continue;
+        }
         Emitted w = expr(*c, ctx);
         if (w.aggregate) fail(934, "group function is not allowed here");
         where.push_back(w.sql);
@@ -268,7 +302,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
             for (const ColumnDef& c : src.columns)
                 if (!names.insert(c.name).second) ambiguousColumn();
             for (const ColumnDef& c : src.columns) {
-                std::string sql = src.sqlAlias + "." + quoteIdentifier(c.name);
+                std::string sql = columnSql(src, c.name);
                 allSafe = allSafe && out.groupKeys.count(sql);
                 addColumn(sql, c.name, c.type);
             }

@@ -26,13 +26,21 @@ struct Source {
     std::string sqlAlias;   // t1, t2, ... unique in the statement
     std::string fromSql;    // what the FROM clause says for it
     mutable bool used = false;  // a column of it was named (DUAL needs a FROM then)
+    bool generator = false;     // DUAL under CONNECT BY LEVEL: also has LEVEL
+    // Set once the block's rows are numbered for ROWNUM: its columns are then
+    // read from that numbered row set, named "<sqlAlias>.<column>".
+    std::string viaRow;
 };
 
 // The names visible in one query block, and the block around it.
 struct Scope {
     std::vector<Source> sources;
     const Scope* outer = nullptr;
+    std::string rownumSql;  // the block's ROWNUM, when the block names it
 };
+
+// How a column of a source is written at this point of the statement.
+std::string columnSql(const Source& src, const std::string& column);
 
 // An emitted expression: SQLite text, its Oracle type, and what the group
 // checks need to know.
@@ -86,10 +94,20 @@ private:
 
     // queries
     EmittedQuery query(const Query& q, const Scope* outer);
-    BlockOut block(const QueryBlock& b, const Scope* outer);
+    BlockOut block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum = false);
     void buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer);
-    // Fills the FROM list (without the keyword) and the WHERE condition.
-    void fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& where);
+    Source withSource(const WithItem& item, const TableRef& ref);
+    const WithItem* findWith(const TableRef& ref) const;
+    std::string levelGenerator(const QueryBlock& b);
+    // Fills the FROM list (without the keyword) and the WHERE condition;
+    // conditions on ROWNUM are left in rownumConds.
+    void fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& where,
+                      std::vector<const Expr*>& rownumConds);
+    // Numbers the rows of FROM/WHERE as ROWNUM, limited by the ROWNUM
+    // conditions, before grouping and ordering see them.
+    void numberRows(BlockOut& out, std::string& from, std::string& where,
+                    const std::vector<const Expr*>& rownumConds);
+    std::string rownumLimit(const Expr& cond);
     void selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts);
     std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
                         const std::vector<ColumnDef>& columns);
@@ -110,7 +128,15 @@ private:
     Emitted decode(const Expr& e, const Ctx& ctx);
     Emitted inExpr(const Expr& e, const Ctx& ctx);
     Emitted subquery(const Query& q, const Ctx& ctx, size_t wantColumns);
+    Emitted quantified(const Expr& e, const Ctx& ctx);
+    Emitted castExpr(const Expr& e, const Ctx& ctx);
+    Emitted extractExpr(const Expr& e, const Ctx& ctx);
+    Emitted trimFrom(const Expr& e, const Ctx& ctx);
+    Emitted listagg(const Expr& e, std::vector<Emitted> args, const Ctx& ctx);
+    Emitted navigation(const Expr& e, const struct Builtin& b, std::vector<Emitted> args, const Ctx& ctx);
+    Emitted pseudoColumn(const Expr& e, const Ctx& ctx);
     std::string window(const WindowSpec& w, const Ctx& ctx, bool& safe);
+    std::string frame(const WindowSpec& w, const Ctx& ctx);
     std::string bind(const std::string& name);
     OraType bindType(const std::string& name) const;
 
@@ -128,9 +154,20 @@ private:
     int aliasCounter_ = 0;
     std::map<std::string, int> bindIndex_;
     std::vector<std::string> bindNames_;
+    // WITH items visible where the emitter is, innermost last.
+    std::vector<const WithItem*> withItems_;
+    std::set<std::string> withInProgress_;
 
     friend class OuterJoinPlanner;
 };
+
+// Whether ROWNUM is named in the expression or block itself (not in its
+// subqueries, which number their own rows).
+bool namesRownum(const Expr& e);
+bool namesRownum(const QueryBlock& b);
+// A value every row of a block shares: literals, binds, SYSDATE, USER and
+// calls over them.
+bool isBlockConstant(const Expr& e);
 
 // Conversions Oracle applies on its own, written as the ORA_* calls.
 Emitted toNumber(Emitted e);

@@ -27,8 +27,15 @@ const std::set<std::string, std::less<>>& reservedWords() {
     return words;
 }
 
+// Oracle's own error for an expression nested beyond what its parser takes.
 [[noreturn]] void tooDeep() {
-    throw DbError(0, "statement too complex for the stand-in database");
+    fail(3095, "expression level is too deep, maximum " + std::to_string(kMaxNesting));
+}
+
+// A construct Oracle has and the stand-in does not run: one clear error
+// naming it, rather than a syntax error about whatever follows.
+[[noreturn]] void unimplemented(const std::string& construct) {
+    fail(3001, "unimplemented feature: " + construct);
 }
 
 constexpr size_t kMaxFromEntries = 256;
@@ -93,6 +100,8 @@ public:
         } else if (acceptWord("SET")) {
             st.kind = Statement::Kind::SetRole;
             setRole(st);
+        } else if (peekWord("MERGE")) {
+            unimplemented("MERGE");
         } else {
             fail(900, "invalid SQL statement");
         }
@@ -163,8 +172,8 @@ private:
     // ---- queries
     QueryPtr query() {
         Level guard(level_);
-        if (peekWord("WITH")) fail(32034, "unsupported use of WITH clause");
         auto q = std::make_unique<Query>();
+        if (acceptWord("WITH")) withClause(*q);
         q->terms.push_back(term());
         while (true) {
             if (acceptWord("UNION")) {
@@ -179,10 +188,35 @@ private:
             q->terms.push_back(term());
         }
         if (acceptWord("ORDER")) {
+            if (acceptWord("SIBLINGS")) unimplemented("ORDER SIBLINGS BY");
             expectWord("BY");
             q->orderBy = orderList();
         }
+        if (peekWord("FOR") && peekWord("UPDATE", 1)) unimplemented("FOR UPDATE");
+        if (peekWord("FETCH") || peekWord("OFFSET")) unimplemented("row limiting clause (" + peek().text + ")");
         return q;
+    }
+
+    // WITH a [(c1, c2)] AS (query), b AS (query) ...
+    void withClause(Query& q) {
+        if (peekWord("FUNCTION") || peekWord("PROCEDURE")) unimplemented("WITH " + peek().text);
+        do {
+            WithItem item;
+            item.name = name();
+            if (acceptSymbol("(")) {
+                do {
+                    item.columns.push_back(name());
+                } while (acceptSymbol(","));
+                expectClose();
+            }
+            expectWord("AS");
+            expectOpen();
+            item.query = query();
+            expectClose();
+            if (peekWord("SEARCH") || peekWord("CYCLE")) unimplemented("recursive WITH");
+            q.with.push_back(std::move(item));
+        } while (acceptSymbol(","));
+        if (!peekWord("SELECT") && !peek().isSymbol("(")) missingExpression();
     }
 
     Query::Term term() {
@@ -218,8 +252,11 @@ private:
                 expectWord("JOIN");
                 join = TableRef::Join::Left;
             } else if (acceptWord("CROSS")) {
+                if (peekWord("APPLY")) unimplemented("CROSS APPLY");
                 expectWord("JOIN");
                 join = TableRef::Join::Cross;
+            } else if (peekWord("RIGHT") || peekWord("FULL") || peekWord("NATURAL") || peekWord("OUTER")) {
+                unimplemented(peek().text + " JOIN");
             } else {
                 break;
             }
@@ -229,20 +266,42 @@ private:
             TableRef ref = tableRef();
             ref.join = join;
             if (join == TableRef::Join::Inner || join == TableRef::Join::Left) {
+                if (peekWord("USING")) unimplemented("JOIN ... USING");
                 expectWord("ON");
                 ref.on = expr();
             }
             b->from.push_back(std::move(ref));
         }
         if (acceptWord("WHERE")) b->where = expr();
+        hierarchical(*b);
         if (acceptWord("GROUP")) {
             expectWord("BY");
             do {
+                if ((peekWord("ROLLUP") || peekWord("CUBE")) && peek(1).isSymbol("(")) unimplemented(peek().text);
+                if (peekWord("GROUPING") && peekWord("SETS", 1)) unimplemented("GROUPING SETS");
                 b->groupBy.push_back(expr());
             } while (acceptSymbol(","));
         }
         if (acceptWord("HAVING")) b->having = expr();
+        if (peekWord("MODEL")) unimplemented("MODEL");
         return b;
+    }
+
+    // Only CONNECT BY LEVEL <= n (a row generator) is run; any other
+    // hierarchical query is refused as a whole.
+    void hierarchical(QueryBlock& b) {
+        if (peekWord("START") && peekWord("WITH", 1)) unimplemented("CONNECT BY ... START WITH");
+        if (!peekWord("CONNECT")) return;
+        next();
+        expectWord("BY");
+        if (peekWord("NOCYCLE")) unimplemented("CONNECT BY NOCYCLE");
+        if (!peekWord("LEVEL") || !(peek(1).isSymbol("<=") || peek(1).isSymbol("<")))
+            unimplemented("CONNECT BY other than LEVEL <= n");
+        next();
+        b.connectByOp = next().text;
+        b.connectByLimit = additive();
+        if (peekWord("AND") || peekWord("OR")) unimplemented("CONNECT BY other than LEVEL <= n");
+        if (peekWord("START") && peekWord("WITH", 1)) unimplemented("CONNECT BY ... START WITH");
     }
 
     SelectItem selectItem() {
@@ -286,8 +345,29 @@ private:
                 ref.name = name();
             }
         }
-        if (isNameToken(peek())) ref.alias = next().text;
+        refuseTableClauses();
+        if (isNameToken(peek()) && !peekWord("PIVOT") && !peekWord("UNPIVOT") && !peekWord("SAMPLE"))
+            ref.alias = next().text;
+        refuseTableClauses();
         return ref;
+    }
+
+    void refuseTableClauses() {
+        for (const char* word : {"PIVOT", "UNPIVOT", "SAMPLE", "MATCH_RECOGNIZE"}) {
+            if (peekWord(word)) unimplemented(word);
+        }
+        if (peekWord("AS") && peekWord("OF", 1)) unimplemented("flashback query (AS OF)");
+        // MODEL right after a table would otherwise read as its alias.
+        if (peekWord("MODEL")) {
+            for (const char* w : {"IGNORE", "KEEP", "UNIQUE", "RETURN", "REFERENCE", "MAIN", "PARTITION", "DIMENSION"}) {
+                if (peekWord(w, 1)) unimplemented("MODEL");
+            }
+        }
+        if (peekWord("VERSIONS") && peekWord("BETWEEN", 1)) unimplemented("flashback query (VERSIONS)");
+        if (peekWord("PARTITION") && peek(1).isSymbol("(")) unimplemented("partition-extended table name");
+        if (peekWord("FETCH") && (peekWord("FIRST", 1) || peekWord("NEXT", 1))) unimplemented("row limiting clause (FETCH)");
+        if (peekWord("OFFSET") && (peek(1).kind == TokenKind::Number || peek(1).kind == TokenKind::Bind))
+            unimplemented("row limiting clause (OFFSET)");
     }
 
     std::vector<OrderItem> orderList() {
@@ -352,7 +432,9 @@ private:
         if (t.kind == TokenKind::Symbol && comparisons.count(t.text)) {
             std::string op = next().text;
             if (op == "!=" || op == "^=" || op == "~=") op = "<>";
-            if (peekWord("ANY") || peekWord("SOME") || peekWord("ALL")) fail(936, "missing expression");
+            if (peekWord("ANY") || peekWord("SOME") || peekWord("ALL")) {
+                return quantified(std::move(op), std::move(left));
+            }
             return binary(op, std::move(left), additive());
         }
         bool negated = false;
@@ -388,10 +470,30 @@ private:
         return left;
     }
 
+    // x op ANY (list | query), x op ALL (...); SOME is ANY.
+    ExprPtr quantified(std::string op, ExprPtr left) {
+        auto e = node(Kind::Quantified);
+        e->op = std::move(op);
+        e->text = next().text == "ALL" ? "ALL" : "ANY";
+        expectOpen();
+        Level guard(level_);
+        adopt(*e, std::move(left));
+        if (peekWord("SELECT") || peekWord("WITH") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
+            e->query = query();
+        } else {
+            do {
+                adopt(*e, expr());
+            } while (acceptSymbol(","));
+            if (e->args.size() - 1 > 1000) fail(1795, "maximum number of expressions in a list is 1000");
+        }
+        expectClose();
+        return e;
+    }
+
     ExprPtr inPredicate(ExprPtr left, bool negated) {
         expectOpen();
         Level guard(level_);
-        if (peekWord("SELECT") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
+        if (peekWord("SELECT") || peekWord("WITH") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
             auto e = node(Kind::InQuery);
             e->negated = negated;
             adopt(*e, std::move(left));
@@ -469,7 +571,7 @@ private:
     ExprPtr parenthesised() {
         next();
         Level guard(level_);
-        if (peekWord("SELECT")) {
+        if (peekWord("SELECT") || peekWord("WITH")) {
             auto e = node(Kind::Subquery);
             e->query = query();
             expectClose();
@@ -498,6 +600,12 @@ private:
                 expectClose();
                 return e;
             }
+            if (peek(1).isSymbol("(")) {
+                if (t.text == "CAST") return castExpr();
+                if (t.text == "EXTRACT") return extractExpr();
+                if (t.text == "TRIM") return trimFrom();
+            }
+            if (t.text == "PRIOR" || t.text == "CONNECT_BY_ROOT") unimplemented(t.text);
             if (t.text == "DATE" && peek(1).kind == TokenKind::String) {
                 next();
                 auto e = node(Kind::DateLiteral);
@@ -539,6 +647,17 @@ private:
             } while (acceptSymbol(","));
         }
         expectClose();
+        if (acceptWord("WITHIN")) {
+            expectWord("GROUP");
+            expectOpen();
+            expectWord("ORDER");
+            expectWord("BY");
+            e->withinGroup = orderList();
+            e->hasWithinGroup = true;
+            expectClose();
+        }
+        if (peekWord("IGNORE") || (peekWord("RESPECT") && peekWord("NULLS", 1))) unimplemented("IGNORE/RESPECT NULLS");
+        if (peekWord("KEEP")) unimplemented("KEEP (DENSE_RANK ...)");
         if (acceptWord("OVER")) {
             expectOpen();
             e->window = std::make_unique<WindowSpec>();
@@ -552,8 +671,125 @@ private:
                 expectWord("BY");
                 e->window->orderBy = orderList();
             }
+            if (peekWord("ROWS") || peekWord("RANGE")) e->window->frame = frame();
             expectClose();
         }
+        return e;
+    }
+
+    // ROWS|RANGE bound, or ROWS|RANGE BETWEEN bound AND bound.
+    std::unique_ptr<WindowFrame> frame() {
+        auto f = std::make_unique<WindowFrame>();
+        f->rows = next().text == "ROWS";
+        if (acceptWord("BETWEEN")) {
+            f->start = frameBound();
+            expectWord("AND");
+            f->end = frameBound();
+        } else {
+            f->start = frameBound();
+            f->end.kind = FrameBound::Kind::CurrentRow;
+        }
+        return f;
+    }
+
+    FrameBound frameBound() {
+        FrameBound b;
+        if (acceptWord("UNBOUNDED")) {
+            if (acceptWord("PRECEDING")) b.kind = FrameBound::Kind::UnboundedPreceding;
+            else if (acceptWord("FOLLOWING")) b.kind = FrameBound::Kind::UnboundedFollowing;
+            else fail(905, "missing keyword");
+        } else if (acceptWord("CURRENT")) {
+            expectWord("ROW");
+            b.kind = FrameBound::Kind::CurrentRow;
+        } else {
+            b.offset = additive();
+            if (acceptWord("PRECEDING")) b.kind = FrameBound::Kind::Preceding;
+            else if (acceptWord("FOLLOWING")) b.kind = FrameBound::Kind::Following;
+            else fail(905, "missing keyword");
+        }
+        return b;
+    }
+
+    // CAST(expr AS type[(n[, s])])
+    ExprPtr castExpr() {
+        next();  // CAST
+        next();  // (
+        Level guard(level_);
+        auto e = node(Kind::Cast);
+        if (peekWord("MULTISET")) unimplemented("CAST(MULTISET ...)");
+        adopt(*e, expr());
+        expectWord("AS");
+        if (peek().kind != TokenKind::Identifier) missingExpression();
+        e->text = next().text;
+        if (e->text == "DOUBLE" && acceptWord("PRECISION")) e->text = "FLOAT";
+        if (e->text == "TIMESTAMP" || e->text == "INTERVAL") unimplemented("CAST to " + e->text);
+        if (acceptSymbol("(")) {
+            e->castSize = sizeNumber();
+            if (acceptSymbol(",")) {
+                const bool negative = acceptSymbol("-");
+                e->castScale = sizeNumber() * (negative ? -1 : 1);
+            }
+            if (peekWord("CHAR") || peekWord("BYTE")) next();
+            expectClose();
+        }
+        expectClose();
+        return e;
+    }
+
+    int sizeNumber() {
+        if (peek().kind != TokenKind::Number || peek().text.find_first_not_of("0123456789") != std::string::npos) {
+            fail(1727, "numeric precision specifier is out of range (1 to 38)");
+        }
+        const std::string digits = next().text;
+        return digits.size() > 6 ? 1000000 : std::stoi(digits);
+    }
+
+    // EXTRACT(field FROM expr)
+    ExprPtr extractExpr() {
+        next();  // EXTRACT
+        next();  // (
+        Level guard(level_);
+        auto e = node(Kind::Extract);
+        if (peek().kind != TokenKind::Identifier) missingExpression();
+        e->text = next().text;
+        expectWord("FROM");
+        adopt(*e, expr());
+        expectClose();
+        return e;
+    }
+
+    // TRIM([LEADING|TRAILING|BOTH] [c] FROM s), or plain TRIM(s) as a call.
+    ExprPtr trimFrom() {
+        next();  // TRIM
+        next();  // (
+        Level guard(level_);
+        auto e = node(Kind::TrimFrom);
+        e->text = "BOTH";
+        bool mode = false;
+        for (const char* m : {"LEADING", "TRAILING", "BOTH"}) {
+            if (!mode && acceptWord(m)) {
+                e->text = m;
+                mode = true;
+            }
+        }
+        ExprPtr character;
+        if (!acceptWord("FROM")) {
+            character = expr();
+            if (!acceptWord("FROM")) {
+                if (mode) fail(907, "missing right parenthesis");
+                // Plain TRIM(s, ...): an ordinary call, its argument kept.
+                auto call = node(Kind::Call);
+                call->parts.push_back("TRIM");
+                call->partQuoted.push_back(false);
+                adopt(*call, std::move(character));
+                while (acceptSymbol(",")) adopt(*call, expr());
+                expectClose();
+                return call;
+            }
+        }
+        adopt(*e, expr());
+        if (character) adopt(*e, std::move(character));
+        expectClose();
         return e;
     }
 

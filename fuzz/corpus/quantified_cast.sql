@@ -1,0 +1,1 @@
+SELECT CAST(numero AS NUMBER(5,2)), CAST(caracter AS CHAR(3)), EXTRACT(YEAR FROM data), TRIM(LEADING '0' FROM caracter) FROM norva.clausula_in WHERE numero > ALL (SELECT numero FROM norva.clausula_in) OR numero = ANY (1, 2, :x)
