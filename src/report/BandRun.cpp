@@ -94,42 +94,90 @@ std::optional<Mm100> BandRun::topInPiece(const Item& item) const
     return first ? e.top + growth : a.bottom + gap;
 }
 
-bool BandRun::fitsFresh(const Element& e, const Page& page, Mm100 x, Mm100 room)
+void BandRun::tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room)
 {
+    item.trial.reset();
     if (room <= 0)
-        return false;
-    // A trial run on a scratch page; the real run starts again from the
-    // first row, so the pipelines the trial moved do not matter.
-    ReportFiller trial(ctx_, *e.subreport, false);
-    Page scratch{page.width, page.height, {}, {}, {}};
-    return trial.fill(scratch, x + e.left, 0, room, true, room).status == FillResult::Finished;
+        return;
+    const Element& e = *item.element;
+    Trial t;
+    t.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+    t.page = Page{page.width, page.height, {}, {}, {}};
+    t.x = x;
+    t.room = room;
+    t.pageNumber = ctx_.pageNumber;
+    const int readsBefore = ctx_.pageNumberReads;
+    const FillResult r = t.flow->fill(t.page, x + e.left, 0, room, true, room);
+    if (r.status == FillResult::NoFit)
+        return;
+    t.finished = r.status == FillResult::Finished;
+    t.height = r.height;
+    t.showsPage = ctx_.pageNumberReads != readsBefore;
+    item.trial = std::move(t);
+}
+
+std::optional<FillResult> BandRun::placeTrial(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh,
+                                              Mm100 freshRoom)
+{
+    Trial& t = *item.trial;
+    if (t.x != x || (t.showsPage && t.pageNumber != ctx_.pageNumber))
+        return std::nullopt;
+    // Laid out whole it did not depend on the room it had; a first piece
+    // only stands for one cut at the same height of a fresh page.
+    const bool same = t.finished ? t.height <= bottom - top
+                                 : fresh && bottom - top == t.room && freshRoom == t.room;
+    if (!same)
+        return std::nullopt;
+    for (DrawOp op : t.page.ops) {
+        translate(op, 0, top);
+        page.ops.push_back(std::move(op));
+    }
+    for (BandMark mark : t.page.bands) {
+        mark.box.translate(0, top);
+        page.bands.push_back(std::move(mark));
+    }
+    for (const TextOp& text : t.page.leftOff) {
+        DrawOp op = text;
+        translate(op, 0, top);
+        page.leftOff.push_back(std::get<TextOp>(op));
+    }
+    const FillResult r = t.finished ? FillResult::finished(t.height) : FillResult::overflow(t.room);
+    if (!t.finished)
+        item.flow = std::move(t.flow);
+    item.trial.reset();
+    return r;
 }
 
 FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom)
 {
     Element& e = *item.element;
     const bool firstPiece = !item.flow;
-    auto fillOnce = [&] {
-        if (!item.flow)
-            item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
-        return top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
-    };
-    const PageMark before = markOf(page);
-    FillResult r = fillOnce();
-    if (r.status == FillResult::Overflow && e.keepTogether && !fresh && firstPiece) {
+    const bool keptHere = e.keepTogether && !fresh && firstPiece;
+    if (keptHere && !item.trial)
+        tryFresh(item, page, x, freshRoom);
+    if (firstPiece && item.trial) {
+        if (const auto placed = placeTrial(item, page, x, top, bottom, fresh, freshRoom))
+            return *placed;
         // Kept together only where that helps: a block that fits a fresh
         // page moves there whole; a taller one splits from here, since
         // moving it would only leave this page short.
-        cutBack(page, before);
-        item.flow.reset();
-        if (fitsFresh(e, page, x, freshRoom))
+        if (keptHere && item.trial->finished)
             return FillResult::noFit();
-        r = fillOnce();
+        if (!keptHere)
+            item.trial.reset();
     }
+    if (!item.flow)
+        item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+    const PageMark before = markOf(page);
+    const FillResult r =
+        top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
     if (r.status == FillResult::NoFit && firstPiece) {
-        // It starts again from its first row where there is room.
+        // It starts again from its first row where there is room (from its
+        // trial when that was a fresh page's first piece).
         cutBack(page, before);
         item.flow.reset();
+    } else if (firstPiece) {
+        item.trial.reset();
     }
     return r;
 }

@@ -23,6 +23,9 @@ struct LayoutContext {
     FormatSettings format;
     QDateTime printTime;
     int pageNumber = 0;
+    // How often a laid-out text showed the page number: a block laid out on
+    // one page may be placed on another only when it showed none.
+    int pageNumberReads = 0;
 
     // Runs the handler bound under `name` (nothing when the name is empty).
     void fire(const QString& name, Band* band, Element* element, Pipeline* pipeline) const;
