@@ -90,7 +90,10 @@ void printResults(std::ostream& out, const Results& r)
         out << "\nS1 floors: statements "
             << format("%.0f ms (%.0f distinct statements run once)", s1->statementFloorMs,
                       double(s1->distinctStatements))
-            << ", PDF of the finished pages " << format("%.0f ms", s1->pdfFloorMs) << '\n';
+            << ", PDF of the finished pages " << format("%.0f ms", s1->pdfFloorMs) << '\n'
+            << "           the same statements translated, in plain SQLite "
+            << format("%.0f ms", s1->plainSqliteFloorMs) << ", the same pages through a bare PDF writer "
+            << format("%.0f ms", s1->minimalPdfFloorMs) << '\n';
         out << "S1 preview: page 1 after " << format("%.0f ms", s1->previewFirstPageMs) << ", all pages after "
             << format("%.0f ms", s1->previewAllPagesMs) << '\n';
     }
