@@ -120,8 +120,6 @@ std::optional<FillResult> BandRun::placeTrial(Item& item, Page& page, Mm100 x, M
                                               Mm100 freshRoom)
 {
     Trial& t = *item.trial;
-    if (t.x != x || (t.showsPage && t.pageNumber != ctx_.pageNumber))
-        return std::nullopt;
     // Laid out whole it did not depend on the room it had; a first piece
     // only stands for one cut at the same height of a fresh page.
     const bool same = t.finished ? t.height <= bottom - top
@@ -153,6 +151,11 @@ FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 b
     Element& e = *item.element;
     const bool firstPiece = !item.flow;
     const bool keptHere = e.keepTogether && !fresh && firstPiece;
+    // A trial stands for another column, or for another page when it shows
+    // the page number, no more.
+    if (firstPiece && item.trial
+        && (item.trial->x != x || (item.trial->showsPage && item.trial->pageNumber != ctx_.pageNumber)))
+        item.trial.reset();
     if (keptHere && !item.trial)
         tryFresh(item, page, x, freshRoom);
     if (firstPiece && item.trial) {

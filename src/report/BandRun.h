@@ -69,8 +69,8 @@ private:
     // Lays the subreport out from its first row in `room` on a scratch page
     // and keeps that in the item.
     void tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room);
-    // Places the item's trial at `top` when it is what laying the subreport
-    // out there would give; nothing otherwise.
+    // Places the item's trial (made in this column) at `top` when it is
+    // what laying the subreport out there would give; nothing otherwise.
     std::optional<FillResult> placeTrial(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh,
                                          Mm100 freshRoom);
 
