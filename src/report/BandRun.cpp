@@ -9,9 +9,14 @@
 namespace norva::report {
 
 BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcValues* calcs)
-    : ctx_(ctx), band_(band), pipeline_(pipeline), calcs_(calcs), splits_(band.hasSubreport())
+    : ctx_(ctx),
+      band_(band),
+      pipeline_(pipeline),
+      calcs_(calcs),
+      key_(ctx.memoPrefix + '/' + band.name.toStdString() + '#' + std::to_string(pipeline ? pipeline->recNo() : 0)),
+      splits_(band.hasSubreport())
 {
-    ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
+    fireBeforePrint();
     if (!splits_)
         return;
     QHash<QString, int> itemOf;
@@ -26,6 +31,57 @@ BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcV
 }
 
 BandRun::~BandRun() = default;
+
+void BandRun::fireBeforePrint()
+{
+    EventMemo* memo = ctx_.memo;
+    if (!memo || band_.beforePrint.isEmpty()) {
+        ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
+        return;
+    }
+    const std::vector<quint64> before = ctx_.pipelines.generations();
+    auto it = memo->loaded.find(key_);
+    if (it != memo->loaded.end() && it->second == before)
+        return;
+    ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
+    std::vector<quint64> after = ctx_.pipelines.generations();
+    // Only an event that loaded data is kept: one that, say, colours its
+    // row must run for every layout of it.
+    if (after != before)
+        memo->loaded[key_] = std::move(after);
+    else
+        memo->loaded.erase(key_);
+}
+
+namespace {
+
+// What a subreport lays out belongs to the printing of the band holding it:
+// events inside it are remembered under that printing, in the memo of the
+// outermost block.
+class MemoScope {
+public:
+    MemoScope(LayoutContext& ctx, EventMemo& own, const std::string& prefix)
+        : ctx_(ctx), memo_(ctx.memo), prefix_(std::move(ctx.memoPrefix))
+    {
+        if (!ctx_.memo)
+            ctx_.memo = &own;
+        ctx_.memoPrefix = prefix;
+    }
+    ~MemoScope()
+    {
+        ctx_.memo = memo_;
+        ctx_.memoPrefix = std::move(prefix_);
+    }
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+
+private:
+    LayoutContext& ctx_;
+    EventMemo* memo_;
+    std::string prefix_;
+};
+
+}  // namespace
 
 FillResult BandRun::fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom)
 {
@@ -100,6 +156,7 @@ void BandRun::tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room)
     if (room <= 0)
         return;
     const Element& e = *item.element;
+    MemoScope scope(ctx_, item.memo, key_ + '/' + e.name.toStdString());
     Trial t;
     t.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
     t.page = Page{page.width, page.height, {}, {}, {}};
@@ -169,6 +226,7 @@ FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 b
         if (!keptHere)
             item.trial.reset();
     }
+    MemoScope scope(ctx_, item.memo, key_ + '/' + e.name.toStdString());
     if (!item.flow)
         item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
     const PageMark before = markOf(page);

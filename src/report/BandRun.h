@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "report/ElementLayout.h"
@@ -30,6 +31,7 @@ public:
     void restart();
 
 private:
+    void fireBeforePrint();
     FillResult fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh);
     FillResult fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom);
 
@@ -57,6 +59,7 @@ private:
         Mm100 bottom = 0;
         std::unique_ptr<ReportFiller> flow;
         std::optional<Trial> trial;  // survives a restart: the data has not changed
+        EventMemo memo;              // when this band is outside every other block
     };
 
     void markDone(Item& item, Mm100 bottom);
@@ -78,6 +81,7 @@ private:
     Band& band_;
     Pipeline* pipeline_;
     const CalcValues* calcs_;
+    std::string key_;  // this printing, under the printings that hold it
     bool splits_ = false;
     std::optional<ElementLayout::Result> whole_;
     std::vector<Item> items_;
