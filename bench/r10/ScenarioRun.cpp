@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 #include <QPlainTextEdit>
 
+#include "Floors.h"
 #include "PlanilhaR10.h"
 #include "TimingDriver.h"
 #include "data/StartUp.h"
@@ -40,18 +42,31 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-// What r10ph does to connect, with the timing driver in place of the
-// stand-in's own registration.
-void connect(const RunRequest& request)
+// Where the scenario's database is and who logs in: for the plain replay.
+struct Login {
+    std::string databasePath;
+    std::string userName;
+};
+
+// What r10ph does to connect: the module's start-up and DBSyncXE.
+Login connect(const RunRequest& request)
 {
     registerTimedStandIn();
     data::startDataModule();
     auto& c = data::Global_Library->DBXConnection;
-    data::applyConnection(c, data::ConnectionValues::parse(readFile(request.connectionFile),
-                                                           data::ConnectionCharset::Utf8, "bench_r10"));
+    const auto values = data::ConnectionValues::parse(readFile(request.connectionFile),
+                                                      data::ConnectionCharset::Utf8, "bench_r10");
+    data::applyConnection(c, values);
     if (request.delayMicros > 0)
         c.setParam("StatementDelayMicros", std::to_string(request.delayMicros));
     c.open();
+    std::string path = values.server;
+    if (path.rfind("sqlite:", 0) == 0)
+        path = path.substr(7);
+    std::string user = values.user;
+    for (char& ch : user)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return {path, user};
 }
 
 // What r10ph does to fill the parameter form: line, date, "Todas", no lists.
@@ -91,11 +106,14 @@ void listStatements(const std::vector<SentStatement>& sent)
         std::cerr << count << "\t" << head << '\n';
 }
 
-void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunFigures& f)
+void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const Login& login,
+                   const std::vector<SentStatement>& setup, RunFigures& f)
 {
     DriverLog& log = driverLog();
     const std::vector<SentStatement> sent = std::move(log.sent);
     log.recording = false;
+    const PlainReplay plain = replayInPlainSqlite(login.databasePath, login.userName, setup, sent);
+    f.plainSqliteFloorMs = ms(plain.took);
     if (request.listStatements)
         listStatements(sent);
     size_t distinct = 0;
@@ -117,6 +135,8 @@ void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunFig
     report::writePdf(form.ppRelatorio.document(), QString::fromStdString(request.pdfPath + ".floor.pdf"),
                      form.ppRelatorio.measurer());
     f.pdfFloorMs = ms(Clock::now() - pdfStart);
+    f.minimalPdfFloorMs = ms(writeMinimalPdf(form.ppRelatorio.document(),
+                                             QString::fromStdString(request.pdfPath + ".minimal.pdf")));
 
     // The preview's own path: its viewer lays out page 1, shows it, and
     // lays out the rest page by page between events.
@@ -151,7 +171,12 @@ void measureWorkbook(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunF
 
 RunFigures runScenario(const RunRequest& request)
 {
-    connect(request);
+    DriverLog& log = driverLog();
+    log.reset();
+    // What the session runs before the report (its settings) is set up
+    // again in the plain replay.
+    log.recording = request.floors;
+    const Login login = connect(request);
     RunFigures f;
     {
         TF_RMapaRegistroPHV6 form;
@@ -159,7 +184,7 @@ RunFigures runScenario(const RunRequest& request)
         form.FormShow(&form);
         fillForm(form, request);
 
-        DriverLog& log = driverLog();
+        const std::vector<SentStatement> setup = std::move(log.sent);
         log.reset();
         log.recording = request.floors;
         const auto start = Clock::now();
@@ -179,7 +204,7 @@ RunFigures runScenario(const RunRequest& request)
         f.openings = form.cds_Relatorio.recordCount();
         f.pages = static_cast<long long>(form.ppRelatorio.document().pages.size());
         if (request.floors)
-            measureFloors(form, request, f);
+            measureFloors(form, request, login, setup, f);
         measureWorkbook(form, request, f);
     }
     delete data::Global_Library;
@@ -197,7 +222,8 @@ std::map<std::string, double RunFigures::*> realFields()
     return {{"wall_ms", &RunFigures::wallMs},           {"db_ms", &RunFigures::dbMs},
             {"prepare_ms", &RunFigures::prepareMs},     {"layout_ms", &RunFigures::layoutMs},
             {"pdf_ms", &RunFigures::pdfMs}, {"xlsx_ms", &RunFigures::xlsxMs},             {"stmt_floor_ms", &RunFigures::statementFloorMs},
-            {"pdf_floor_ms", &RunFigures::pdfFloorMs},  {"preview_first_ms", &RunFigures::previewFirstPageMs},
+            {"pdf_floor_ms", &RunFigures::pdfFloorMs},  {"plain_sqlite_ms", &RunFigures::plainSqliteFloorMs},
+            {"minimal_pdf_ms", &RunFigures::minimalPdfFloorMs},  {"preview_first_ms", &RunFigures::previewFirstPageMs},
             {"preview_all_ms", &RunFigures::previewAllPagesMs}};
 }
 

@@ -30,6 +30,8 @@ struct RunFigures {
     double statementFloorMs = 0;
     long long distinctStatements = 0;
     double pdfFloorMs = 0;
+    double plainSqliteFloorMs = 0;  // the distinct statements, translated, in plain SQLite
+    double minimalPdfFloorMs = 0;   // the same pages through a bare QPdfWriter
     double previewFirstPageMs = 0;  // the preview's page 1, from the start of its rendering
     double previewAllPagesMs = 0;
 

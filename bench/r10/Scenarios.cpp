@@ -10,7 +10,8 @@ namespace norva::bench {
 
 const std::vector<Scenario>& scenarios()
 {
-    static const std::vector<Scenario> all = {{"S1", 3000, 20}, {"S2", 6000, 20}, {"S3", 3000, 40}};
+    static const std::vector<Scenario> all = {
+        {"S1", 3000, 20}, {"S2", 6000, 20}, {"S3", 3000, 40}, {"S4", 12000, 20}, {"S5", 3000, 100}};
     return all;
 }
 

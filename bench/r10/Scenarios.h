@@ -12,7 +12,8 @@ struct Scenario {
     int chambers = 0;
 };
 
-// S1 3,000 head in 20 chambers, S2 twice the head, S3 twice the chambers.
+// S1 3,000 head in 20 chambers, S2 twice the head, S3 twice the chambers,
+// S4 the largest day's head (12,000), S5 the most chambers (100).
 const std::vector<Scenario>& scenarios();
 
 // The same seed and date every time, so every run measures the same data.

@@ -26,18 +26,31 @@ std::vector<Target> targets(const Results& r)
     const RunFigures* s1 = r.find("S1");
     const RunFigures* s2 = r.find("S2");
     const RunFigures* s3 = r.find("S3");
-    if (!s1 || !s2 || !s3)
+    const RunFigures* s4 = r.find("S4");
+    const RunFigures* s5 = r.find("S5");
+    if (!s1 || !s2 || !s3 || !s4 || !s5) {
+        // A run that lost a scenario has met nothing.
+        list.push_back({"every scenario ran", 1, 0});
         return list;
+    }
     const double floor = s1->statementFloorMs + s1->pdfFloorMs;
     list.push_back({"S1 total / (statement floor + PDF floor)", s1->wallMs / floor, 1.5});
     list.push_back({"S2 total / S1 total", s2->wallMs / s1->wallMs, 2.2});
     list.push_back({"S3 total / S1 total", s3->wallMs / s1->wallMs, 1.3});
+    list.push_back({"S4 total / S2 total", s4->wallMs / s2->wallMs, 2.1});
+    list.push_back({"S5 total / S1 total", s5->wallMs / s1->wallMs, 1.6});
+    // A fixed set per run and a few per opening, whatever the page breaks.
+    std::vector<const NamedRun*> all;
     for (const NamedRun& run : r.runs)
-        list.push_back({run.name + " statements (limit 20 + 10 x " + std::to_string(run.figures.openings)
+        all.push_back(&run);
+    all.push_back(&r.delayed);
+    for (const NamedRun* run : all)
+        list.push_back({run->name + " statements (limit 20 + 6 x " + std::to_string(run->figures.openings)
                             + " openings)",
-                        double(run.figures.statements), 20.0 + 10.0 * double(run.figures.openings)});
+                        double(run->figures.statements), 20.0 + 6.0 * double(run->figures.openings)});
     list.push_back({"S1 with 0.5 ms per statement / S1", r.delayed.figures.wallMs / s1->wallMs, 1.3});
     list.push_back({"S2 peak memory, MB", s2->peakRssKb / 1024.0, 200});
+    list.push_back({"S4 peak memory, MB", s4->peakRssKb / 1024.0, 250});
     // Both writing stages start from what the run already holds: the PDF
     // from the laid-out pages, the workbook from the day's rows.
     list.push_back({"S2 workbook writing / PDF writing", s2->xlsxMs / s2->pdfMs, 0.3});
@@ -77,7 +90,10 @@ void printResults(std::ostream& out, const Results& r)
         out << "\nS1 floors: statements "
             << format("%.0f ms (%.0f distinct statements run once)", s1->statementFloorMs,
                       double(s1->distinctStatements))
-            << ", PDF of the finished pages " << format("%.0f ms", s1->pdfFloorMs) << '\n';
+            << ", PDF of the finished pages " << format("%.0f ms", s1->pdfFloorMs) << '\n'
+            << "           the same statements translated, in plain SQLite "
+            << format("%.0f ms", s1->plainSqliteFloorMs) << ", the same pages through a bare PDF writer "
+            << format("%.0f ms", s1->minimalPdfFloorMs) << '\n';
         out << "S1 preview: page 1 after " << format("%.0f ms", s1->previewFirstPageMs) << ", all pages after "
             << format("%.0f ms", s1->previewAllPagesMs) << '\n';
     }

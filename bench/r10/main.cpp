@@ -23,8 +23,9 @@ using namespace norva::bench;
 
 const char* const kUsage =
     "usage: bench_r10 [--cache DIR] [--rebuild]\n"
-    "  Builds the stand-in days S1 (3,000 head, 20 chambers), S2 (6,000 head, 20 chambers)\n"
-    "  and S3 (3,000 head, 40 chambers) in DIR (kept for later runs), runs the R10 report\n"
+    "  Builds the stand-in days S1 (3,000 head, 20 chambers), S2 (6,000 head, 20 chambers),\n"
+    "  S3 (3,000 head, 40 chambers), S4 (12,000 head, 20 chambers) and S5 (3,000 head,\n"
+    "  100 chambers) in DIR (kept for later runs), runs the R10 report\n"
     "  to PDF for each in its own process, then S1 again with 0.5 ms per statement.\n";
 
 constexpr int kServerDelayMicros = 500;

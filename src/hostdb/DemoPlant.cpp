@@ -29,8 +29,8 @@ void validate(const DemoOptions& options) {
         throw std::invalid_argument("heads per day must be between 1 and 20000");
     if (options.days < 1 || options.days > 366)
         throw std::invalid_argument("days must be between 1 and 366");
-    if (options.chambers < 1 || options.chambers > 50)
-        throw std::invalid_argument("chambers must be between 1 and 50");
+    if (options.chambers < 1 || options.chambers > kMaxDemoChambers)
+        throw std::invalid_argument("chambers must be between 1 and " + std::to_string(kMaxDemoChambers));
 }
 
 double firstDay(const DemoOptions& options) {

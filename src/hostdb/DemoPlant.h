@@ -6,6 +6,9 @@
 
 namespace norva::hostdb {
 
+// A plant day may fill this many chambers; the chamber codes have room for it.
+constexpr int kMaxDemoChambers = 100;
+
 struct DemoOptions {
     uint64_t seed = 1;
     int headsPerDay = 120;  // per production line that slaughters

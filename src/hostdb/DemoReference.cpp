@@ -105,6 +105,10 @@ void writeChambers(sqlite3* db, Catalog& catalog, const DemoOptions& options) {
                    {"ID_ENDERECO_ALMOXARIFADO", "CODIGO_ALMOXARIFADO", "ID_CAMARA", "ENDERECO",
                     "DESCRICAO"});
     int64_t nextAddress = 1;
+    // A chamber's code is its company's code followed by its number: two
+    // digits while every number fits in them, three on plants with more.
+    const int lastNumber = options.chambers + 2;
+    const int64_t codeBase = lastNumber < 100 ? 100 : 1000;
     for (const CompanySpec& spec : kCompanies) {
         Company company;
         company.code = spec.code;
@@ -113,7 +117,7 @@ void writeChambers(sqlite3* db, Catalog& catalog, const DemoOptions& options) {
         auto add = [&](int number, const std::string& description, const char* type, bool active,
                        bool maturation, double share) {
             int64_t id = spec.code * 1000 + number;
-            chamber.row({id, int64_t{spec.code * 100 + number}, int64_t{number}, description,
+            chamber.row({id, spec.code * codeBase + number, int64_t{number}, description,
                          std::string(type), int64_t{active ? 1 : 0}, int64_t{maturation ? 1 : 0},
                          int64_t{800}});
             address.row({nextAddress++, warehouseCode, id, "CF-" + std::to_string(number),

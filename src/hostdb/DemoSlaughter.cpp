@@ -135,9 +135,14 @@ std::vector<Opening> SlaughterWriter::Impl::writeOpenings(const DemoLine& line, 
             openings.push_back(o);
         }
     }
+    // Chambers open from 05:00, 35 minutes apart, closer together on days
+    // with so many that the last would open after the day ends.
+    const double lastMinute = 23 * 60 + 59;
+    const double apart = openings.size() < 2 ? 35.0
+        : std::min(35.0, std::floor((lastMinute - 5 * 60) / static_cast<double>(openings.size() - 1)));
     for (size_t k = 0; k < openings.size(); ++k) {
         const Opening& o = openings[k];
-        double opened = day + (5 * 60 + 35 * static_cast<double>(k)) * kMinute;
+        double opened = day + (5 * 60 + apart * static_cast<double>(k)) * kMinute;
         // Now and then a chamber is still cooling: no closing, no collection.
         bool stillCooling = &o == &openings.back() - 2 && random.chance(0.5);
         double closed = opened + random.between(20 * 60, 28 * 60) * kMinute;

@@ -9,9 +9,14 @@
 namespace norva::report {
 
 BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcValues* calcs)
-    : ctx_(ctx), band_(band), pipeline_(pipeline), calcs_(calcs), splits_(band.hasSubreport())
+    : ctx_(ctx),
+      band_(band),
+      pipeline_(pipeline),
+      calcs_(calcs),
+      key_(ctx.memoPrefix + '/' + band.name.toStdString() + '#' + std::to_string(pipeline ? pipeline->recNo() : 0)),
+      splits_(band.hasSubreport())
 {
-    ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
+    fireBeforePrint();
     if (!splits_)
         return;
     QHash<QString, int> itemOf;
@@ -26,6 +31,57 @@ BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcV
 }
 
 BandRun::~BandRun() = default;
+
+void BandRun::fireBeforePrint()
+{
+    EventMemo* memo = ctx_.memo;
+    if (!memo || band_.beforePrint.isEmpty()) {
+        ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
+        return;
+    }
+    const std::vector<quint64> before = ctx_.pipelines.generations();
+    auto it = memo->loaded.find(key_);
+    if (it != memo->loaded.end() && it->second == before)
+        return;
+    ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
+    std::vector<quint64> after = ctx_.pipelines.generations();
+    // Only an event that loaded data is kept: one that, say, colours its
+    // row must run for every layout of it.
+    if (after != before)
+        memo->loaded[key_] = std::move(after);
+    else
+        memo->loaded.erase(key_);
+}
+
+namespace {
+
+// What a subreport lays out belongs to the printing of the band holding it:
+// events inside it are remembered under that printing, in the memo of the
+// outermost block.
+class MemoScope {
+public:
+    MemoScope(LayoutContext& ctx, EventMemo& own, const std::string& prefix)
+        : ctx_(ctx), memo_(ctx.memo), prefix_(std::move(ctx.memoPrefix))
+    {
+        if (!ctx_.memo)
+            ctx_.memo = &own;
+        ctx_.memoPrefix = prefix;
+    }
+    ~MemoScope()
+    {
+        ctx_.memo = memo_;
+        ctx_.memoPrefix = std::move(prefix_);
+    }
+    MemoScope(const MemoScope&) = delete;
+    MemoScope& operator=(const MemoScope&) = delete;
+
+private:
+    LayoutContext& ctx_;
+    EventMemo* memo_;
+    std::string prefix_;
+};
+
+}  // namespace
 
 FillResult BandRun::fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom)
 {
@@ -94,42 +150,95 @@ std::optional<Mm100> BandRun::topInPiece(const Item& item) const
     return first ? e.top + growth : a.bottom + gap;
 }
 
-bool BandRun::fitsFresh(const Element& e, const Page& page, Mm100 x, Mm100 room)
+void BandRun::tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room)
 {
+    item.trial.reset();
     if (room <= 0)
-        return false;
-    // A trial run on a scratch page; the real run starts again from the
-    // first row, so the pipelines the trial moved do not matter.
-    ReportFiller trial(ctx_, *e.subreport, false);
-    Page scratch{page.width, page.height, {}, {}, {}};
-    return trial.fill(scratch, x + e.left, 0, room, true, room).status == FillResult::Finished;
+        return;
+    const Element& e = *item.element;
+    MemoScope scope(ctx_, item.memo, key_ + '/' + e.name.toStdString());
+    Trial t;
+    t.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+    t.page = Page{page.width, page.height, {}, {}, {}};
+    t.x = x;
+    t.room = room;
+    t.pageNumber = ctx_.pageNumber;
+    const int readsBefore = ctx_.pageNumberReads;
+    const FillResult r = t.flow->fill(t.page, x + e.left, 0, room, true, room);
+    if (r.status == FillResult::NoFit)
+        return;
+    t.finished = r.status == FillResult::Finished;
+    t.height = r.height;
+    t.showsPage = ctx_.pageNumberReads != readsBefore;
+    item.trial = std::move(t);
+}
+
+std::optional<FillResult> BandRun::placeTrial(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh,
+                                              Mm100 freshRoom)
+{
+    Trial& t = *item.trial;
+    // Laid out whole it did not depend on the room it had; a first piece
+    // only stands for one cut at the same height of a fresh page.
+    const bool same = t.finished ? t.height <= bottom - top
+                                 : fresh && bottom - top == t.room && freshRoom == t.room;
+    if (!same)
+        return std::nullopt;
+    for (DrawOp op : t.page.ops) {
+        translate(op, 0, top);
+        page.ops.push_back(std::move(op));
+    }
+    for (BandMark mark : t.page.bands) {
+        mark.box.translate(0, top);
+        page.bands.push_back(std::move(mark));
+    }
+    for (const TextOp& text : t.page.leftOff) {
+        DrawOp op = text;
+        translate(op, 0, top);
+        page.leftOff.push_back(std::get<TextOp>(op));
+    }
+    const FillResult r = t.finished ? FillResult::finished(t.height) : FillResult::overflow(t.room);
+    if (!t.finished)
+        item.flow = std::move(t.flow);
+    item.trial.reset();
+    return r;
 }
 
 FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom)
 {
     Element& e = *item.element;
     const bool firstPiece = !item.flow;
-    auto fillOnce = [&] {
-        if (!item.flow)
-            item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
-        return top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
-    };
-    const PageMark before = markOf(page);
-    FillResult r = fillOnce();
-    if (r.status == FillResult::Overflow && e.keepTogether && !fresh && firstPiece) {
+    const bool keptHere = e.keepTogether && !fresh && firstPiece;
+    // A trial stands for another column, or for another page when it shows
+    // the page number, no more.
+    if (firstPiece && item.trial
+        && (item.trial->x != x || (item.trial->showsPage && item.trial->pageNumber != ctx_.pageNumber)))
+        item.trial.reset();
+    if (keptHere && !item.trial)
+        tryFresh(item, page, x, freshRoom);
+    if (firstPiece && item.trial) {
+        if (const auto placed = placeTrial(item, page, x, top, bottom, fresh, freshRoom))
+            return *placed;
         // Kept together only where that helps: a block that fits a fresh
         // page moves there whole; a taller one splits from here, since
         // moving it would only leave this page short.
-        cutBack(page, before);
-        item.flow.reset();
-        if (fitsFresh(e, page, x, freshRoom))
+        if (keptHere && item.trial->finished)
             return FillResult::noFit();
-        r = fillOnce();
+        if (!keptHere)
+            item.trial.reset();
     }
+    MemoScope scope(ctx_, item.memo, key_ + '/' + e.name.toStdString());
+    if (!item.flow)
+        item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+    const PageMark before = markOf(page);
+    const FillResult r =
+        top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
     if (r.status == FillResult::NoFit && firstPiece) {
-        // It starts again from its first row where there is room.
+        // It starts again from its first row where there is room (from its
+        // trial when that was a fresh page's first piece).
         cutBack(page, before);
         item.flow.reset();
+    } else if (firstPiece) {
+        item.trial.reset();
     }
     return r;
 }

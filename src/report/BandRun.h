@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "report/ElementLayout.h"
@@ -30,8 +31,25 @@ public:
     void restart();
 
 private:
+    void fireBeforePrint();
     FillResult fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh);
     FillResult fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom);
+
+    // A kept-together subreport laid out from its first row on a scratch
+    // page as a fresh page would hold it. Where it fits (whole here, or its
+    // first piece at the top of a fresh page) it is placed from this copy,
+    // so its bands' events, and the data they fetch, run once whatever page
+    // it lands on.
+    struct Trial {
+        std::unique_ptr<ReportFiller> flow;  // to go on with when it did not finish
+        Page page;
+        Mm100 x = 0;
+        Mm100 room = 0;
+        Mm100 height = 0;
+        bool finished = false;
+        int pageNumber = 0;       // the page it was laid out on
+        bool showsPage = false;   // a text in it shows the page number
+    };
 
     struct Item {
         Element* element = nullptr;
@@ -40,6 +58,8 @@ private:
         int donePiece = 0;
         Mm100 bottom = 0;
         std::unique_ptr<ReportFiller> flow;
+        std::optional<Trial> trial;  // survives a restart: the data has not changed
+        EventMemo memo;              // when this band is outside every other block
     };
 
     void markDone(Item& item, Mm100 bottom);
@@ -49,13 +69,19 @@ private:
     // Fills a subreport; NoFit when it placed nothing, or when it should
     // move whole to the next page (then what it placed is cut again).
     FillResult fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom);
-    // Whether the subreport, from its first row, fits `room` on a fresh page.
-    bool fitsFresh(const Element& e, const Page& page, Mm100 x, Mm100 room);
+    // Lays the subreport out from its first row in `room` on a scratch page
+    // and keeps that in the item.
+    void tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room);
+    // Places the item's trial (made in this column) at `top` when it is
+    // what laying the subreport out there would give; nothing otherwise.
+    std::optional<FillResult> placeTrial(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh,
+                                         Mm100 freshRoom);
 
     LayoutContext& ctx_;
     Band& band_;
     Pipeline* pipeline_;
     const CalcValues* calcs_;
+    std::string key_;  // this printing, under the printings that hold it
     bool splits_ = false;
     std::optional<ElementLayout::Result> whole_;
     std::vector<Item> items_;

@@ -6,6 +6,22 @@
 
 namespace norva::report {
 
+DataSetPipeline::DataSetPipeline(db::DataSet& dataSet)
+    : ds_(dataSet),
+      onOpen_(ds_.addListener(db::DataSetEvent::AfterOpen, [this](db::DataSet&) { ++generation_; })),
+      onClose_(ds_.addListener(db::DataSetEvent::AfterClose, [this](db::DataSet&) { ++generation_; })),
+      onDestroy_(ds_.addListener(db::DataSetEvent::Destroying, [this](db::DataSet&) { dataSetGone_ = true; }))
+{
+}
+
+DataSetPipeline::~DataSetPipeline()
+{
+    if (dataSetGone_)
+        return;
+    for (int id : {onOpen_, onClose_, onDestroy_})
+        ds_.removeListener(id);
+}
+
 void DataSetPipeline::first()
 {
     if (ds_.active())

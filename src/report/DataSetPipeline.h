@@ -12,7 +12,10 @@ namespace norva::report {
 // dataset reads as an empty one.
 class DataSetPipeline : public Pipeline {
 public:
-    explicit DataSetPipeline(db::DataSet& dataSet) : ds_(dataSet) {}
+    explicit DataSetPipeline(db::DataSet& dataSet);
+    ~DataSetPipeline() override;
+    DataSetPipeline(const DataSetPipeline&) = delete;
+    DataSetPipeline& operator=(const DataSetPipeline&) = delete;
 
     void first() override;
     void next() override;
@@ -23,11 +26,15 @@ public:
     QStringList fieldNames() const override;
     bool hasField(const QString& name) const override;
     QVariant value(const QString& name) const override;
+    quint64 generation() const override { return generation_; }
 
     db::DataSet& dataSet() const { return ds_; }
 
 private:
     db::DataSet& ds_;
+    quint64 generation_ = 0;
+    int onOpen_ = 0, onClose_ = 0, onDestroy_ = 0;
+    bool dataSetGone_ = false;
 };
 
 // The engine's view of a connection-layer value.

@@ -146,10 +146,12 @@ QString ElementLayout::textOf(Element& e) const
         case SystemVariable::PrintDate:
             return formatDateTime(ctx_.printTime, e.format.isEmpty() ? ctx_.format.shortDate : e.format);
         case SystemVariable::PageNumber:
+            ++ctx_.pageNumberReads;
             return QString::number(ctx_.pageNumber);
         case SystemVariable::PageCount:
             return pageCountToken();
         case SystemVariable::PageNofM: {
+            ++ctx_.pageNumberReads;
             QString f = e.format.isEmpty() ? QStringLiteral("Página %1 de %2") : e.format;
             return f.replace(QLatin1String("%1"), QString::number(ctx_.pageNumber))
                 .replace(QLatin1String("%2"), pageCountToken());

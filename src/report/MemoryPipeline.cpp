@@ -17,6 +17,7 @@ void MemoryPipeline::setData(QStringList fields, std::vector<Row> rows)
     for (int i = 0; i < fields_.size(); ++i)
         index_.insert(fields_[i].toUpper(), i);
     pos_ = 0;
+    ++generation_;
 }
 
 void MemoryPipeline::moveTo(int recNo)

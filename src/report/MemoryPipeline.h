@@ -33,8 +33,10 @@ public:
     QStringList fieldNames() const override { return fields_; }
     bool hasField(const QString& name) const override { return index_.contains(name.toUpper()); }
     QVariant value(const QString& name) const override;
+    quint64 generation() const override { return generation_; }
 
 private:
+    quint64 generation_ = 0;
     QStringList fields_;
     QHash<QString, int> index_;
     std::vector<Row> rows_;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ public:
     virtual bool hasField(const QString& name) const = 0;
     // Throws ReportError when the field does not exist.
     virtual QVariant value(const QString& name) const = 0;
+    // Changes whenever the rows it reads are replaced (its data closed or
+    // opened again), so the engine can tell whether what an event loaded
+    // is still there.
+    virtual quint64 generation() const { return 0; }
 };
 
 // Pipelines by name, as the design files refer to them. Not owning.
@@ -39,6 +44,14 @@ public:
     {
         auto it = pipelines_.find(name.toUpper());
         return it == pipelines_.end() ? nullptr : it->second;
+    }
+    std::vector<quint64> generations() const
+    {
+        std::vector<quint64> all;
+        all.reserve(pipelines_.size());
+        for (const auto& entry : pipelines_)
+            all.push_back(entry.second->generation());
+        return all;
     }
 
 private:

@@ -388,6 +388,9 @@ bool ReportFiller::prepare(Job& job)
 ReportFiller::Step ReportFiller::placeFront()
 {
     Job& job = queue_.front();
+    // Another run over the same data may have moved it since the job was
+    // made (a block tried on a scratch page and placed later).
+    ensureRecord(job.recNo);
     const bool cellMode = across() && job.kind == Kind::Detail;
     if (across() && !cellMode)
         closeRow();

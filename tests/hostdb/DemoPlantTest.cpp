@@ -116,7 +116,8 @@ TEST_F(DemoPlantTest, HoldsTheVarietyTheReportShows) {
     for (const Case& c : cases) EXPECT_GT(count(c.sql), 0) << c.what;
 }
 
-TEST_F(DemoPlantTest, RecordsAreConsistent) {
+// Rows that would contradict each other or the plant; every count must be 0.
+void expectConsistent(Db& db) {
     struct Case {
         const char* what;
         const char* sql;
@@ -159,8 +160,34 @@ TEST_F(DemoPlantTest, RecordsAreConsistent) {
                                            " WHERE NOT EXISTS (SELECT 1 FROM"
                                            " \"NORVA_PEC.MOTIVO_DESCLASSIFICACAO\" M WHERE M.CODIGO ="
                                            " A.CODIGO_MOTIVO)"},
+        {"a chamber code used twice", "SELECT COUNT(*) - COUNT(DISTINCT CODIGO_CAMARA) FROM \"NORVA_MAT.CAMARA\""},
+        {"an opening outside its slaughter day",
+         "SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA\""
+         " WHERE DATA_ABERTURA_CAMARA < DATA_ABATE OR DATA_ABERTURA_CAMARA >= DATA_ABATE + 1"},
     };
-    for (const Case& c : violations) EXPECT_EQ(count(c.sql), 0) << c.what;
+    for (const Case& c : violations) EXPECT_EQ(db.number(c.sql), 0) << c.what;
+}
+
+TEST_F(DemoPlantTest, RecordsAreConsistent) { expectConsistent(*db); }
+
+// The largest plant day: a hundred chambers per company, each with its own
+// code and numbered description, all opened on the day.
+TEST(DemoPlantBuild, AHundredChambersStayConsistent) {
+    TempDir dir;
+    DemoOptions options = smallPlant();
+    options.chambers = kMaxDemoChambers;
+    options.headsPerDay = 300;
+    options.days = 1;
+    buildDemo(dir.file("big.db"), options);
+    Db db(dir.file("big.db"));
+    expectConsistent(db);
+    EXPECT_EQ(db.number("SELECT COUNT(*) FROM \"NORVA_MAT.CAMARA\" WHERE TIPO_CAMARA = 'C' AND ATIVO = 1"),
+              4 * kMaxDemoChambers);
+    EXPECT_EQ(db.column("SELECT DESCRICAO FROM \"NORVA_MAT.CAMARA\" WHERE CODIGO_CAMARA = 2100"),
+              std::vector<std::string>{"CÂMARA RESFRIAMENTO 100"});
+    EXPECT_EQ(db.number("SELECT COUNT(DISTINCT ID_CAMARA) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA\""
+                        " WHERE ID_LINHA_PRODUCAO = 10"),
+              kMaxDemoChambers + 2);
 }
 
 TEST_F(DemoPlantTest, LogosAreWholeBitmaps) {
@@ -229,6 +256,7 @@ TEST(DemoPlantBuild, RefusesBadOptionsAndExistingFiles) {
         with([](DemoOptions& o) { o.headsPerDay = 0; }),
         with([](DemoOptions& o) { o.days = 0; }),
         with([](DemoOptions& o) { o.chambers = 0; }),
+        with([](DemoOptions& o) { o.chambers = kMaxDemoChambers + 1; }),
         with([](DemoOptions& o) { o.firstDate = "31/02/2024"; }),
         with([](DemoOptions& o) { o.firstDate = "2024-09-02"; }),
     };

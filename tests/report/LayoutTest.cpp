@@ -569,6 +569,71 @@ TEST(KeepTogether, SubreportThatFitsAPageMovesWholeOtherwiseSplits)
     }
 }
 
+// A kept-together block whose closing band loads data in its event, as a
+// per-opening totals query does: laid out again to find where it goes, it
+// must still load once.
+const char* kBlockWithClosingLoad = R"({
+  "name": "k", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+  "bands": [
+    {"type": "title", "name": "title", "height": %1},
+    {"type": "detail", "name": "holder", "height": 5, "elements": [
+      {"type": "subreport", "name": "block", "left": 0, "top": 0, "width": 50, "height": 5, "keepTogether": true,
+       "report": {"name": "c", "pipeline": "c", "bands": [
+         {"type": "detail", "name": "crow", "height": 4, "beforePrint": "paint", "elements": [
+           {"type": "dataText", "name": "cn", "field": "N", "left": 0, "top": 0, "width": 10, "height": 4}]},
+         {"type": "summary", "name": "cend", "height": 4, "beforePrint": "load", "elements": [
+           {"type": "label", "name": "end", "text": "fim", "left": 0, "top": 0, "width": 10, "height": 4}]}]}}]}]
+})";
+
+TEST(KeepTogether, ABlockLaidOutAgainToFindItsPageLoadsItsDataOnce)
+{
+    struct Case {
+        int titleHeight;
+        int rows;
+        int onFirstPage;
+    };
+    // Under a 70 mm title 30 mm are left; a page holds 25 rows or 24 and
+    // the closing band. Fits here; moves whole; too tall: splits here (also
+    // when only its closing band makes it too tall); too tall with no room
+    // here: starts on the next page.
+    for (const Case c :
+         {Case{70, 3, 3}, Case{70, 10, 0}, Case{70, 40, 7}, Case{70, 25, 7}, Case{98, 40, 0}}) {
+        SCOPED_TRACE(std::to_string(c.titleHeight) + " mm title, " + std::to_string(c.rows) + " rows");
+        const QByteArray json = QString::fromUtf8(kBlockWithClosingLoad).arg(c.titleHeight).toUtf8();
+        LayoutRun run(json.constData());
+        auto rows = numberedRows(c.rows);
+        run.pipelines.add("c", rows.get());
+        // What the closing band shows is loaded by its event, like a
+        // per-opening query.
+        MemoryPipeline totals;
+        run.pipelines.add("totals", &totals);
+        int loads = 0;
+        run.handlers.bind("load", [&](EventArgs&) {
+            ++loads;
+            totals.setData({"T"}, {{c.rows}});
+        });
+        // An event that changes how its row looks loads nothing: it runs for
+        // every layout of the row, or rows would print in another's colour.
+        run.handlers.bind("paint", [](EventArgs& e) {
+            e.design.element("cn")->color = e.pipeline->value("N").toInt() % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+        });
+        const Document doc = run.generate();
+        EXPECT_EQ(loads, 1);
+        ASSERT_FALSE(doc.pages.empty());
+        EXPECT_EQ(textsOf(doc.pages[0], "cn").size(), c.onFirstPage);
+        QStringList expected;
+        for (int n = 1; n <= c.rows; ++n)
+            expected << QString::number(n);
+        EXPECT_EQ(textsOf(doc, "cn"), expected) << "every row exactly once, in order";
+        for (const Page& page : doc.pages)
+            for (const DrawOp& op : page.ops)
+                if (auto* t = std::get_if<TextOp>(&op); t && t->source == "cn") {
+                    EXPECT_EQ(t->color, t->text.toInt() % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) << t->text.toStdString();
+                }
+        EXPECT_EQ(textsOf(doc, "end"), QStringList{"fim"});
+    }
+}
+
 TEST(PageBreaks, SummaryOnANewPageAndDetailCapPerPage)
 {
     struct Case {
