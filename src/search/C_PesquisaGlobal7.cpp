@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "data/U_Global_Library.h"
+#include "db/SqlQuote.h"
 #include "forms/MessageBox.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
@@ -138,7 +139,7 @@ db::Variant TF_PesquisaGlobal7::Open(const std::string& SQL, int ResultField, in
 {
     cdsMain.close();
     std::vector<std::string> lines{"SELECT * FROM (", SQL, ")", kWhereMarker, kOrderByMarker};
-    if (!OrderField.empty()) lines.push_back("ORDER BY " + quoteIdentifier(trimBlanks(OrderField)));
+    if (!OrderField.empty()) lines.push_back("ORDER BY " + db::quoteIdentifier(trimBlanks(OrderField)));
     setQueryLines(std::move(lines));
     cdsMain.open();
 
