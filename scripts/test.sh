@@ -11,6 +11,9 @@ cd "$ROOT"
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 
+echo "== layer check (no file under src/ includes a layer above its own)"
+python3 scripts/check-layers.py
+
 echo "== locale check (no number conversion through the C library's locale)"
 bash scripts/check-locale.sh
 

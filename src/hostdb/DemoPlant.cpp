@@ -99,7 +99,7 @@ DemoSummary buildDemo(const std::string& path, const DemoOptions& options) {
         throw std::runtime_error("cannot create the database " + path + ": " + sqlite3_errstr(rc));
 
     // A new file that is renamed into place once complete: no journal needed.
-    execScript(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+    execSql(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
     DemoSummary summary;
     summary.defaultCompany = 1;
     writeUsers(db.get(), summary);
@@ -115,7 +115,7 @@ DemoSummary buildDemo(const std::string& path, const DemoOptions& options) {
             summary.halfCarcasses += writer.writeDay(line, day, options.headsPerDay, random);
     }
     summary.lines = catalog.slaughterLines;
-    execScript(db.get(), "COMMIT; ANALYZE; PRAGMA journal_mode=DELETE;");
+    execSql(db.get(), "COMMIT; ANALYZE; PRAGMA journal_mode=DELETE;");
     return summary;
 }
 

@@ -214,7 +214,7 @@ CREATE INDEX "HIST_ABERTURA_ITEM_DESTINO" ON "NORVA_PEC.HISTORICO_ABERTURA_CAMAR
 
 void createSchema(sqlite3* db) {
     for (const char* block : {kCompanyTables, kReferenceTables, kSlaughterTables, kChamberTables})
-        execScript(db, block);
+        execSql(db, block);
 }
 
 }  // namespace norva::hostdb

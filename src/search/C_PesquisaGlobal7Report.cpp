@@ -1,15 +1,8 @@
 #include "search/C_PesquisaGlobal7Report.h"
 
-#include "search/ComboWidth.h"
-
-#include <QAction>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QStyle>
 
-#include "data/U_Global_Library.h"
-#include "forms/MessageBox.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
 #include "search/WaitCursor.h"
@@ -22,8 +15,6 @@ TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
 namespace {
 
 const char* const kNenhumaSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 QString upper(const std::string& text) { return QString::fromStdString(text).toUpper(); }
 
@@ -40,44 +31,25 @@ private:
 }  // namespace
 
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
+    : SearchDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
 {
     ui_->setupUi(this);
-    // 81 pixels cut "Contendo" and "Finalizado" in the plant's fonts.
-    fitComboToItems(ui_->ComboBox2, 81);
-    setFixedSize(526, 380);
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    ui_->B_Tabela->hide();
     ui_->b_SelecionarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     ui_->b_DesmarcarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     ui_->b_InverterSelecao->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 
-    query.setName("query");
-    if (data::Global_Library) query.setConnection(&data::Global_Library->DBXConnection);
-    dspMain.setName("dspMain");
-    dspMain.setDataSet(&query);
-    cdsMain.setName("cdsMain");
-    cdsMain.setProviderName("dspMain");
-    cdsMain.setProvider(&dspMain);
-    DataSource1.setName("DataSource1");
-    DataSource1.setDataSet(&cdsMain);
-
     buildGrid();
-    buildMenus();
+    attachForm({ui_->B_OK, ui_->B_Cancela, ui_->B_Localiza, ui_->B_Tabela, ui_->Word_Search, ui_->ComboBox1,
+                ui_->ComboBox2, ui_->RadioMinuscula, ui_->RadioIdentico, ui_->cxGrid1},
+               526, 380);
     connectHandlers();
     FormCreate();
 }
 
-TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report()
-{
-    // The model listens to cdsMain; it must go before the table does.
-    delete model_;
-    model_ = nullptr;
-}
+TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report() = default;
 
 void TF_PesquisaGlobal7Report::buildGrid()
 {
-    model_ = new DataSetTableModel(cdsMain, this);
     model_->setFixedColumns(kGridColumns);
     model_->setCheckColumn(grdColunSelecionado);
     QTableView* grid = ui_->cxGrid1;
@@ -91,52 +63,15 @@ void TF_PesquisaGlobal7Report::buildGrid()
     grid->setColumnHidden(grdAtivo, true);
 }
 
-void TF_PesquisaGlobal7Report::buildMenus()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName("PopupMenu1");
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
-    Pesquisar1->setObjectName("Pesquisar1");
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    N1 = PopupMenu1->addSeparator();
-    N1->setObjectName("N1");
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setObjectName("OK1");
-    OK1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setObjectName("Cancela1");
-    Cancela1->setShortcut(Qt::Key_Escape);
-    // The shortcuts work anywhere in the dialog, not only while the menu is up.
-    addActions({Pesquisar1, OK1, Cancela1});
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
-    Localizar1->setObjectName("Localizar1");
-    // Shown in the menu only: the word field's own key filter takes Enter.
-    Localizar1->setShortcut(Qt::Key_Return);
-}
-
 void TF_PesquisaGlobal7Report::connectHandlers()
 {
     using Self = TF_PesquisaGlobal7Report;
-    auto run = [this](void (Self::*handler)()) {
-        return [this, handler] { forms::runHandler([this, handler] { (this->*handler)(); }); };
-    };
-    connect(ui_->B_OK, &QToolButton::clicked, this, run(&Self::B_OKClick));
-    connect(ui_->B_Cancela, &QToolButton::clicked, this, run(&Self::B_CancelaClick));
-    connect(ui_->B_Localiza, &QToolButton::clicked, this, run(&Self::B_LocalizaClick));
-    connect(Pesquisar1, &QAction::triggered, this, run(&Self::Pesquisar1Click));
-    connect(OK1, &QAction::triggered, this, run(&Self::OK1Click));
-    connect(Cancela1, &QAction::triggered, this, run(&Self::Cancela1Click));
-    connect(Localizar1, &QAction::triggered, this, run(&Self::Localizar1Click));
-    connect(ui_->Word_Search, &QLineEdit::textChanged, this, run(&Self::Word_SearchChange));
-    connect(ui_->chkAtivos, &QCheckBox::clicked, this, run(&Self::chkAtivosClick));
-    connect(ui_->chkInativos, &QCheckBox::clicked, this, run(&Self::chkInativosClick));
-    connect(ui_->cxGrid1, &QTableView::doubleClicked, this, run(&Self::cxGrid1DBTableView1DblClick));
-    connect(ui_->b_SelecionarTodos, &QToolButton::clicked, this, run(&Self::b_SelecionarTodosClick));
-    connect(ui_->b_DesmarcarTodos, &QToolButton::clicked, this, run(&Self::b_DesmarcarTodosClick));
-    connect(ui_->b_InverterSelecao, &QToolButton::clicked, this, run(&Self::b_InverterSelecaoClick));
+    connect(ui_->chkAtivos, &QCheckBox::clicked, this, handler(&Self::chkAtivosClick));
+    connect(ui_->chkInativos, &QCheckBox::clicked, this, handler(&Self::chkInativosClick));
+    connect(ui_->cxGrid1, &QTableView::doubleClicked, this, handler(&Self::cxGrid1DBTableView1DblClick));
+    connect(ui_->b_SelecionarTodos, &QToolButton::clicked, this, handler(&Self::b_SelecionarTodosClick));
+    connect(ui_->b_DesmarcarTodos, &QToolButton::clicked, this, handler(&Self::b_DesmarcarTodosClick));
+    connect(ui_->b_InverterSelecao, &QToolButton::clicked, this, handler(&Self::b_InverterSelecaoClick));
     connect(ui_->cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid() && cdsMain.active() && cdsMain.recNo() != current.row() + 1)
@@ -144,16 +79,6 @@ void TF_PesquisaGlobal7Report::connectHandlers()
                 ui_->cxGrid1->viewport()->update();
             });
     connect(model_, &DataSetTableModel::reloaded, this, &Self::followDataSetRow);
-
-    auto popup = [](QWidget* owner, QMenu* menu) {
-        owner->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(owner, &QWidget::customContextMenuRequested, menu,
-                [owner, menu](const QPoint& at) { menu->popup(owner->mapToGlobal(at)); });
-    };
-    popup(this, PopupMenu1);
-    popup(ui_->cxGrid1, PopupMenu1);
-    popup(ui_->Word_Search, PopupMenu2);
-    ui_->Word_Search->installEventFilter(this);
 }
 
 std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
@@ -286,41 +211,6 @@ void TF_PesquisaGlobal7Report::done(int answer)
     if (canClose) QDialog::done(answer);
 }
 
-void TF_PesquisaGlobal7Report::B_OKClick() { done(QDialog::Accepted); }
-
-void TF_PesquisaGlobal7Report::B_CancelaClick() { done(QDialog::Rejected); }
-
-void TF_PesquisaGlobal7Report::Pesquisar1Click() { B_LocalizaClick(); }
-
-void TF_PesquisaGlobal7Report::OK1Click() { B_OKClick(); }
-
-void TF_PesquisaGlobal7Report::Cancela1Click() { B_CancelaClick(); }
-
-void TF_PesquisaGlobal7Report::Localizar1Click()
-{
-    // A search that leaves several rows ends silently; the user still wants
-    // to pick among them in the grid.
-    try {
-        B_LocalizaClick();
-    } catch (const forms::SilentAbort&) {
-        ui_->cxGrid1->setFocus();
-        throw;
-    }
-    ui_->cxGrid1->setFocus();
-}
-
-bool TF_PesquisaGlobal7Report::Word_SearchKeyDown(int Key)
-{
-    if (Key != 13) return false;
-    B_LocalizaClick();
-    return true;
-}
-
-void TF_PesquisaGlobal7Report::Word_SearchChange()
-{
-    ui_->B_Localiza->setEnabled(!ui_->Word_Search->text().isEmpty());
-}
-
 void TF_PesquisaGlobal7Report::B_LocalizaClick()
 {
     const bool activeBoxes = !ui_->pnlAtivo->isHidden();
@@ -333,12 +223,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     {
         std::vector<std::string> lines = wrappedStatement();
         WaitCursor wait;
-        const CaseOption option = ui_->RadioMinuscula->isChecked()  ? CaseOption::Minusculas
-                                  : ui_->RadioIdentico->isChecked() ? CaseOption::Identico
-                                                                    : CaseOption::Maiusculas;
-        placeFilterLine(lines, filterLine(option, ui_->ComboBox1->currentText().toStdString(),
-                                          ui_->ComboBox2->currentText().toStdString(),
-                                          ui_->Word_Search->text().toStdString()));
+        placeFilterLine(lines, typedFilterLine());
         if (activeBoxes) {
             const std::string& column = parametrosPesquisa.nomeCampoAtivo;
             lines.push_back(ativos && inativos ? std::string()
@@ -452,27 +337,6 @@ CellColours TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(int Row)
     const bool active = ui_->pnlAtivo->isHidden() ||
                         model_->fieldText(Row, model_->fieldOfColumn(grdAtivo)) == QLatin1String("1");
     return {active ? QColor(Qt::black) : QColor(255, 0, 0), grid->palette().color(QPalette::Base)};
-}
-
-void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    forms::runHandler([this] { FormShow(); });
-}
-
-bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui_->Word_Search &&
-        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(key->key()) && key->modifiers() == Qt::NoModifier) {
-            // The word field's own menu takes Enter before the dialog's OK.
-            event->accept();
-            if (event->type() == QEvent::KeyPress) Localizar1->trigger();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TF_PesquisaGlobal7Report::PrepararConsulta()

@@ -5,27 +5,18 @@
 #include <set>
 #include <string>
 
-#include <QDialog>
 #include <QStringList>
 
-#include "db/ClientDataSet.h"
-#include "db/DataSource.h"
-#include "db/Provider.h"
-#include "db/Query.h"
 #include "db/Variant.h"
 #include "search/CellColoursDelegate.h"
+#include "search/SearchDialog.h"
 #include "search/pgStyle.h"
-
-class QAction;
-class QMenu;
 
 namespace Ui {
 class TF_PesquisaGlobal7Report;
 }
 
 namespace norva::search {
-
-class DataSetTableModel;
 
 // What a caller hands the multiple-choice dialog before each Open. Every
 // answer but OK, a collected OK answer and a failed Open put it back to its
@@ -44,7 +35,7 @@ struct TParametrosPesquisa {
 // the statement's first column is SEL (0/1, the check mark), the next one the
 // value to return, an active-flag column (1 active, 0 inactive) comes last.
 // In single choice the first column is the value to return.
-class TF_PesquisaGlobal7Report : public QDialog {
+class TF_PesquisaGlobal7Report : public SearchDialog {
     Q_OBJECT
 public:
     // Grid columns with fixed roles: the check box and the hidden active flag;
@@ -60,8 +51,6 @@ public:
     // 0-based position of the returned column among the data columns (SEL
     // not counted).
     int ResultField = 0;
-    // 1 when opened for a word search; FormShow reads it.
-    int Tag = 0;
 
     // Shows the dialog over parametrosPesquisa. On OK the chosen values as
     // text (in multiple selection: the single row when there is one, else
@@ -71,37 +60,12 @@ public:
 
     std::string Predicado(const std::string& operador, const std::string& valor) const;
 
-    // The query chain: query -> dspMain -> cdsMain -> DataSource1 -> grid.
-    db::Query query;
-    db::Provider dspMain;
-    db::ClientDataSet cdsMain;
-    db::DataSource DataSource1;
-
     Ui::TF_PesquisaGlobal7Report& ui() { return *ui_; }
-    DataSetTableModel* gridModel() const { return model_; }
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QAction* Localizar1 = nullptr;
 
-    // Handlers; a command's click runs even while its button is disabled.
     virtual void FormCreate();
-    virtual void FormShow();
+    void FormShow() override;
     virtual void FormCloseQuery(bool& CanClose);
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
-    virtual void B_LocalizaClick();
-    virtual void Pesquisar1Click();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
-    virtual void Localizar1Click();
-    // Key is a virtual-key code (13 is Enter). The word field's menu takes
-    // Enter first, so typing never reaches this; callers may.
-    virtual bool Word_SearchKeyDown(int Key);
-    virtual void Word_SearchChange();
+    void B_LocalizaClick() override;
     virtual void chkAtivosClick();
     virtual void chkInativosClick();
     virtual void cxGrid1DBTableView1DblClick();
@@ -113,13 +77,8 @@ public:
 
     void done(int answer) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildGrid();
-    void buildMenus();
     void connectHandlers();
     void PrepararConsulta();
     void RestaurarParametros();
@@ -137,7 +96,6 @@ private:
     void restoreTicks();
 
     std::unique_ptr<Ui::TF_PesquisaGlobal7Report> ui_;
-    DataSetTableModel* model_ = nullptr;
     bool vAtualizandoCheck = false;
     // The search FormShow runs never answers for the user.
     bool vPesquisaDeAbertura = false;

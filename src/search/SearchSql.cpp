@@ -4,22 +4,11 @@
 
 #include <QString>
 
+#include "db/SqlQuote.h"
+
 namespace norva::search {
 
 namespace {
-
-std::string doubled(const std::string& text, char quote)
-{
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += quote;
-    for (char c : text) {
-        out += c;
-        if (c == quote) out += quote;
-    }
-    out += quote;
-    return out;
-}
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -27,10 +16,6 @@ std::string upper(const std::string& text) { return QString::fromStdString(text)
 std::string lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
 }  // namespace
-
-std::string sqlStringLiteral(const std::string& value) { return doubled(value, '\''); }
-
-std::string quoteIdentifier(const std::string& name) { return doubled(name, '"'); }
 
 std::string trimBlanks(const std::string& text)
 {
@@ -42,16 +27,16 @@ std::string trimBlanks(const std::string& text)
 std::string Predicado(const std::string& operador, const std::string& valor)
 {
     const std::string word = trimBlanks(valor);
-    if (operador == "Iniciado") return "LIKE " + sqlStringLiteral(word + "%") + " ";
-    if (operador == "Finalizado") return "LIKE " + sqlStringLiteral("%" + word) + " ";
-    if (operador == "Contendo") return "LIKE " + sqlStringLiteral("%" + word + "%") + " ";
-    return operador + " " + sqlStringLiteral(word) + " ";
+    if (operador == "Iniciado") return "LIKE " + db::quoteLiteral(word + "%") + " ";
+    if (operador == "Finalizado") return "LIKE " + db::quoteLiteral("%" + word) + " ";
+    if (operador == "Contendo") return "LIKE " + db::quoteLiteral("%" + word + "%") + " ";
+    return operador + " " + db::quoteLiteral(word) + " ";
 }
 
 std::string filterLine(CaseOption option, const std::string& column, const std::string& operador,
                        const std::string& word)
 {
-    const std::string quoted = quoteIdentifier(column);
+    const std::string quoted = db::quoteIdentifier(column);
     switch (option) {
     case CaseOption::Maiusculas:
         return "WHERE Upper(" + quoted + ") " + Predicado(operador, upper(word));
@@ -86,7 +71,7 @@ void placeSortLine(std::vector<std::string>& lines, const std::string& column)
     const size_t orderBy = lastLineContaining(lines, kOrderByMarker);
     lines.erase(lines.begin() + std::ptrdiff_t(std::min(orderBy, lines.size())), lines.end());
     lines.push_back(kOrderByMarker);
-    lines.push_back("ORDER BY " + quoteIdentifier(column));
+    lines.push_back("ORDER BY " + db::quoteIdentifier(column));
 }
 
 }  // namespace norva::search

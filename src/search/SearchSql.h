@@ -14,11 +14,6 @@ inline constexpr const char* kOrderByMarker = "/* Clausula ORDER BY */";
 // The case option of a word search.
 enum class CaseOption { Maiusculas, Minusculas, Identico };
 
-// A text as one SQL string literal: in single quotes, every quote doubled, so
-// nothing typed can end the literal.
-std::string sqlStringLiteral(const std::string& value);
-// A column name as a quoted identifier, every double quote doubled.
-std::string quoteIdentifier(const std::string& name);
 // Without leading and trailing blanks and control characters.
 std::string trimBlanks(const std::string& text);
 

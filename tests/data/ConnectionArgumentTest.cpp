@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using norva::data::test::TempFolder;
+using norva::test::TempFolder;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using norva::data::test::TempFolder;
+using norva::test::TempFolder;
 
 std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

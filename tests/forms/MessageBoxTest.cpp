@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "forms/MessageBox.h"
-#include "QtTestApp.h"
+#include "MessageRecorder.h"
 
 namespace norva::forms {
 namespace {
 
-using test::MessageRecorder;
+using norva::test::MessageRecorder;
 
 TEST(RunHandler, SilentAbortIsQuietAndOtherErrorsAreShown)
 {

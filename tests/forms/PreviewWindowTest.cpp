@@ -11,7 +11,7 @@
 
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
-#include "QtTestApp.h"
+#include "MessageRecorder.h"
 #include "report/DesignJson.h"
 #include "report/MemoryPipeline.h"
 #include "report/PageViewer.h"
@@ -20,7 +20,7 @@
 namespace norva::forms {
 namespace {
 
-using test::MessageRecorder;
+using norva::test::MessageRecorder;
 
 // A five-page report in a shown, active preview window.
 class PageField : public ::testing::Test {

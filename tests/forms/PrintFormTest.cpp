@@ -21,12 +21,12 @@
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "report/Report.h"
-#include "QtTestApp.h"
+#include "MessageRecorder.h"
 
 namespace norva::forms {
 namespace {
 
-using test::MessageRecorder;
+using norva::test::MessageRecorder;
 
 // A report form that records which of its handlers ran, and with what Sender.
 class RecordingForm : public TCF_Print_Form7 {

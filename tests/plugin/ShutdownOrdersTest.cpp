@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SmallDemoPlant.h"
+#include "TempFolder.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {
@@ -26,15 +27,13 @@ int runHost(const std::string& order, const std::string& window, const std::stri
 }
 
 TEST(HostShutdown, EveryOrderAfterEveryUseOfTheWindowExitsCleanly) {
-    char tmpl[] = "/tmp/norva-shutdown-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(tmpl);
-    const auto files = norva::test::createSmallDemoPlant(folder, 4);
+    const norva::test::TempFolder folder;
+    const auto files = norva::test::createSmallDemoPlant(folder.path, 4);
 
     for (const char* order : {"libexit-dlclose", "libexit-exit", "exit", "app-destroyed-dlclose", "own-app"})
         for (const char* window : {"none", "modal", "nonmodal-open", "nonmodal-closed"})
             EXPECT_EQ(runHost(order, window, files.connectionPath), 0)
                 << order << " after " << window << " (1000 + n: killed by signal n)";
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "forms/MessageBox.h"
+#include "MessageRecorder.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "report/DesignJson.h"
@@ -36,7 +36,6 @@ protected:
         rows_.setData({"N"}, std::move(rows));
         report_.pipelines().add("rows", &rows_);
         report_.handlers().bind("started", [this](report::EventArgs&) { ++generations_; });
-        previousHook_ = setMessageHook([this](const QString& text, MessageIcon) { messages_ << text; });
 
         preview_.resize(900, 700);
         preview_.attach(report_);
@@ -47,8 +46,6 @@ protected:
         // The window lays the pages after the first out between its events.
         ASSERT_TRUE(QTest::qWaitFor([this] { return !viewer()->rendering(); }));
     }
-    void TearDown() override { setMessageHook(std::move(previousHook_)); }
-
     PageViewer* viewer() { return preview_.ppViewer1(); }
     QScrollBar* vertical() { return viewer()->verticalScrollBar(); }
     void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
@@ -61,8 +58,7 @@ protected:
     TCF_Preview7 preview_;
     int generations_ = 0;
     int printedPages_ = 0;
-    QStringList messages_;
-    MessageHook previousHook_;
+    norva::test::MessageRecorder messages_;
 };
 
 TEST_F(PreviewFixture, OpensOnTheFirstPageAtPageWidthRenderedOnce)
@@ -215,8 +211,9 @@ TEST_F(PreviewFixture, TypingAPageNumberAndEnterGoesThere)
     preview_.NumEdit1()->setText("99999999999");
     key(Qt::Key_Return);
     EXPECT_EQ(viewer()->absolutePageNo(), 3);
-    ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains("is not a valid integer value")) << messages_[0].toStdString();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_TRUE(messages_.shown[0].text.contains("is not a valid integer value"))
+        << messages_.shown[0].text.toStdString();
 }
 
 TEST_F(PreviewFixture, MenuShortcutsWorkFromAnyControl)

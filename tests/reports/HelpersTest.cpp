@@ -62,13 +62,6 @@ TEST(FiltroMemo, AppendedValuesBecomeNewLastLines)
     EXPECT_EQ(acrescentarLinhas(" MI \n\nCH", {"CE"}), " MI \nCH\nCE");
 }
 
-TEST(FiltroMemo, SqlLiteralDoublesQuotes)
-{
-    EXPECT_EQ(literalSql("14/12/2026"), "'14/12/2026'");
-    EXPECT_EQ(literalSql("a'; DELETE NORVA.CLAUSULA_IN; --"), "'a''; DELETE NORVA.CLAUSULA_IN; --'");
-    EXPECT_EQ(literalSql(""), "''");
-}
-
 std::vector<std::string> numbers(int from, int to)
 {
     std::vector<std::string> v;

@@ -169,25 +169,6 @@ db::DateTime PhTest::date(const std::string& text)
     return d;
 }
 
-MessageRecorder::MessageRecorder()
-{
-    previous_ = forms::setMessageHook(
-        [this](const QString& text, forms::MessageIcon icon) { shown.push_back({text, icon}); });
-}
-
-MessageRecorder::~MessageRecorder() { forms::setMessageHook(std::move(previous_)); }
-
-void whenShown(QDialog& dialog, std::function<void()> steps)
-{
-    QTimer::singleShot(0, &dialog, [steps = std::move(steps)] { steps(); });
-    QTimer::singleShot(10000, &dialog, [&dialog] {
-        if (!dialog.isVisible())
-            return;
-        ADD_FAILURE() << "the dialog was left open";
-        dialog.reject();
-    });
-}
-
 QString testDesignPath()
 {
     // ctest sets NORVA_TEST_DATA; run by hand, the build knows the folder too.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <QString>
 
+#include "DialogSteps.h"
+#include "MessageRecorder.h"
 #include "db/Connection.h"
 #include "forms/MessageBox.h"
 #include "hostdb/DemoFiles.h"
@@ -46,24 +48,8 @@ protected:
     static db::DateTime date(const std::string& text);
 };
 
-// Records what the code under test would have shown.
-class MessageRecorder {
-public:
-    struct Shown {
-        QString text;
-        forms::MessageIcon icon;
-    };
-    MessageRecorder();
-    ~MessageRecorder();
-    std::vector<Shown> shown;
-
-private:
-    forms::MessageHook previous_;
-};
-
-// Runs steps once a modal dialog's loop is up; a dialog left open by mistake
-// is cancelled after a while so that the test goes on.
-void whenShown(QDialog& dialog, std::function<void()> steps);
+using norva::test::MessageRecorder;
+using norva::test::whenShown;
 
 // The report form with a small design of the tests' own: one block per
 // chamber opening with a row per half carcass (source "meia"), and the

@@ -4,8 +4,6 @@
 
 #include <stdexcept>
 
-#include <QTest>
-#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -52,30 +50,6 @@ StandInDatabase::StandInDatabase()
     const std::string password = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     build(path, "OPERADOR", password);
     data::applyConnection(connection_, {"sqlite:" + path, "OPERADOR", password, ""});
-}
-
-MessageRecorder::MessageRecorder()
-{
-    previous_ = forms::setMessageHook(
-        [this](const QString& text, forms::MessageIcon icon) { shown.push_back({text, icon}); });
-}
-
-MessageRecorder::~MessageRecorder() { forms::setMessageHook(std::move(previous_)); }
-
-void whenShown(QDialog& dialog, std::function<void()> steps)
-{
-    QTimer::singleShot(0, &dialog, [steps = std::move(steps)] { steps(); });
-    QTimer::singleShot(10000, &dialog, [&dialog] {
-        if (!dialog.isVisible()) return;
-        ADD_FAILURE() << "the dialog was left open";
-        dialog.reject();
-    });
-}
-
-void activate(QDialog& dialog)
-{
-    dialog.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
 }  // namespace norva::search::test

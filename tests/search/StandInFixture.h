@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "DialogSteps.h"
+#include "MessageRecorder.h"
 #include "db/Connection.h"
 #include "forms/MessageBox.h"
 
@@ -34,27 +36,9 @@ private:
     db::Connection connection_;
 };
 
-// Records the messages the code under test would show.
-class MessageRecorder {
-public:
-    struct Shown {
-        QString text;
-        forms::MessageIcon icon;
-    };
-    MessageRecorder();
-    ~MessageRecorder();
-    std::vector<Shown> shown;
-
-private:
-    forms::MessageHook previous_;
-};
-
-// Runs steps once the dialog's modal loop is up; a dialog the steps leave
-// open by mistake is cancelled after a while so that the run goes on.
-void whenShown(QDialog& dialog, std::function<void()> steps);
-
-// Makes the dialog the active window, so that its shortcuts answer keys.
-void activate(QDialog& dialog);
+using norva::test::activate;
+using norva::test::MessageRecorder;
+using norva::test::whenShown;
 
 // The destination statement of the report form, less the keyed-list filter.
 inline const char* const kDestinos =

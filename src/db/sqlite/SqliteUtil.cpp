@@ -9,21 +9,37 @@ Statement::Statement(sqlite3* db, const std::string& sql) : db_(db) {
         throw DbError(0, std::string("stand-in database: ") + sqlite3_errmsg(db));
 }
 
-Statement& Statement::bind(int index, const std::string& text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+Statement& Statement::checked(int rc) {
+    if (rc != SQLITE_OK) throw DbError(0, std::string("stand-in database: ") + sqlite3_errmsg(db_));
     return *this;
 }
 
-Statement& Statement::bind(int index, double value) {
-    sqlite3_bind_double(stmt_, index, value);
-    return *this;
+Statement& Statement::bind(int index, const std::string& text) {
+    return checked(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
 }
+
+Statement& Statement::bind(int index, double value) { return checked(sqlite3_bind_double(stmt_, index, value)); }
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    return checked(sqlite3_bind_int64(stmt_, index, value));
+}
+
+Statement& Statement::bind(int index, const std::vector<std::uint8_t>& blob) {
+    return checked(sqlite3_bind_blob(stmt_, index, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT));
+}
+
+Statement& Statement::bindNull(int index) { return checked(sqlite3_bind_null(stmt_, index)); }
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     throw DbError(0, std::string("stand-in database: ") + sqlite3_errmsg(db_));
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
 }
 
 std::string Statement::text(int column) const {
@@ -38,15 +54,6 @@ void execSql(sqlite3* db, const std::string& sql) {
         sqlite3_free(error);
         throw DbError(0, "stand-in database: " + message);
     }
-}
-
-std::string quoteIdentifier(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    return out + "\"";
 }
 
 }  // namespace norva::db::sqlite

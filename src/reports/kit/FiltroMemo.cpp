@@ -73,15 +73,4 @@ QString acrescentarLinhas(const QString& textoMemo, const QStringList& valores)
     return linhas.join(QLatin1Char('\n'));
 }
 
-std::string literalSql(const std::string& texto)
-{
-    std::string result = "'";
-    for (char c : texto) {
-        result += c;
-        if (c == '\'')
-            result += '\'';
-    }
-    return result + "'";
-}
-
 }  // namespace norva::reports::kit

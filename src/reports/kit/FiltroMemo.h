@@ -35,7 +35,4 @@ QString textoDoFiltro(const QStringList& linhas);
 // lines.
 QString acrescentarLinhas(const QString& textoMemo, const QStringList& valores);
 
-// A text as one SQL string literal, its single quotes doubled.
-std::string literalSql(const std::string& texto);
-
 }  // namespace norva::reports::kit

@@ -16,6 +16,7 @@
 
 #include "data/U_Global_Library.h"
 #include "data/U_NORVA7.h"
+#include "db/SqlQuote.h"
 #include "forms/MessageBox.h"
 #include "reports/kit/SqlResource.h"
 #include "reports/ph/ChavesClausulaIn.h"
@@ -37,7 +38,6 @@ using kit::inteiroDaLinha;
 using kit::kLimiteListaIn;
 using kit::linhaPreenchida;
 using kit::linhasPreenchidas;
-using kit::literalSql;
 
 using db::DataType;
 
@@ -454,7 +454,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender)
     }
     preencherChave(kChaveFiltroLote, edtLote, true);
     const std::string texto = std::string(sql::PesquisaLote[0]) + codigoEmpresaComoTexto() + sql::PesquisaLote[1]
-        + literalSql(data->toDateText()) + sql::PesquisaLote[2] + sql::PesquisaLote[3];
+        + db::quoteLiteral(data->toDateText()) + sql::PesquisaLote[2] + sql::PesquisaLote[3];
     pesquisar(edtLote, texto, &TF_RMapaRegistroPHV6::edtLoteExit);
 }
 
@@ -465,7 +465,7 @@ void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender)
     const std::optional<db::DateTime> data = dataAbate();
     const std::string texto = std::string(sql::PesquisaCamara[0]) + codigoEmpresaComoTexto() + sql::PesquisaCamara[1]
         + sql::PesquisaCamara[2] + sql::PesquisaCamara[3] + sql::PesquisaCamara[4] + sql::PesquisaCamara[5]
-        + literalSql(data ? data->datePart().toDateText() : std::string()) + ")" + " ORDER BY C.CODIGO_CAMARA ASC   ";
+        + db::quoteLiteral(data ? data->datePart().toDateText() : std::string()) + ")" + " ORDER BY C.CODIGO_CAMARA ASC   ";
     pesquisar(edtCamara, texto, &TF_RMapaRegistroPHV6::edtCamaraExit);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/SqlQuote.h"
 #include "db/sqlite/Bridge.h"
 #include "db/sqlite/bridge/Ast.h"
 #include "db/sqlite/bridge/Types.h"
@@ -179,7 +180,5 @@ Emitted convertTo(Emitted e, const OraType& target);
 Emitted storedAs(Emitted e, const OraType& column);
 // The type's name as Oracle's ORA-00932 message gives it (NUMBER, CHAR, DATE, BLOB).
 std::string typeName(const OraType& t);
-std::string quoteIdentifier(const std::string& name);
-std::string quoteLiteral(const std::string& text);
 
 }  // namespace norva::db::sqlite::bridge

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
-namespace norva::data::test {
+namespace norva::test {
 
 // A folder of its own under /tmp for one test, removed with everything in it.
 struct TempFolder {
     std::filesystem::path path;
 
     TempFolder() {
-        char tmpl[] = "/tmp/norva-data-XXXXXX";
+        char tmpl[] = "/tmp/norva-test-XXXXXX";
         path = mkdtemp(tmpl);
     }
     ~TempFolder() { std::filesystem::remove_all(path); }
@@ -30,4 +30,4 @@ struct TempFolder {
     }
 };
 
-}  // namespace norva::data::test
+}  // namespace norva::test
