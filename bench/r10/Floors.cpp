@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "db/SqlQuote.h"
 #include "db/sqlite/Bridge.h"
 #include "db/sqlite/HostRoutines.h"
 #include "db/sqlite/OracleBuiltins.h"
@@ -71,6 +72,7 @@ PlainReplay replayInPlainSqlite(const std::string& databasePath, const std::stri
     if (rc != SQLITE_OK)
         throw std::runtime_error("plain replay: cannot open " + databasePath);
     using namespace db::sqlite;
+    using db::quoteIdentifier;
     execSql(db.get(), "PRAGMA case_sensitive_like = ON");
     execSql(db.get(), std::string("CREATE TEMP TABLE ") + quoteIdentifier(kClausulaInTable) + " " + kClausulaInColumns
                           + "; CREATE INDEX temp." + quoteIdentifier(std::string(kClausulaInTable) + "_CHAVE")

@@ -62,7 +62,9 @@ TEST(StandInFile, AFileThatCannotServeIsNamedWithWhatIsWrong) {
         const Failure f = failureOf([&] { driver.connect(params); });
         EXPECT_EQ(f.code, c.code) << c.path << ": " << f.text;
         EXPECT_NE(f.text.find(c.says), std::string::npos) << f.text;
-        if (c.code != 12154) EXPECT_NE(f.text.find("'" + c.path + "'"), std::string::npos) << f.text;
+        if (c.code != 12154) {
+            EXPECT_NE(f.text.find("'" + c.path + "'"), std::string::npos) << f.text;
+        }
     }
 }
 
