@@ -101,17 +101,24 @@ Variant propriedadeRuralLote(SessionState& session, const std::vector<Variant>& 
     return firstText(stmt);
 }
 
+// Each of these only reads the host's tables with its arguments: the stand-in
+// may reuse a result until the rows change.
+db::sqlite::Routine deterministic(db::sqlite::Routine routine) {
+    routine.deterministic = true;
+    return routine;
+}
+
 }  // namespace
 
 void addSlaughterRoutines(db::sqlite::RoutineSet& set) {
-    set.push_back(makeRoutine("NORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO", DataType::AnsiString,
-                              1, 2, concatenaDestino));
-    set.push_back(makeRoutine("NORVA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL",
-                              DataType::AnsiString, 5, 5, concatenaAnomaliasPontoCtrl));
-    set.push_back(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE", DataType::AnsiString,
-                              1, 1, nomePecuaristaLote));
-    set.push_back(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE", DataType::AnsiString,
-                              1, 1, propriedadeRuralLote));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO",
+                                            DataType::AnsiString, 1, 2, concatenaDestino)));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL",
+                                            DataType::AnsiString, 5, 5, concatenaAnomaliasPontoCtrl)));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE",
+                                            DataType::AnsiString, 1, 1, nomePecuaristaLote)));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE",
+                                            DataType::AnsiString, 1, 1, propriedadeRuralLote)));
 }
 
 }  // namespace norva::hostdb::detail
