@@ -64,7 +64,7 @@ void lastDayBody(BuiltinCall& c) {
 
 void monthsBetweenBody(BuiltinCall& c) {
     if (c.anyNull()) return c.setNull();
-    c.setNumber(monthsBetween(c.date(0), c.date(1)));
+    c.setDecimal(monthsBetween(c.date(0), c.date(1)));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@
 // | ORA_FIXED_CHAR(s, n)         | a value stored in CHAR(n): blank-padded, ORA-12899  |
 // | ORA_SUM(x) ORA_AVG(x)        | exact SUM / AVG, also as window functions           |
 // | ORA_MIN(x) ORA_MAX(x)        | MIN / MAX of numbers that may be too long for a double |
-// | ORA_CHR(n) ORA_TRANSLATE(s, from, to) ORA_SQRT ORA_LN ORA_EXP                       |
+// | ORA_CHR(n) ORA_TRANSLATE(s, from, to) ORA_SQRT ORA_LN ORA_LOG ORA_EXP               |
 // | ORA_TRIM_FROM(s, c, mode)    | TRIM(LEADING|TRAILING|BOTH c FROM s), mode L/T/B    |
 // | ORA_CAST_TEXT(s, n, fixed)   | CAST to VARCHAR2(n)/CHAR(n): ORA-25137 when longer  |
 // | ORA_TO_CHAR_NUM_NLS(n, f, p) | TO_CHAR(n, f, 'NLS_NUMERIC_CHARACTERS=...')         |
