@@ -125,4 +125,9 @@ Decimal monthsBetween(double later, double earlier) {
     return integerDivide(whole * kMonthSeconds + rest, kMonthSeconds);
 }
 
+Decimal daysBetween(double later, double earlier) {
+    const long long seconds = std::llround(later * 86400) - std::llround(earlier * 86400);
+    return integerDivide(seconds, 86400);
+}
+
 }  // namespace norva::db::sqlite

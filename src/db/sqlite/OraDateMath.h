@@ -19,5 +19,8 @@ double lastDay(double days);
 // otherwise the rest is counted in 31-day months, time included, as an exact
 // NUMBER (1 day is 1/31 of a month to every digit NUMBER keeps).
 Decimal monthsBetween(double later, double earlier);
+// later - earlier in days as an exact NUMBER: a DATE holds whole seconds, so
+// an hour is 1/24 to every digit NUMBER keeps, not a difference of doubles.
+Decimal daysBetween(double later, double earlier);
 
 }  // namespace norva::db::sqlite

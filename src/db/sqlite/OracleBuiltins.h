@@ -33,6 +33,7 @@
 // | ORA_USER()                   | USER                                                |
 // | ORA_MOD ORA_ABS ORA_SIGN ORA_FLOOR ORA_CEIL ORA_POWER                               |
 // | ORA_ADD_MONTHS ORA_LAST_DAY ORA_MONTHS_BETWEEN                                      |
+// | ORA_DAYS_BETWEEN(a, b)       | DATE - DATE in days, exact to the second            |
 // | ORA_GREATEST ORA_LEAST       | (variadic)                                          |
 // | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
 // | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
