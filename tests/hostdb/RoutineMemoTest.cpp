@@ -89,6 +89,21 @@ TEST_F(RoutineMemoTest, SameArgumentsRunTheRoutineOnceWhileTheDataStays) {
     EXPECT_EQ(binding("NORVA.HORAS").bodyRuns, 400u);
 }
 
+// The keyed lists a report fills between its statements are temporary
+// tables; the routines read the main database only, even when a temporary
+// table takes the name of one of its tables.
+TEST_F(RoutineMemoTest, TemporaryTablesNeitherClearTheMemoNorStandInForTheHostTables) {
+    EXPECT_EQ(destinations(), kBefore);
+    db.exec("CREATE TEMP TABLE LISTA (V); INSERT INTO LISTA VALUES (1)");
+    db.exec(R"(CREATE TEMP TABLE "NORVA_PEC.DESTINO_REGISTRO_ABATE" AS
+               SELECT * FROM main."NORVA_PEC.DESTINO_REGISTRO_ABATE" WHERE 0)");
+    EXPECT_EQ(destinations(), kBefore);
+    EXPECT_EQ(binding(kDestino).bodyRuns, 4u);
+    // A write to the host's table itself is seen.
+    db.exec(R"(INSERT INTO main."NORVA_PEC.DESTINO_REGISTRO_ABATE" VALUES (501, 'A', 1))");
+    EXPECT_EQ(destinations(), kAfter);
+}
+
 TEST_F(RoutineMemoTest, WriteBetweenTwoRunsIsSeen) {
     EXPECT_EQ(destinations(), kBefore);
     db.exec(kAddUeTo501A);

@@ -16,8 +16,8 @@ void appendBytes(std::string& key, const void* bytes, size_t size) {
 }
 
 // The data version SQLite keeps for one database of the connection: it moves
-// on with every commit, this connection's or another's; -1 when the database
-// is not open.
+// on with every commit, this connection's or another's; -1 when it cannot be
+// read.
 int64_t dataVersion(sqlite3* db, const char* schema) {
     unsigned version = 0;
     if (sqlite3_file_control(db, schema, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return -1;
@@ -59,12 +59,8 @@ std::string RoutineMemo::keyOf(int argc, sqlite3_value** argv) {
 
 RoutineMemo::DataState RoutineMemo::dataStateOf(sqlite3* db) {
     DataState s;
-    // A write transaction may still roll back or change what was read; an
-    // attached database would need its own version watched.
-    if (sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE || sqlite3_db_name(db, 2) != nullptr) return s;
-    s.totalChanges = sqlite3_total_changes64(db);
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE) return s;
     s.mainVersion = dataVersion(db, "main");
-    s.tempVersion = dataVersion(db, "temp");
     s.usable = s.mainVersion >= 0;
     return s;
 }

@@ -18,12 +18,13 @@ namespace norva::db::sqlite {
 // ask for the same texts again), and each call runs a query.
 //
 // A result is served only while the rows it was read from cannot have
-// changed: the memo forgets everything when the connection's data moves on
-// (a committed change of this or any other connection, or any statement of
-// this one that changed rows), and neither serves nor keeps anything while a
-// write transaction is open on the connection, since a row written there may
-// still be rolled back or changed again by the statement now running. Reads
-// are the case that matters: the report only reads while it runs.
+// changed. It is read from the main database (see Routine::deterministic), so
+// the memo forgets everything when main's data version moves on (a commit of
+// this or any other connection), and neither serves nor keeps anything while
+// a write transaction is open on main, since a row written there may still be
+// rolled back or changed again by the statement now running. Writes to the
+// connection's temporary tables (the keyed lists a report fills between its
+// statements) leave the results standing.
 //
 // Memory is bounded: when the results held pass the budget, all are dropped
 // and the memo fills again from the calls that follow.
@@ -47,17 +48,12 @@ public:
     size_t size() const { return results_.size(); }
 
 private:
-    // What identifies the connection's data: its row changes so far and the
-    // data version of its main and temporary databases. An attached database
-    // or an open write transaction leaves the memo unusable (`usable` false).
+    // What identifies the main database's data: its data version, unless a
+    // write transaction is open on it (`usable` false).
     struct DataState {
-        int64_t totalChanges = -1;
         int64_t mainVersion = -1;
-        int64_t tempVersion = -1;  // -1 while the connection has no temporary database
         bool usable = false;
-        bool operator==(const DataState& o) const {
-            return totalChanges == o.totalChanges && mainVersion == o.mainVersion && tempVersion == o.tempVersion;
-        }
+        bool operator==(const DataState& o) const { return mainVersion == o.mainVersion; }
     };
     static DataState dataStateOf(sqlite3* db);
     // Drops every result when the data moved on; false when the memo may not
