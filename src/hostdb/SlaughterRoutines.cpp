@@ -36,8 +36,8 @@ Variant concatenaDestino(SessionState& session, const std::vector<Variant>& args
     if (side == "AB") {
         stmt = RoutineStatements::get(
             session.db,
-            "SELECT DA.SIGLA FROM \"NORVA_PEC.DESTINO_REGISTRO_ABATE\" RD"
-            " JOIN \"NORVA_PEC.DESTINO_ABATE\" DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE"
+            "SELECT DA.SIGLA FROM main.\"NORVA_PEC.DESTINO_REGISTRO_ABATE\" RD"
+            " JOIN main.\"NORVA_PEC.DESTINO_ABATE\" DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE"
             " WHERE RD.ID_REGISTRO_ABATE = ?1"
             " GROUP BY DA.ID_DESTINO_ABATE, DA.SIGLA, DA.PRIORIDADE"
             " HAVING COUNT(DISTINCT RD.BANDA) = 2"
@@ -45,8 +45,8 @@ Variant concatenaDestino(SessionState& session, const std::vector<Variant>& args
     } else {
         stmt = RoutineStatements::get(
             session.db,
-            "SELECT DA.SIGLA FROM \"NORVA_PEC.DESTINO_REGISTRO_ABATE\" RD"
-            " JOIN \"NORVA_PEC.DESTINO_ABATE\" DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE"
+            "SELECT DA.SIGLA FROM main.\"NORVA_PEC.DESTINO_REGISTRO_ABATE\" RD"
+            " JOIN main.\"NORVA_PEC.DESTINO_ABATE\" DA ON DA.ID_DESTINO_ABATE = RD.ID_DESTINO_ABATE"
             " WHERE RD.ID_REGISTRO_ABATE = ?1 AND RD.BANDA = ?2"
             " ORDER BY DA.PRIORIDADE, DA.SIGLA");
         bindText(stmt, 2, side);
@@ -65,7 +65,7 @@ Variant concatenaAnomaliasPontoCtrl(SessionState& session, const std::vector<Var
     std::string side = sideArg(args, 4);
     sqlite3_stmt* stmt = RoutineStatements::get(
         session.db,
-        "SELECT CODIGO_MOTIVO FROM \"NORVA_PEC.HISTORICO_ANOMALIA\""
+        "SELECT CODIGO_MOTIVO FROM main.\"NORVA_PEC.HISTORICO_ANOMALIA\""
         " WHERE ID_REGISTRO_ABATE = ?1 AND PONTO_CONTROLE = ?2"
         "   AND (?3 = 'AB' OR BANDA = ?3)"
         " ORDER BY ID_HISTORICO_ANOMALIA");
@@ -80,9 +80,9 @@ Variant nomePecuaristaLote(SessionState& session, const std::vector<Variant>& ar
     if (!lot) return Variant::null();
     sqlite3_stmt* stmt = RoutineStatements::get(
         session.db,
-        "SELECT E.NOME FROM \"NORVA_PEC.LOTE_ABATE\" L"
-        " JOIN \"NORVA_PEC.ORDEM_COMPRA_GADO\" O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-        " JOIN \"NORVA_VEN.ENTIDADE\" E ON E.ID_ENTIDADE = O.ID_ENTIDADE_PECUARISTA"
+        "SELECT E.NOME FROM main.\"NORVA_PEC.LOTE_ABATE\" L"
+        " JOIN main.\"NORVA_PEC.ORDEM_COMPRA_GADO\" O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+        " JOIN main.\"NORVA_VEN.ENTIDADE\" E ON E.ID_ENTIDADE = O.ID_ENTIDADE_PECUARISTA"
         " WHERE L.ID_LOTE_ABATE = ?1");
     bindNumber(stmt, 1, *lot);
     return firstText(stmt);
@@ -93,25 +93,33 @@ Variant propriedadeRuralLote(SessionState& session, const std::vector<Variant>& 
     if (!lot) return Variant::null();
     sqlite3_stmt* stmt = RoutineStatements::get(
         session.db,
-        "SELECT P.NOME FROM \"NORVA_PEC.LOTE_ABATE\" L"
-        " JOIN \"NORVA_PEC.ORDEM_COMPRA_GADO\" O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
-        " JOIN \"NORVA_PEC.PROPRIEDADE_RURAL\" P ON P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"
+        "SELECT P.NOME FROM main.\"NORVA_PEC.LOTE_ABATE\" L"
+        " JOIN main.\"NORVA_PEC.ORDEM_COMPRA_GADO\" O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"
+        " JOIN main.\"NORVA_PEC.PROPRIEDADE_RURAL\" P ON P.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"
         " WHERE L.ID_LOTE_ABATE = ?1");
     bindNumber(stmt, 1, *lot);
     return firstText(stmt);
 }
 
+// Each of these only reads the host's tables with its arguments, and names
+// them in the main database (where no temporary table of the connection can
+// stand in for them): the stand-in may reuse a result until those rows change.
+db::sqlite::Routine deterministic(db::sqlite::Routine routine) {
+    routine.deterministic = true;
+    return routine;
+}
+
 }  // namespace
 
 void addSlaughterRoutines(db::sqlite::RoutineSet& set) {
-    set.push_back(makeRoutine("NORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO", DataType::AnsiString,
-                              1, 2, concatenaDestino));
-    set.push_back(makeRoutine("NORVA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL",
-                              DataType::AnsiString, 5, 5, concatenaAnomaliasPontoCtrl));
-    set.push_back(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE", DataType::AnsiString,
-                              1, 1, nomePecuaristaLote));
-    set.push_back(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE", DataType::AnsiString,
-                              1, 1, propriedadeRuralLote));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO",
+                                            DataType::AnsiString, 1, 2, concatenaDestino)));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL",
+                                            DataType::AnsiString, 5, 5, concatenaAnomaliasPontoCtrl)));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE",
+                                            DataType::AnsiString, 1, 1, nomePecuaristaLote)));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE",
+                                            DataType::AnsiString, 1, 1, propriedadeRuralLote)));
 }
 
 }  // namespace norva::hostdb::detail

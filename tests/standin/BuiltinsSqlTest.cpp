@@ -103,6 +103,14 @@ TEST_F(BuiltinsSql, OracleAnswersWithSessionNls) {
         {"ORA_TO_CHAR_DATE(ORA_LAST_DAY(ORA_DATE('10/02/2024')))", "text:29/02/2024"},
         {"ORA_TO_CHAR_DATE(ORA_TRUNC_DATE(ORA_DATE('17/08/2026'), 'MM'))", "text:01/08/2026"},
         {"ORA_MONTHS_BETWEEN(ORA_DATE('31/03/2026'), ORA_DATE('28/02/2026'))", "int:1"},
+        // An hour is 1/24 of a day to NUMBER's 39 digits; whole days stay whole.
+        {"ORA_TO_CHAR_NUM(ORA_DAYS_BETWEEN(ORA_TO_DATE('02/01/2026 01:00', 'DD/MM/YYYY HH24:MI'), "
+         "ORA_DATE('02/01/2026')))",
+         "text:,0416666666666666666666666666666666666667"},
+        {"ORA_DAYS_BETWEEN(ORA_DATE('01/03/2024'), ORA_DATE('01/02/2024'))", "int:29"},
+        {"ORA_TO_CHAR_NUM(ORA_DAYS_BETWEEN(ORA_DATE('01/01/2026'), "
+         "ORA_TO_DATE('01/01/2026 08:00', 'DD/MM/YYYY HH24:MI')))",
+         "text:-,3333333333333333333333333333333333333333"},
         {"ORA_USER()", "text:OPERADOR"},
         {"ORA_TO_CHAR_TEXT('')", "null"},
     };

@@ -4,6 +4,7 @@
 #include "db/sqlite/OraCalendar.h"
 #include "db/sqlite/OraDateFormat.h"
 #include "db/sqlite/OraDateMath.h"
+#include "db/sqlite/OraNumber.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -119,8 +120,12 @@ TEST(DateMath, MonthsAndTruncation) {
     EXPECT_DOUBLE_EQ(addMonths(at(2026, 2, 28), 1), at(2026, 3, 31));  // last day stays last
     EXPECT_DOUBLE_EQ(addMonths(at(2026, 1, 15), -13), at(2024, 12, 15));
     EXPECT_DOUBLE_EQ(lastDay(at(2024, 2, 10, 8)), at(2024, 2, 29, 8));
-    EXPECT_DOUBLE_EQ(monthsBetween(at(2026, 3, 31), at(2026, 2, 28)), 1);
-    EXPECT_NEAR(monthsBetween(at(2026, 3, 16), at(2026, 2, 1)), 1 + 15.0 / 31, 1e-12);
+    EXPECT_EQ(decimalToText(monthsBetween(at(2026, 3, 31), at(2026, 2, 28))), "1");
+    // 46/31 to NUMBER's 39 digits, and half a 31-day month from time of day.
+    EXPECT_EQ(decimalToText(monthsBetween(at(2026, 3, 16), at(2026, 2, 1))),
+              "1.48387096774193548387096774193548387097");
+    EXPECT_EQ(decimalToText(monthsBetween(at(2026, 1, 16, 12), at(2026, 1, 1))), "0.5");
+    EXPECT_EQ(decimalToText(monthsBetween(at(2026, 1, 1), at(2026, 1, 16, 12))), "-0.5");
     const double d = at(2026, 8, 17, 13, 40, 31);
     EXPECT_DOUBLE_EQ(truncDate(d, "DD"), at(2026, 8, 17));
     EXPECT_DOUBLE_EQ(truncDate(d, "MM"), at(2026, 8, 1));

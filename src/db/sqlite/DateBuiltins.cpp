@@ -64,7 +64,12 @@ void lastDayBody(BuiltinCall& c) {
 
 void monthsBetweenBody(BuiltinCall& c) {
     if (c.anyNull()) return c.setNull();
-    c.setNumber(monthsBetween(c.date(0), c.date(1)));
+    c.setDecimal(monthsBetween(c.date(0), c.date(1)));
+}
+
+void daysBetweenBody(BuiltinCall& c) {
+    if (c.anyNull()) return c.setNull();
+    c.setDecimal(daysBetween(c.date(0), c.date(1)));
 }
 
 }  // namespace
@@ -81,6 +86,7 @@ const std::vector<BuiltinSpec>& dateBuiltins() {
         {"ORA_ADD_MONTHS", builtinEntry<addMonthsBody, 2, 2>},
         {"ORA_LAST_DAY", builtinEntry<lastDayBody, 1, 1>},
         {"ORA_MONTHS_BETWEEN", builtinEntry<monthsBetweenBody, 2, 2>},
+        {"ORA_DAYS_BETWEEN", builtinEntry<daysBetweenBody, 2, 2>},
     };
     return specs;
 }

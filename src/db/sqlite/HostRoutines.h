@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "db/sqlite/RoutineMemo.h"
 #include "db/sqlite/Routines.h"
 #include "db/sqlite/SessionState.h"
 
@@ -14,6 +16,8 @@ namespace norva::db::sqlite {
 struct RoutineBinding {
     SessionState* session;
     const Routine* routine;
+    RoutineMemo memo = RoutineMemo();  // used when the routine is deterministic
+    uint64_t bodyRuns = 0;             // how often the routine's body ran
 };
 
 // Registers each routine under its SQLite name (dots as "__"). The returned

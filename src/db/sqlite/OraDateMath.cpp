@@ -5,6 +5,7 @@
 
 #include "db/sqlite/OraCalendar.h"
 #include "db/sqlite/OraError.h"
+#include "db/sqlite/OraNumber.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -108,16 +109,25 @@ double lastDay(double days) {
     return joinDays(p);
 }
 
-double monthsBetween(double later, double earlier) {
+Decimal monthsBetween(double later, double earlier) {
     const DateParts a = splitDays(later);
     const DateParts b = splitDays(earlier);
-    const double whole = (a.year - b.year) * 12.0 + (a.month - b.month);
+    const long long whole = (a.year - b.year) * 12LL + (a.month - b.month);
     const bool aLast = a.day == daysInMonth(a.year, a.month);
     const bool bLast = b.day == daysInMonth(b.year, b.month);
-    if (a.day == b.day || (aLast && bLast)) return whole;
-    const double timeA = (a.hour * 3600 + a.minute * 60 + a.second) / 86400.0;
-    const double timeB = (b.hour * 3600 + b.minute * 60 + b.second) / 86400.0;
-    return whole + ((a.day - b.day) + (timeA - timeB)) / 31.0;
+    if (a.day == b.day || (aLast && bLast)) return Decimal::fromInt64(whole);
+    // In seconds, so one division rounds once: whole months and the rest
+    // over a month of 31 days.
+    constexpr long long kMonthSeconds = 31LL * 86400;
+    const long long timeA = a.hour * 3600LL + a.minute * 60LL + a.second;
+    const long long timeB = b.hour * 3600LL + b.minute * 60LL + b.second;
+    const long long rest = (a.day - b.day) * 86400LL + (timeA - timeB);
+    return integerDivide(whole * kMonthSeconds + rest, kMonthSeconds);
+}
+
+Decimal daysBetween(double later, double earlier) {
+    const long long seconds = std::llround(later * 86400) - std::llround(earlier * 86400);
+    return integerDivide(seconds, 86400);
 }
 
 }  // namespace norva::db::sqlite

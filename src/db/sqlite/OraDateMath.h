@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "db/sqlite/OraDecimal.h"
+
 namespace norva::db::sqlite {
 
 // Oracle's date arithmetic on REAL days since 1899-12-30.
@@ -14,7 +16,11 @@ double roundDate(double days, const std::string& unit);
 double addMonths(double days, long long months);
 double lastDay(double days);
 // MONTHS_BETWEEN: whole when the days of month match or both are last days,
-// otherwise the rest is counted in 31-day months, time included.
-double monthsBetween(double later, double earlier);
+// otherwise the rest is counted in 31-day months, time included, as an exact
+// NUMBER (1 day is 1/31 of a month to every digit NUMBER keeps).
+Decimal monthsBetween(double later, double earlier);
+// later - earlier in days as an exact NUMBER: a DATE holds whole seconds, so
+// an hour is 1/24 to every digit NUMBER keeps, not a difference of doubles.
+Decimal daysBetween(double later, double earlier);
 
 }  // namespace norva::db::sqlite

@@ -101,6 +101,14 @@ Decimal numberModulo(const Decimal& a, const Decimal& b) {
     return toResultPrecision(fromExact(x - y * boost::multiprecision::trunc(x / y)));
 }
 
+// e^y for a power or EXP, with NUMBER's range checked before the work: from
+// about e^290.2 the result passes 1e126, below e^-299.4 it is under 1e-130.
+Exact boundedExp(const Exact& y) {
+    if (y > 291) throwOra(1426, "numeric overflow");
+    if (y < -300) return Exact(0);
+    return boost::multiprecision::exp(y);
+}
+
 Decimal numberPower(const Decimal& base, const Decimal& exponent) {
     if (isWhole(exponent) && exponent.pointPos <= 4) {
         long e = 0;
@@ -112,10 +120,43 @@ Decimal numberPower(const Decimal& base, const Decimal& exponent) {
         if (e < 0 && base.isZero()) throwOra(1476, "divisor is equal to zero");
         return toResultPrecision(fromExact(boost::multiprecision::pow(toExact(base), static_cast<int>(e))));
     }
-    const double value = std::pow(base.toDouble(), exponent.toDouble());
-    if (!std::isfinite(value)) throwOra(1426, "numeric overflow");
-    return toResultPrecision(Decimal::fromDouble(value));
+    // A fractional or very large exponent: |base|^e = e^(e ln |base|), the
+    // sign of a negative base kept for a whole (odd) exponent.
+    if (base.isZero()) {
+        if (exponent.negative) throwOra(1476, "divisor is equal to zero");
+        return Decimal{};
+    }
+    if (base.negative && !isWhole(exponent)) throwOra(1428, "argument '" + decimalToText(exponent) + "' is out of range");
+    Decimal magnitude = base;
+    magnitude.negative = false;
+    Decimal result = toResultPrecision(
+        fromExact(boundedExp(toExact(exponent) * boost::multiprecision::log(toExact(magnitude)))));
+    const bool odd = isWhole(exponent) && exponent.pointPos == static_cast<int>(exponent.digits.size()) &&
+                     (exponent.digits.back() - '0') % 2 == 1;
+    result.negative = base.negative && odd && !result.isZero();
+    return result;
 }
+
+Decimal numberSqrt(const Decimal& n) {
+    if (n.negative) throwOra(1428, "argument '" + decimalToText(n) + "' is out of range");
+    return toResultPrecision(fromExact(boost::multiprecision::sqrt(toExact(n))));
+}
+
+Decimal numberLn(const Decimal& n) {
+    if (n.negative || n.isZero()) throwOra(1428, "argument '" + decimalToText(n) + "' is out of range");
+    return toResultPrecision(fromExact(boost::multiprecision::log(toExact(n))));
+}
+
+Decimal numberLog(const Decimal& base, const Decimal& n) {
+    const Decimal one = Decimal::fromInt64(1);
+    if (base.negative || base.isZero() || compareNumbers(base, one) == 0)
+        throwOra(1428, "argument '" + decimalToText(base) + "' is out of range");
+    if (n.negative || n.isZero()) throwOra(1428, "argument '" + decimalToText(n) + "' is out of range");
+    return toResultPrecision(
+        fromExact(boost::multiprecision::log(toExact(n)) / boost::multiprecision::log(toExact(base))));
+}
+
+Decimal numberExp(const Decimal& n) { return toResultPrecision(fromExact(boundedExp(toExact(n)))); }
 
 int compareNumbers(const Decimal& a, const Decimal& b) {
     const int signA = a.isZero() ? 0 : (a.negative ? -1 : 1);

@@ -20,8 +20,18 @@ Decimal numberDivide(const Decimal& a, const Decimal& b);  // ORA-01476 for a ze
 Decimal integerDivide(int64_t a, int64_t b);  // ORA-01476 for b = 0
 // MOD as Oracle defines it: a - b * TRUNC(a / b), b = 0 gives a.
 Decimal numberModulo(const Decimal& a, const Decimal& b);
-// A whole exponent is computed exactly; any other through a double.
+// A whole exponent of up to four digits is computed exactly; any other as
+// e^(exponent * ln base) in ninety digits, then rounded to NUMBER's. A
+// negative base needs a whole exponent (ORA-01428); 0 to a negative power is
+// ORA-01476.
 Decimal numberPower(const Decimal& base, const Decimal& exponent);
+// SQRT, LN, LOG(base, n) and EXP to NUMBER's precision, computed in ninety
+// digits. An argument outside the function's domain is ORA-01428: a negative
+// SQRT, LN of zero or less, LOG to a base of zero or less or of one.
+Decimal numberSqrt(const Decimal& n);
+Decimal numberLn(const Decimal& n);
+Decimal numberLog(const Decimal& base, const Decimal& n);
+Decimal numberExp(const Decimal& n);  // ORA-01426 past NUMBER's range
 
 // -1, 0 or 1.
 int compareNumbers(const Decimal& a, const Decimal& b);

@@ -33,6 +33,7 @@
 // | ORA_USER()                   | USER                                                |
 // | ORA_MOD ORA_ABS ORA_SIGN ORA_FLOOR ORA_CEIL ORA_POWER                               |
 // | ORA_ADD_MONTHS ORA_LAST_DAY ORA_MONTHS_BETWEEN                                      |
+// | ORA_DAYS_BETWEEN(a, b)       | DATE - DATE in days, exact to the second            |
 // | ORA_GREATEST ORA_LEAST       | (variadic)                                          |
 // | ORA_SCALAR(x)                | aggregate around a scalar subquery (ORA-01427)      |
 // | ORA_NVL(a, b)                | NVL whose second argument needed a conversion       |
@@ -45,7 +46,7 @@
 // | ORA_FIXED_CHAR(s, n)         | a value stored in CHAR(n): blank-padded, ORA-12899  |
 // | ORA_SUM(x) ORA_AVG(x)        | exact SUM / AVG, also as window functions           |
 // | ORA_MIN(x) ORA_MAX(x)        | MIN / MAX of numbers that may be too long for a double |
-// | ORA_CHR(n) ORA_TRANSLATE(s, from, to) ORA_SQRT ORA_LN ORA_EXP                       |
+// | ORA_CHR(n) ORA_TRANSLATE(s, from, to) ORA_SQRT ORA_LN ORA_LOG ORA_EXP               |
 // | ORA_TRIM_FROM(s, c, mode)    | TRIM(LEADING|TRAILING|BOTH c FROM s), mode L/T/B    |
 // | ORA_CAST_TEXT(s, n, fixed)   | CAST to VARCHAR2(n)/CHAR(n): ORA-25137 when longer  |
 // | ORA_TO_CHAR_NUM_NLS(n, f, p) | TO_CHAR(n, f, 'NLS_NUMERIC_CHARACTERS=...')         |

@@ -22,6 +22,12 @@ struct Routine {
     // Called with the session of the calling connection. Throw DbError to
     // raise an ORA error inside the statement.
     std::function<Variant(SessionState&, const std::vector<Variant>&)> body;
+    // The result depends only on the arguments and the rows of the main
+    // database (not on the session, nor on the connection's temporary tables:
+    // name tables as main."..."), so it may be remembered until those rows
+    // change. Worth it for a routine that runs a query; a plain calculation is
+    // cheaper to run again than to look up.
+    bool deterministic = false;
     bool isProcedure() const { return returns == DataType::Unknown; }
 };
 

@@ -59,6 +59,7 @@ constexpr Builtin kBuiltins[] = {
     {"SQRT", E::Plain, "ORA_SQRT", 1, 1, "N", R::Number},
     {"LN", E::Plain, "ORA_LN", 1, 1, "N", R::Number},
     {"EXP", E::Plain, "ORA_EXP", 1, 1, "N", R::Number},
+    {"LOG", E::Plain, "ORA_LOG", 2, 2, "NN", R::Number},
 };
 
 }  // namespace
