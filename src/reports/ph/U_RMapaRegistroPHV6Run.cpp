@@ -25,6 +25,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
     // gathered for the anomaly lists is not reused.
     coleta_.reset();
     anomaliasGravadas_ = false;
+    resumosLidos_.esquecer();
 
     data::LimparClausulaIn(kChaveAberturasImpressas);
     aberturasRegistradas_.clear();
