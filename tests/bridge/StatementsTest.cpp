@@ -12,9 +12,9 @@
 namespace norva::db::sqlite::testing {
 namespace {
 
-// The module's statements: those the report keeps beside its code, and the
-// rest (data module, dialogs, prepared forms) kept here.
-const std::filesystem::path kFolders[] = {NORVA_REPORT_STATEMENTS, NORVA_BRIDGE_STATEMENTS};
+// The module's statements: those the data module and the report keep beside
+// their code, and the dialogs' composed forms kept here.
+const std::filesystem::path kFolders[] = {NORVA_DATA_STATEMENTS, NORVA_REPORT_STATEMENTS, NORVA_BRIDGE_STATEMENTS};
 
 std::string readStatement(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -390,8 +390,7 @@ void TF_RMapaRegistroPHV6::lerImprimeDataEmissao()
     if (!cds_LinhaProducao.active() || cds_LinhaProducao.isEmpty())
         return;
     db::Query query(&data::mainConnection());
-    query.setSql({"select data_emissao_relatorio", "  from norva_pec.parametros",
-                  "  where codigo_empresa = :codigo_empresa"});
+    query.setSql(kit::lerSql(sql::recurso("Q_DataEmissao")));
     query.setAsFloat("CODIGO_EMPRESA", codigoEmpresaDaLinha());
     query.open();
     ImprimiDataEmissao = !query.isEmpty() && query.fieldByName("DATA_EMISSAO_RELATORIO").asFloat() == 1;

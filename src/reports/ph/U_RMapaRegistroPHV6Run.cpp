@@ -148,7 +148,7 @@ void TF_RMapaRegistroPHV6::coletarAnomalias()
 void TF_RMapaRegistroPHV6::InserirClausulaQuantidade(int Chave, const std::string& Texto, double Quantidade)
 {
     db::Query query(&data::mainConnection());
-    query.setSql({"INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)", "VALUES ( :CHAVE , :HABILITACAO, :QTDE )"});
+    query.setSql(kit::lerSql(sql::recurso("InserirClausulaQuantidade")));
     query.setAsInteger("CHAVE", Chave);
     query.setAsString("HABILITACAO", Texto);
     query.setAsFloat("QTDE", Quantidade);
