@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace norva::db::sqlite::testing {
 
@@ -13,5 +15,10 @@ std::string reportStatement(const std::string& file);
 // and 5551 of chambers 3 and 4: each opening and chamber comparison made an
 // IN list of the day's keys.
 std::string preparedItems();
+
+// The statements the module composes at run time (the searches with their
+// company and date, the search dialogs' wrappers around them with a filter
+// and a sort) as they are sent for company 12 on 05/03/2026, by name.
+std::vector<std::pair<std::string, std::string>> composedStatements();
 
 }  // namespace norva::db::sqlite::testing
