@@ -72,7 +72,7 @@ void ResumosLidos::esquecer()
     totalGeral_.reset();
 }
 
-void ResumosLidos::totaisDaAbertura(double abertura, db::DataSet& totais)
+void ResumosLidos::guardarTotais(double abertura, db::DataSet& totais)
 {
     Totais lidos;
     lidos.total = lerTotais(totais, lidos.linhas);
@@ -80,13 +80,13 @@ void ResumosLidos::totaisDaAbertura(double abertura, db::DataSet& totais)
     totais_[abertura] = std::move(lidos);
 }
 
-void ResumosLidos::limitesDaAbertura(double abertura, db::DataSet& legenda)
+void ResumosLidos::guardarLimites(double abertura, db::DataSet& legenda)
 {
     limites_[abertura] = lerLimites(legenda);
     legenda.first();
 }
 
-void ResumosLidos::totalGeral(db::DataSet& totais)
+void ResumosLidos::guardarTotalGeral(db::DataSet& totais)
 {
     Totais lidos;
     lidos.total = lerTotais(totais, lidos.linhas);

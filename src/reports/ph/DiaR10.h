@@ -73,9 +73,9 @@ public:
     void esquecer();
     // Each reads the dataset its band has just opened and leaves it on its
     // first row, where the band's own reading starts.
-    void totaisDaAbertura(double abertura, db::DataSet& totais);
-    void limitesDaAbertura(double abertura, db::DataSet& legenda);
-    void totalGeral(db::DataSet& totais);
+    void guardarTotais(double abertura, db::DataSet& totais);
+    void guardarLimites(double abertura, db::DataSet& legenda);
+    void guardarTotalGeral(db::DataSet& totais);
 
     const Totais* totaisDaAbertura(double abertura) const;
     const std::vector<LimiteR10>* limitesDaAbertura(double abertura) const;
