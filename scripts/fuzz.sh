@@ -7,9 +7,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${1:-30}"
 
-# target  seed corpora (under fuzz/; the module's statements where the bridge tests and the report keep them)
+# target  seed corpora (under fuzz/; the module's statements where the data module and the report keep them)
 targets=(
-  "fuzz_bridge           corpus ../tests/bridge/statements ../src/reports/ph/sql"
+  "fuzz_bridge           corpus ../src/data/sql ../src/reports/ph/sql"
   "fuzz_format_models    seeds/format_models"
   "fuzz_connection_text  seeds/connection_text"
   "fuzz_settings         seeds/settings"

@@ -2,19 +2,13 @@
 // as every later run of the report does.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "ModuleStatements.h"
 #include "TestCatalog.h"
 
 namespace {
 
-std::string largestStatement() {
-    std::ifstream in(std::string(NORVA_BRIDGE_STATEMENTS) + "/q_relatorio_item_prepared.sql");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// The half-carcass statement as the report's run sends it.
+std::string largestStatement() { return norva::db::sqlite::testing::preparedItems(); }
 
 void BM_TranslateUncached(benchmark::State& state) {
     norva::db::sqlite::testing::TestCatalog catalog;

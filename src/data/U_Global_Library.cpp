@@ -3,6 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "data/SqlResource.h"
 #include "db/FormatSettings.h"
 #include "db/Query.h"
 
@@ -104,9 +105,9 @@ void TGlobal_Library::DBXConnectionAfterConnect(db::Connection& sender) {
     if (FePDVOFFLine) return;
     enableRole(sender, settings());
     db::Query q(&sender);
-    q.setSql({"BEGIN NORVA.SET_NLS_PARAMETERS; END;"});
+    q.setSql(lerSql(recursoDados("SetNlsParameters")));
     q.execSQL();
-    q.setSql({"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"});
+    q.setSql(lerSql(recursoDados("SetEmpresa")));
     q.setAsFloat("empresa", defaultCompany(sender));
     q.execSQL();
 }
@@ -129,7 +130,7 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Connection& sender) {
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa) {
     db::Query q(&DBXConnection);
-    q.setSql({"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"});
+    q.setSql(lerSql(recursoDados("SetEmpresa")));
     q.setAsFloat("empresa", codigo_empresa);
     q.execSQL();
 }

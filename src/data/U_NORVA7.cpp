@@ -3,24 +3,25 @@
 #include <QByteArray>
 #include <stdexcept>
 
+#include "data/SqlResource.h"
 #include "data/U_Global_Library.h"
 #include "db/Query.h"
 
 namespace norva::data {
 namespace {
 
-// The member column a value of this kind goes to, or nullptr when the kind
-// has none.
-const char* columnLineFor(db::VarKind kind) {
+// The statement that stores a value of this kind in its member column, or
+// nullptr when the kind has none.
+const char* insertFor(db::VarKind kind) {
     using K = db::VarKind;
     switch (kind) {
         case K::SmallInt: case K::Integer: case K::Byte: case K::Single: case K::Double:
         case K::Currency:
-            return "NUMERO ) ";
+            return "InserirClausulaInNumero";
         case K::DateTime:
-            return "DATA )";
+            return "InserirClausulaInData";
         case K::AnsiString: case K::UnicodeString:
-            return "CARACTER ) ";
+            return "InserirClausulaInCaracter";
         default:
             return nullptr;
     }
@@ -35,7 +36,7 @@ db::Connection& mainConnection() {
 
 db::DateTime ObterDataHoraServidor(db::Connection& connection) {
     db::Query q(&connection);
-    q.setSql({"SELECT SYSDATE \"Data\" FROM DUAL"});
+    q.setSql(lerSql(recursoDados("ObterDataHoraServidor")));
     q.open();
     const db::DateTime result = q.fieldByName("Data").asDateTime();
     q.close();
@@ -45,7 +46,7 @@ db::DateTime ObterDataHoraServidor(db::Connection& connection) {
 QImage ObterLogotipoEmpresa(db::Connection& connection) {
     try {
         db::Query q(&connection);
-        q.setSql({"SELECT LOGOTIPO FROM NORVA_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = NORVA.PKG_NORVA.GET_EMPRESA"});
+        q.setSql(lerSql(recursoDados("ObterLogotipoEmpresa")));
         q.open();
         if (q.isEmpty() || q.fieldByName("LOGOTIPO").isNull()) return {};
         const std::string bytes = q.fieldByName("LOGOTIPO").value().asString();
@@ -61,16 +62,16 @@ QImage ObterLogotipoEmpresa(db::Connection& connection) {
 
 void LimparClausulaIn(int32_t Chave, db::Connection& connection) {
     db::Query q(&connection);
-    q.setSql({"DELETE NORVA.CLAUSULA_IN WHERE CHAVE = :Chave"});
+    q.setSql(lerSql(recursoDados("LimparClausulaIn")));
     q.setAsInteger("Chave", Chave);
     q.execSQL();
 }
 
 void InserirClausulaIn(int32_t Chave, const db::Variant& Valor, db::Connection& connection) {
-    const char* column = columnLineFor(Valor.kind());
-    if (!column) throw std::runtime_error("Tipo de dado inválido!");
+    const char* statement = insertFor(Valor.kind());
+    if (!statement) throw std::runtime_error("Tipo de dado inválido!");
     db::Query q(&connection);
-    q.setSql({"INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , ", column, "VALUES ( :CHAVE , :DADOS )"});
+    q.setSql(lerSql(recursoDados(statement)));
     q.setAsInteger("CHAVE", Chave);
     q.setValue("DADOS", Valor);
     q.execSQL();

@@ -61,7 +61,7 @@ db::Variant TF_PesquisaGlobal7::Open(const std::string& SQL, int ResultField, in
                                      int DefaultOperator, pgStyle Style, const std::string& OrderField)
 {
     cdsMain.close();
-    std::vector<std::string> lines{"SELECT * FROM (", SQL, ")", kWhereMarker, kOrderByMarker};
+    std::vector<std::string> lines = wrapStatement("PesquisaGlobal7", SQL);
     if (!OrderField.empty()) lines.push_back("ORDER BY " + db::quoteIdentifier(trimBlanks(OrderField)));
     setQueryLines(std::move(lines));
     cdsMain.open();

@@ -348,7 +348,7 @@ void TF_PesquisaGlobal7Report::PrepararConsulta()
 
 std::vector<std::string> TF_PesquisaGlobal7Report::wrappedStatement() const
 {
-    return {"SELECT T.*  FROM (", parametrosPesquisa.Sql, ") T ", kWhereMarker, kOrderByMarker};
+    return wrapStatement("PesquisaGlobal7Report", parametrosPesquisa.Sql);
 }
 
 void TF_PesquisaGlobal7Report::RestaurarParametros()

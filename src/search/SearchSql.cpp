@@ -1,9 +1,11 @@
 #include "search/SearchSql.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QString>
 
+#include "data/SqlResource.h"
 #include "db/SqlQuote.h"
 
 namespace norva::search {
@@ -16,6 +18,17 @@ std::string upper(const std::string& text) { return QString::fromStdString(text)
 std::string lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
 }  // namespace
+
+std::vector<std::string> wrapStatement(const char* wrapper, const std::string& statement)
+{
+    const QString resource = QStringLiteral(":/search/sql/%1.sql").arg(QLatin1String(wrapper));
+    std::vector<std::string> lines = data::lerSql(resource);
+    const auto place = std::find(lines.begin(), lines.end(), "/* Consulta */");
+    if (place == lines.end())
+        throw std::runtime_error("A consulta \"" + resource.toStdString() + "\" não tem a linha /* Consulta */.");
+    *place = statement;
+    return lines;
+}
 
 std::string trimBlanks(const std::string& text)
 {

@@ -11,6 +11,12 @@ namespace norva::search {
 inline constexpr const char* kWhereMarker = "/* Clausula WHERE */";
 inline constexpr const char* kOrderByMarker = "/* Clausula ORDER BY */";
 
+// The dialog's statement around the caller's: the lines of the dialog's
+// stored wrapper (":/search/sql/<wrapper>.sql"), the caller's statement in
+// place of its line "/* Consulta */". Throws std::runtime_error naming the
+// wrapper when the module lacks it or it has no such line.
+std::vector<std::string> wrapStatement(const char* wrapper, const std::string& statement);
+
 // The case option of a word search.
 enum class CaseOption { Maiusculas, Minusculas, Identico };
 

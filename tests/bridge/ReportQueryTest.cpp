@@ -2,29 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "HostLocale.h"
+#include "ModuleStatements.h"
 #include "TestDb.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
-
-std::string read(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string statement(const std::string& file) { return read(std::string(NORVA_BRIDGE_STATEMENTS) + "/" + file); }
-
-// One of the report's own statements, from the file the module is built with.
-std::string reportStatement(const std::string& file) {
-    return read(std::string(NORVA_REPORT_STATEMENTS) + "/" + file);
-}
 
 // One opening of chamber 3 with two carcasses of lot 7: carcass 11 has its
 // own destinations per half and a day record; carcass 10 goes to rendering,
@@ -52,7 +37,7 @@ protected:
 };
 
 TEST_F(HalfCarcassFixture, ItemsComeInSlaughterOrderWithTheirOwnDestinations) {
-    std::string sql = statement("q_relatorio_item_prepared.sql");
+    std::string sql = preparedItems();
     Translation t = translate(sql, db.catalog());
     auto column = [&](const std::string& name) {
         for (size_t k = 0; k < t.columns.size(); ++k) {
@@ -81,7 +66,7 @@ TEST_F(HalfCarcassFixture, ItemsComeInSlaughterOrderWithTheirOwnDestinations) {
 }
 
 TEST_F(HalfCarcassFixture, FiltersThroughTheKeyedLists) {
-    std::string sql = statement("q_relatorio_item_prepared.sql");
+    std::string sql = preparedItems();
     db.exec(R"(INSERT INTO "NORVA.CLAUSULA_IN" (CHAVE, CARACTER) VALUES (3, 'CHN'))");
     auto rows = db.run(sql, {{"SITUACAO", "2"}, {"FILTRARPROCEDENCIA", "1"}, {"FILTRARLOTE", "0"}});
     ASSERT_EQ(rows.size(), 1u);

@@ -6,15 +6,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "ModuleStatements.h"
 #include "TestDb.h"
 #include "db/DbError.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
 
-// The module's statements: those the report keeps beside its code, and the
-// rest (data module, dialogs, prepared forms) kept here.
-const std::filesystem::path kFolders[] = {NORVA_REPORT_STATEMENTS, NORVA_BRIDGE_STATEMENTS};
+// The module's statements: those the data module and the report keep beside
+// their code, and those composed at run time from them and the search
+// dialogs' wrappers.
+const std::filesystem::path kFolders[] = {NORVA_DATA_STATEMENTS, NORVA_REPORT_STATEMENTS};
 
 std::string readStatement(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -23,17 +25,20 @@ std::string readStatement(const std::string& path) {
     return ss.str();
 }
 
-class ModuleStatements : public ::testing::TestWithParam<std::string> {};
+// (name, text)
+using Statement = std::pair<std::string, std::string>;
+
+class ModuleStatements : public ::testing::TestWithParam<Statement> {};
 
 TEST_P(ModuleStatements, TranslateAndPrepareOnSqlite) {
     TestDb db;
-    std::string sql = readStatement(GetParam());
+    const std::string& sql = GetParam().second;
     ASSERT_FALSE(sql.empty());
     Translation t;
     try {
         t = translate(sql, db.catalog());
     } catch (const DbError& e) {
-        FAIL() << GetParam() << ": " << e.what();
+        FAIL() << GetParam().first << ": " << e.what();
     }
     ASSERT_FALSE(t.sqliteSql.empty());
     ASSERT_EQ(t.sqliteSql.size(), t.paramNames.size());
@@ -66,10 +71,16 @@ TEST(ModuleStatementFolders, EachHoldsStatements) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ModuleStatements, ::testing::ValuesIn(statementFiles()),
-                         [](const auto& info) {
-                             return std::filesystem::path(info.param).stem().string();
-                         });
+std::vector<Statement> moduleStatements() {
+    std::vector<Statement> statements;
+    for (const std::string& file : statementFiles())
+        statements.emplace_back(std::filesystem::path(file).stem().string(), readStatement(file));
+    for (auto& composed : composedStatements()) statements.push_back(std::move(composed));
+    return statements;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ModuleStatements, ::testing::ValuesIn(moduleStatements()),
+                         [](const auto& info) { return info.param.first; });
 
 }  // namespace
 }  // namespace norva::db::sqlite::testing

@@ -18,30 +18,18 @@
 #include <vector>
 
 #include "db/sqlite/StandIn.h"
+#include "LoadedModule.h"
 #include "SmallDemoPlant.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {
 
-// The module loaded with dlopen and its four entry points.
-struct LoadedModule {
-    void* handle = dlopen(NORVA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    void (*sync)(int32_t, int32_t, const char*) = nullptr;
-    void (*setCompany)(double) = nullptr;
-    void (*open)(int32_t, uint8_t) = nullptr;
-    void (*libExit)() = nullptr;
+using norva::test::errorOf;
+using norva::test::visibleWindowsTitled;
 
-    LoadedModule() {
-        if (!handle) return;
-        sync = reinterpret_cast<decltype(sync)>(dlsym(handle, "DBSyncXE"));
-        setCompany = reinterpret_cast<decltype(setCompany)>(dlsym(handle, "SetEmpresa"));
-        open = reinterpret_cast<decltype(open)>(dlsym(handle, "Ex_F_RMapaRegistroPHV6"));
-        libExit = reinterpret_cast<decltype(libExit)>(dlsym(handle, "LibExit"));
-    }
-    ~LoadedModule() {
-        if (handle) dlclose(handle);
-    }
-    bool ready() const { return handle && sync && setCompany && open && libExit; }
+// R10 as the host loads it.
+struct LoadedModule : norva::test::LoadedModule {
+    LoadedModule() : norva::test::LoadedModule(NORVA_MODULE_PATH, "Ex_F_RMapaRegistroPHV6") {}
 };
 
 // One small demo plant for the program. Its role password starts with a
@@ -76,20 +64,8 @@ private:
     std::string text_;
 };
 
-std::string errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 int reportWindows() {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("R10 - Registro de pH em Meias Carcaças")) ++n;
-    return n;
+    return visibleWindowsTitled(QString::fromUtf8("R10 - Registro de pH em Meias Carcaças"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 
+#include "LoadedModule.h"
 #include "RMinimo.h"
 #include "SmallDemoPlant.h"
 #include "data/StartUp.h"
@@ -23,6 +24,8 @@
 namespace {
 
 using norva::reports::minimo::TF_RMinimo;
+using norva::test::errorOf;
+using norva::test::visibleWindowsTitled;
 
 class Plant {
 public:
@@ -49,39 +52,10 @@ private:
     norva::hostdb::DemoFiles files_;
 };
 
-std::string errorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-struct LoadedModule {
-    void* handle;
-    void (*sync)(int32_t, int32_t, const char*) = nullptr;
-    void (*open)(int32_t, uint8_t) = nullptr;
-    void (*libExit)() = nullptr;
-
-    explicit LoadedModule(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-        if (!handle) return;
-        sync = reinterpret_cast<decltype(sync)>(dlsym(handle, "DBSyncXE"));
-        open = reinterpret_cast<decltype(open)>(dlsym(handle, "Ex_F_RMinimo"));
-        libExit = reinterpret_cast<decltype(libExit)>(dlsym(handle, "LibExit"));
-    }
-    ~LoadedModule() {
-        if (handle) dlclose(handle);
-    }
-    bool ready() const { return handle && sync && open && libExit && dlsym(handle, "SetEmpresa"); }
+// The minimal report's module, as the host loads it.
+struct LoadedModule : norva::test::LoadedModule {
+    explicit LoadedModule(const char* path) : norva::test::LoadedModule(path, "Ex_F_RMinimo") {}
 };
-
-int windowsTitled(const QString& title) {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) ++n;
-    return n;
-}
 
 const QString kTitle = QString::fromUtf8("Mínimo - Linhas de produção");
 
@@ -119,10 +93,10 @@ TEST(SecondReport, LoadsAsItsOwnModuleWithItsOwnEntryPoint) {
         EXPECT_EQ(dlsym(module.handle, "Ex_F_RMapaRegistroPHV6"), nullptr) << "R10's entry point is R10's own";
         EXPECT_EQ(errorOf([&] { module.sync(0, 0, Plant::instance().connectionText().c_str()); }), "(no error)");
         module.open(0, 0);
-        EXPECT_EQ(windowsTitled(kTitle), 1);
+        EXPECT_EQ(visibleWindowsTitled(kTitle), 1);
         module.libExit();
     }
-    EXPECT_EQ(windowsTitled(kTitle), 0) << "unloading releases the window it owned";
+    EXPECT_EQ(visibleWindowsTitled(kTitle), 0) << "unloading releases the window it owned";
 }
 
 struct FaultCase {
@@ -145,7 +119,7 @@ TEST_P(FaultyModule, SaysWhatFailedAtLoadAndTheHostGoesOn) {
             EXPECT_NE(error.find(GetParam().names), std::string::npos) << error;
         }
         EXPECT_EQ(errorOf([&] { module.libExit(); }), "(no error)");
-        EXPECT_EQ(windowsTitled(kTitle), 0);
+        EXPECT_EQ(visibleWindowsTitled(kTitle), 0);
     }
     // The same process loads and uses a sound module afterwards.
     LoadedModule sound(NORVA_MINIMO_MODULE);

@@ -85,12 +85,12 @@ TEST(ChavesClausulaIn, TheStatementsReadEachListByItsNamedKey)
         int chave;
         std::string texto;
     } casos[] = {
-        {kChaveCamarasDoMemo, sql::PesquisaCamara[0]},
+        {kChaveCamarasDoMemo, kit::textoSql(sql::recurso("PesquisaCamara"))},
         {kChaveFiltroCamara, kit::textoSql(sql::recurso("Q_Relatorio"))},
         {kChaveFiltroProcedencia, kit::textoSql(sql::recurso("Q_RelatorioItem"))},
-        {kChaveFiltroProcedencia, sql::PesquisaDestino},
+        {kChaveFiltroProcedencia, kit::textoSql(sql::recurso("PesquisaDestino"))},
         {kChaveFiltroLote, kit::textoSql(sql::recurso("Q_Lotes"))},
-        {kChaveFiltroLote, sql::PesquisaLote[2]},
+        {kChaveFiltroLote, kit::textoSql(sql::recurso("PesquisaLote"))},
         {kChaveSiglasDaLegenda, kit::textoSql(sql::recurso("Q_Legenda"))},
         {kChaveCodigosAnomalia, kit::textoSql(sql::recurso("qLegendaAnomalias"))},
         {kChaveAberturasImpressas, kit::textoSql(sql::recurso("Q_TotalGeral"))},

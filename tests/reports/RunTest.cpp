@@ -16,6 +16,7 @@
 #include "db/Query.h"
 #include "forms/U_Preview7.h"
 #include "reports/kit/SqlResource.h"
+#include "reports/ph/DiaR10.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/LookupComboBox.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
@@ -146,6 +147,35 @@ TEST_F(RunTest, EmptyDateOrNoLineEndAsAnEmptyDay)
     form.DBLookupComboBoxLinha->setCurrentIndex(-1);
     EXPECT_EQ(runToPdf(), Resultado::SemMapeamento);
     EXPECT_EQ(messages.shown.size(), 2u);
+}
+
+// A writer of the day after a printed run takes the totals and legends the
+// pages read: the same day as a run that printed nothing reads through the
+// band handlers, and not one statement more. The report's own design, whose
+// bands read them.
+TEST_F(RunTest, DayReadAfterPrintingSendsNothingAndEqualsTheDayOfADataOnlyRun)
+{
+    TF_RMapaRegistroPHV6 real;
+    real.FormShow(&real);
+    ASSERT_TRUE(real.escolherLinha(double(plant.linha)));
+    real.DBLookupComboBoxLinhaCloseUp(&real);
+    real.setDataAbate(date(plant.dia));
+
+    ASSERT_EQ(real.executarParaArquivo({SaidaArquivo::Tipo::Dados, {}}), Resultado::Gerado);
+    const DiaR10 semPaginas = lerDiaDoRelatorio(real);
+    ASSERT_GT(semPaginas.aberturas.size(), 1u);
+    ASSERT_GT(semPaginas.total, 0);
+
+    ASSERT_EQ(real.executarParaArquivo({SaidaArquivo::Tipo::Pdf, folder.filePath("real.pdf")}), Resultado::Gerado);
+    const long long enviadas = statementsSent();
+    const DiaR10 impresso = lerDiaDoRelatorio(real);
+    EXPECT_EQ(statementsSent(), enviadas);
+    EXPECT_TRUE(impresso == semPaginas);
+
+    // A later run without pages forgets the printed run's summaries.
+    real.setRgSituacaoItemIndex(0);
+    ASSERT_EQ(real.executarParaArquivo({SaidaArquivo::Tipo::Dados, {}}), Resultado::Gerado);
+    EXPECT_LT(lerDiaDoRelatorio(real).total, impresso.total);
 }
 
 TEST_F(RunTest, TwoRunsInARowEachReportTheirOwnDay)

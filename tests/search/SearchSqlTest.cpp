@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,23 @@ TEST(QueryLines, MarkersInsideTheCallersStatementDoNotConfuseTheEdit)
     placeFilterLine(lines, "WHERE x ");
     EXPECT_EQ(lines, (Lines{"SELECT T.*  FROM (", caller, ") T ", kWhereMarker, "WHERE x ", kOrderByMarker,
                             " AND ATIVO = 1 "}));
+}
+
+TEST(WrapStatement, EachDialogsStoredWrapperHoldsTheCallersStatementWhole)
+{
+    // A caller's statement of several lines, one of them the wrapper's own
+    // placeholder, goes in as it is.
+    const std::string caller = "select 1 A\n/* Consulta */\nfrom dual";
+    EXPECT_EQ(wrapStatement("PesquisaGlobal7", caller),
+              (Lines{"SELECT * FROM (", caller, ")", kWhereMarker, kOrderByMarker}));
+    EXPECT_EQ(wrapStatement("PesquisaGlobal7Report", caller),
+              (Lines{"SELECT T.*  FROM (", caller, ") T ", kWhereMarker, kOrderByMarker}));
+    try {
+        wrapStatement("Ausente", caller);
+        FAIL() << "a wrapper the module lacks was used";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(":/search/sql/Ausente.sql"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -1,19 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include <QString>
+#include "data/SqlResource.h"
 
 namespace norva::reports::kit {
 
-// A statement stored as a plain .sql file compiled into the module, as the
-// lines a query keeps: split at each line end, nothing else changed (a
-// file is stored without a final line end, as the server receives it).
-// Throws std::runtime_error naming the resource when the module lacks it.
-std::vector<std::string> lerSql(const QString& recurso);
-
-// The same text as one string with '\n' between its lines.
-std::string textoSql(const QString& recurso);
+// A report reads its statements as the data module reads its own: plain
+// .sql files compiled into the module.
+using data::lerSql;
+using data::textoSql;
 
 }  // namespace norva::reports::kit

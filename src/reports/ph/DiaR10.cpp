@@ -65,6 +65,68 @@ std::vector<LimiteR10> lerLimites(db::DataSet& legenda)
 
 }  // namespace
 
+void ResumosLidos::esquecer()
+{
+    totais_.clear();
+    limites_.clear();
+    totalGeral_.reset();
+}
+
+void ResumosLidos::guardarTotais(double abertura, db::DataSet& totais)
+{
+    Totais lidos;
+    lidos.total = lerTotais(totais, lidos.linhas);
+    totais.first();
+    totais_[abertura] = std::move(lidos);
+}
+
+void ResumosLidos::guardarLimites(double abertura, db::DataSet& legenda)
+{
+    limites_[abertura] = lerLimites(legenda);
+    legenda.first();
+}
+
+void ResumosLidos::guardarTotalGeral(db::DataSet& totais)
+{
+    Totais lidos;
+    lidos.total = lerTotais(totais, lidos.linhas);
+    totais.first();
+    totalGeral_ = std::move(lidos);
+}
+
+const ResumosLidos::Totais* ResumosLidos::totaisDaAbertura(double abertura) const
+{
+    const auto it = totais_.find(abertura);
+    return it == totais_.end() ? nullptr : &it->second;
+}
+
+const std::vector<LimiteR10>* ResumosLidos::limitesDaAbertura(double abertura) const
+{
+    const auto it = limites_.find(abertura);
+    return it == limites_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// The opening's summaries as the report read them, or read now through the
+// same handlers its summary bands run: the same statements with the same
+// parameters, and the opening recorded for the grand total as the printed
+// report records it.
+void lerResumos(TF_RMapaRegistroPHV6& form, report::EventArgs& args, AberturaR10& a)
+{
+    const ResumosLidos& lidos = form.resumosLidos();
+    if (!lidos.totaisDaAbertura(a.idAbertura))
+        form.ppSummaryBand5BeforePrint(args);
+    const ResumosLidos::Totais& totais = *lidos.totaisDaAbertura(a.idAbertura);
+    a.totais = totais.linhas;
+    a.total = totais.total;
+    if (!lidos.limitesDaAbertura(a.idAbertura))
+        form.ppSummaryBand2BeforePrint(args);
+    a.limites = *lidos.limitesDaAbertura(a.idAbertura);
+}
+
+}  // namespace
+
 DiaR10 lerDiaDoRelatorio(TF_RMapaRegistroPHV6& form)
 {
     if (form.ultimaExecucao() != TF_RMapaRegistroPHV6::ResultadoExecucao::Gerado)
@@ -84,18 +146,15 @@ DiaR10 lerDiaDoRelatorio(TF_RMapaRegistroPHV6& form)
             dia.data = dataHora(aberturas, "DATA_ABATE");
         }
         a.meias = lerMeias(form.cds_RelatorioItem);
-        // The same handlers the chamber's summary bands run: the same
-        // statements with the same parameters, and the opening recorded
-        // for the grand total as the printed report records it.
-        form.ppSummaryBand5BeforePrint(args);
-        a.total = lerTotais(form.CDS_Total, a.totais);
-        form.ppSummaryBand2BeforePrint(args);
-        a.limites = lerLimites(form.CDS_Legenda);
+        lerResumos(form, args, a);
         dia.aberturas.push_back(std::move(a));
     }
     aberturas.first();
-    form.ppSummaryBand1BeforePrint(args);
-    dia.total = lerTotais(form.CDS_TotalGeral, dia.totalGeral);
+    if (!form.resumosLidos().totalGeral())
+        form.ppSummaryBand1BeforePrint(args);
+    const ResumosLidos::Totais& geral = *form.resumosLidos().totalGeral();
+    dia.totalGeral = geral.linhas;
+    dia.total = geral.total;
     return dia;
 }
 

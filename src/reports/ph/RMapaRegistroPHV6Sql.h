@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <QString>
 
@@ -12,14 +11,9 @@ namespace norva::reports::ph::sql {
 // this code, compiled into the module, and read with kit::lerSql.
 QString recurso(const char* consulta);
 
-// The three searches' statements: the destination one whole, the lot and
-// chamber ones as the fixed pieces between which the company code and the
-// date are put (blanks at either end of a piece belong to it).
-extern const char* const PesquisaDestino;
-extern const char* const PesquisaLote[4];
-extern const char* const PesquisaCamara[6];
-
-// A stored text as the lines a query keeps.
-std::vector<std::string> linhas(const char* texto);
+// One of the three searches' statements ("PesquisaDestino", "PesquisaLote",
+// "PesquisaCamara") with the company code and the date, as the literal texts
+// given, in place of :CODIGO_EMPRESA and :DATA_ABATE where the file has them.
+std::string pesquisa(const char* consulta, const std::string& empresa, const std::string& data);
 
 }  // namespace norva::reports::ph::sql

@@ -390,8 +390,7 @@ void TF_RMapaRegistroPHV6::lerImprimeDataEmissao()
     if (!cds_LinhaProducao.active() || cds_LinhaProducao.isEmpty())
         return;
     db::Query query(&data::mainConnection());
-    query.setSql({"select data_emissao_relatorio", "  from norva_pec.parametros",
-                  "  where codigo_empresa = :codigo_empresa"});
+    query.setSql(kit::lerSql(sql::recurso("Q_DataEmissao")));
     query.setAsFloat("CODIGO_EMPRESA", codigoEmpresaDaLinha());
     query.open();
     ImprimiDataEmissao = !query.isEmpty() && query.fieldByName("DATA_EMISSAO_RELATORIO").asFloat() == 1;
@@ -441,7 +440,7 @@ void TF_RMapaRegistroPHV6::pesquisar(QPlainTextEdit* memo, const std::string& sq
 void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject* Sender)
 {
     preencherChave(kChaveFiltroProcedencia, edtDestinos, false);
-    pesquisar(edtDestinos, sql::PesquisaDestino, &TF_RMapaRegistroPHV6::edtDestinosExit);
+    pesquisar(edtDestinos, kit::textoSql(sql::recurso("PesquisaDestino")), &TF_RMapaRegistroPHV6::edtDestinosExit);
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender)
@@ -453,8 +452,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender)
         return;
     }
     preencherChave(kChaveFiltroLote, edtLote, true);
-    const std::string texto = std::string(sql::PesquisaLote[0]) + codigoEmpresaComoTexto() + sql::PesquisaLote[1]
-        + db::quoteLiteral(data->toDateText()) + sql::PesquisaLote[2] + sql::PesquisaLote[3];
+    const std::string texto = sql::pesquisa("PesquisaLote", codigoEmpresaComoTexto(), db::quoteLiteral(data->toDateText()));
     pesquisar(edtLote, texto, &TF_RMapaRegistroPHV6::edtLoteExit);
 }
 
@@ -463,9 +461,8 @@ void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender)
     preencherChave(kChaveCamarasDoMemo, edtCamara, true);
     // An empty date goes as '' (NULL to the server): no chamber is listed.
     const std::optional<db::DateTime> data = dataAbate();
-    const std::string texto = std::string(sql::PesquisaCamara[0]) + codigoEmpresaComoTexto() + sql::PesquisaCamara[1]
-        + sql::PesquisaCamara[2] + sql::PesquisaCamara[3] + sql::PesquisaCamara[4] + sql::PesquisaCamara[5]
-        + db::quoteLiteral(data ? data->datePart().toDateText() : std::string()) + ")" + " ORDER BY C.CODIGO_CAMARA ASC   ";
+    const std::string texto = sql::pesquisa("PesquisaCamara", codigoEmpresaComoTexto(),
+                                            db::quoteLiteral(data ? data->datePart().toDateText() : std::string()));
     pesquisar(edtCamara, texto, &TF_RMapaRegistroPHV6::edtCamaraExit);
 }
 

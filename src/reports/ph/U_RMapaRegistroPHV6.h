@@ -19,6 +19,7 @@
 #include "reports/kit/ProgressPipeline.h"
 #include "reports/kit/ReportForm.h"
 #include "reports/ph/ColetaAnomalias.h"
+#include "reports/ph/DiaR10.h"
 
 class QButtonGroup;
 class QDateEdit;
@@ -175,6 +176,9 @@ public:
     // to see the split lists at work on a small day).
     void setLimiteListaIn(std::size_t limite) { limiteListaIn_ = limite; }
 
+    // The summaries the last run's pages read, for a writer of the same day.
+    const ResumosLidos& resumosLidos() const { return resumosLidos_; }
+
 protected:
     // The layout binds its band handlers here, by the names its design uses.
     void bindReportHandlers(report::HandlerRegistry& handlers) override;
@@ -202,6 +206,7 @@ private:
     // Keys 5 and 6 already hold this run's codes.
     bool anomaliasGravadas_ = false;
     std::size_t limiteListaIn_;
+    ResumosLidos resumosLidos_;
 
     // Report layout: band handlers ----------------------------------------
     // Bound by name in bindReportHandlers; Sender carries the band or the

@@ -165,6 +165,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender)
     Q_Total.setAsInteger("SITUACAO", rgSituacaoItemIndex());
     CDS_Total.setIndexFieldNames(kOrdemDosTotais);
     CDS_Total.open();
+    resumosLidos_.guardarTotais(aberturaAtual(), CDS_Total);
     registrarAbertura(aberturaAtual());
 }
 
@@ -177,6 +178,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(report::EventArgs& Sender)
     Q_Legenda.setAsFloat("Id_Historico_Abertura_Camara", aberturaAtual());
     Q_Legenda.setAsFloat("id_camara", camaraAtual());
     CDS_Legenda.open();
+    resumosLidos_.guardarLimites(aberturaAtual(), CDS_Legenda);
 }
 
 void TF_RMapaRegistroPHV6::ppDBText13Print(report::EventArgs& Sender)
@@ -207,6 +209,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(report::EventArgs& Sender)
     Q_TotalGeral.setAsInteger("SITUACAO", rgSituacaoItemIndex());
     CDS_TotalGeral.setIndexFieldNames(kOrdemDosTotais);
     CDS_TotalGeral.open();
+    resumosLidos_.guardarTotalGeral(CDS_TotalGeral);
 
     cdsLegendaAnomalias.close();
     cdsLegendaAnomalias.open();

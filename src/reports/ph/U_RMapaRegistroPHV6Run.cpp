@@ -25,6 +25,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
     // gathered for the anomaly lists is not reused.
     coleta_.reset();
     anomaliasGravadas_ = false;
+    resumosLidos_.esquecer();
 
     data::LimparClausulaIn(kChaveAberturasImpressas);
     aberturasRegistradas_.clear();
@@ -147,7 +148,7 @@ void TF_RMapaRegistroPHV6::coletarAnomalias()
 void TF_RMapaRegistroPHV6::InserirClausulaQuantidade(int Chave, const std::string& Texto, double Quantidade)
 {
     db::Query query(&data::mainConnection());
-    query.setSql({"INSERT INTO NORVA.CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)", "VALUES ( :CHAVE , :HABILITACAO, :QTDE )"});
+    query.setSql(kit::lerSql(sql::recurso("InserirClausulaQuantidade")));
     query.setAsInteger("CHAVE", Chave);
     query.setAsString("HABILITACAO", Texto);
     query.setAsFloat("QTDE", Quantidade);

@@ -1,10 +1,10 @@
-#include "reports/kit/SqlResource.h"
+#include "data/SqlResource.h"
 
 #include <stdexcept>
 
 #include <QFile>
 
-namespace norva::reports::kit {
+namespace norva::data {
 
 std::vector<std::string> lerSql(const QString& recurso)
 {
@@ -30,4 +30,9 @@ std::string textoSql(const QString& recurso)
     return arquivo.readAll().toStdString();
 }
 
-}  // namespace norva::reports::kit
+QString recursoDados(const char* nome)
+{
+    return QStringLiteral(":/data/sql/%1.sql").arg(QLatin1String(nome));
+}
+
+}  // namespace norva::data

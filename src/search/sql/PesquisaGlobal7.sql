@@ -1,0 +1,5 @@
+SELECT * FROM (
+/* Consulta */
+)
+/* Clausula WHERE */
+/* Clausula ORDER BY */
