@@ -3,6 +3,7 @@
 
 #include "db/sqlite/bridge/Builtins.h"
 #include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/FoldNvl.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
@@ -103,6 +104,16 @@ Emitted Emitter::routineCall(const std::string& dottedName, std::vector<Emitted>
     return out;
 }
 
+namespace {
+
+bool anyNotNull(const std::vector<Emitted>& args) {
+    for (const Emitted& a : args)
+        if (a.notNull) return true;
+    return false;
+}
+
+}  // namespace
+
 Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     if (e.star && b.name != "COUNT") missingExpression();
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
@@ -135,7 +146,11 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     }
     switch (b.emit) {
     case B::Emit::Plain:
-        if (b.name == "COALESCE") requireOneFamily(args);
+        if (b.name == "COALESCE") {
+            requireOneFamily(args);
+            out.notNull = anyNotNull(args);
+            if (ctx.condition && foldsToFirstArgument(e.args, args)) return firstArgumentOf(out, args);
+        }
         out.sql = std::string(b.sqlName) + "(" + joinSql(args) + ")";
         if (b.name == "SUBSTR" && args.size() == 3 && e.args[2]->kind == Expr::Kind::Number) {
             int len = std::atoi(e.args[2]->text.c_str());
@@ -177,7 +192,10 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         // the first is not NULL (COALESCE would skip it).
         const std::string given = args[1].sql;
         if (args[0].type.isKnown()) args[1] = convertTo(std::move(args[1]), args[0].type);
-        out.sql = (args[1].sql == given ? "COALESCE(" : "ORA_NVL(") + joinSql(args) + ")";
+        const bool converted = args[1].sql != given;
+        out.notNull = anyNotNull(args);
+        if (ctx.condition && !converted && foldsToFirstArgument(e.args, args)) return firstArgumentOf(out, args);
+        out.sql = (converted ? "ORA_NVL(" : "COALESCE(") + joinSql(args) + ")";
         out.type = unify(args[0].type, args[1].type);
         break;
     }

@@ -74,12 +74,18 @@ Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
 Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     switch (e.kind) {
     case Kind::Column: return column(e, ctx);
-    case Kind::Number: return numberLiteral(e.text);
+    case Kind::Number: {
+        Emitted n = numberLiteral(e.text);
+        n.notNull = true;
+        return n;
+    }
     case Kind::String: {
-        // A text literal is a CHAR in Oracle.
+        // A text literal is a CHAR in Oracle ('' never gets here: it is NULL).
         OraType type = OraType::text(utf8Length(e.text));
         type.fixed = true;
-        return constant(quoteLiteral(e.text), type);
+        Emitted s = constant(quoteLiteral(e.text), type);
+        s.notNull = true;
+        return s;
     }
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
@@ -234,6 +240,7 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
         out.sql = columnSql(*r.source, r.column->name);
         out.type = r.column->type;
         out.groupSafe = !r.local;
+        out.notNull = r.column->notNull && !r.source->optional;
         return out;
     }
     if (e.parts.size() <= 2 && e.parts.back() == "ROWID" && !e.partQuoted.back()) {

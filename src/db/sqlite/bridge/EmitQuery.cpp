@@ -80,6 +80,7 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
                 fail(1790, "expression must have same datatype as corresponding expression");
             }
             out.columns[c].type = unify(out.columns[c].type, term.columns[c].type);
+            out.columns[c].notNull = out.columns[c].notNull && term.columns[c].notNull;
         }
         out.sql += setOpSql(q.ops[k - 1]) + term.sql;
     }
@@ -237,10 +238,14 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
         if (b.from[k].join == TableRef::Join::Inner) innerJoinOn.push_back(b.from[k].on.get());
     }
     JoinPlan plan = planJoins(b.where.get(), leftJoinOn, innerJoinOn, sourceOf);
+    for (size_t s = 0; s < scope.sources.size() && s < plan.optional.size(); ++s) {
+        if (plan.optional[s]) scope.sources[s].optional = true;
+    }
 
     Ctx ctx;
     ctx.scope = &scope;
     ctx.outerJoinAllowed = true;
+    ctx.condition = true;
     std::vector<std::string> where;
     for (const Expr* c : plan.whereConds) {
         if (namesRownum(*c)) {
@@ -270,10 +275,10 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
     ctx.groupKeys = &out.groupKeys;
     ctx.windowAllowed = true;
     bool anyAggregate = false, allSafe = true;
-    auto addColumn = [&](const std::string& sql, const std::string& name, const OraType& type) {
+    auto addColumn = [&](const std::string& sql, const std::string& name, const OraType& type, bool notNull) {
         parts.push_back(sql + " AS " + quoteIdentifier(name));
         out.itemSql.push_back(sql);
-        out.columns.push_back({name, type});
+        out.columns.push_back({name, type, notNull});
     };
     for (const SelectItem& item : b.items) {
         if (!item.star) {
@@ -288,7 +293,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
                 if (r.column) name = r.column->name;
                 else if (item.expr->parts.back() == "ROWID") name = "ROWID";
             }
-            addColumn(e.sql, name, e.type);
+            addColumn(e.sql, name, e.type, e.notNull);
             continue;
         }
         bool matched = false;
@@ -304,7 +309,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
             for (const ColumnDef& c : src.columns) {
                 std::string sql = columnSql(src, c.name);
                 allSafe = allSafe && out.groupKeys.count(sql);
-                addColumn(sql, c.name, c.type);
+                addColumn(sql, c.name, c.type, c.notNull && !src.optional);
             }
         }
         if (!matched) {
