@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "db/sqlite/bridge/Builtins.h"
+#include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/FoldNvl.h"
 #include "db/sqlite/bridge/Errors.h"
@@ -239,7 +240,11 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
     for (size_t k = 0; k < w.orderBy.size(); ++k) {
         Emitted o = expr(*w.orderBy[k].expr, ctx);
         safe = safe && o.groupSafe;
-        out += (k ? ", " : (out.empty() ? "ORDER BY " : " ORDER BY ")) + orderTerm(w.orderBy[k], o.sql);
+        // A RANGE offset needs the value itself; otherwise long numbers sort
+        // by their key, as in the query's own ORDER BY.
+        const bool range = w.frame && !w.frame->rows;
+        const std::string term = range ? o.sql : numberSortTerm(o.sql, o.type, nullptr, {});
+        out += (k ? ", " : (out.empty() ? "ORDER BY " : " ORDER BY ")) + orderTerm(w.orderBy[k], term);
     }
     if (w.frame) out += frame(w, ctx);
     return out;
@@ -278,7 +283,11 @@ Emitted Emitter::decode(const Expr& e, const Ctx& ctx) {
         out.groupSafe = out.groupSafe && search.groupSafe;
         out.aggregate = out.aggregate || search.aggregate;
         const std::string result = addResult(expr(*e.args[k + 1], ctx), pair == 0);
-        out.sql += " WHEN (" + subject.sql + " IS " + search.sql + ") THEN " + result;
+        // IS matches NULL with NULL; CHAR against CHAR is blank-padded.
+        const std::string match = comparesBlankPadded(subject, search)
+                                      ? charComparison("IS", subject, search)
+                                      : "(" + subject.sql + " IS " + search.sql + ")";
+        out.sql += " WHEN " + match + " THEN " + result;
     }
     if (hasDefault) out.sql += " ELSE " + addResult(expr(*e.args[n - 1], ctx), false);
     out.sql += " END";

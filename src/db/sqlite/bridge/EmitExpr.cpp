@@ -384,6 +384,21 @@ Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
     return r;
 }
 
+// x IN (a, b) as (x = a OR x = b), each comparison by its own padding rule;
+// NOT IN negates the chain, so a NULL item still accepts nothing.
+Emitted Emitter::charInList(const Expr& e, Emitted left, const std::vector<Emitted>& items) {
+    Emitted r;
+    r.groupSafe = left.groupSafe;
+    r.aggregate = left.aggregate;
+    std::string chain;
+    for (const Emitted& it : items) {
+        chain += (chain.empty() ? "" : " OR ") + comparison("=", left, it).sql;
+        r.groupSafe = r.groupSafe && it.groupSafe;
+    }
+    r.sql = std::string(e.negated ? "(NOT (" : "((") + chain + "))";
+    return r;
+}
+
 Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
     Emitted left = expr(*e.args[0], ctx);
     Emitted r;
@@ -402,6 +417,7 @@ Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
         }
         if (anyNumber) left = toNumber(std::move(left));
         else if (anyDate) left = toDate(std::move(left));
+        else if (anyBlankPadded(left, items)) return charInList(e, std::move(left), items);
         for (Emitted& it : items) {
             if (anyNumber) it = toNumber(std::move(it));
             else if (anyDate) it = toDate(std::move(it));

@@ -84,7 +84,28 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
         }
         out.sql += setOpSql(q.ops[k - 1]) + term.sql;
     }
-    if (!q.orderBy.empty()) out.sql += " ORDER BY " + orderBy(q.orderBy, nullptr, out.columns);
+    if (q.orderBy.empty()) return out;
+    // SQLite orders a compound query only by positions, which cannot sort long
+    // numbers by value: such a query is ordered from outside, by name.
+    std::vector<std::string> byName = outerColumnSql(out.columns);
+    if (!byName.empty()) out.sql = "SELECT * FROM (" + out.sql + ") AS " + byName[0].substr(0, byName[0].find('.'));
+    out.sql += " ORDER BY " + orderBy(q.orderBy, nullptr, out.columns, byName.empty() ? nullptr : &byName);
+    return out;
+}
+
+// How a compound query's columns are read from outside it, when one may hold
+// long numbers and every name is distinct; empty otherwise.
+std::vector<std::string> Emitter::outerColumnSql(const std::vector<ColumnDef>& columns) {
+    bool anyLong = false;
+    std::set<std::string> names;
+    for (const ColumnDef& c : columns) {
+        anyLong = anyLong || mayBeLongNumber(c.type);
+        if (!names.insert(c.name).second) return {};
+    }
+    if (!anyLong) return {};
+    const std::string alias = "t" + std::to_string(++aliasCounter_);
+    std::vector<std::string> out;
+    for (const ColumnDef& c : columns) out.push_back(alias + "." + quoteIdentifier(c.name));
     return out;
 }
 
@@ -92,7 +113,7 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
 // block, any expression over its FROM list. Output columns are written as
 // positions, which SQLite accepts in every kind of query.
 std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                             const std::vector<ColumnDef>& columns) {
+                             const std::vector<ColumnDef>& columns, const std::vector<std::string>* columnSql) {
     std::string out;
     for (size_t k = 0; k < items.size(); ++k) {
         const Expr& e = *items[k].expr;
@@ -126,7 +147,7 @@ std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut
                 termType = o.type;
             }
         }
-        term = numberSortTerm(term, termType, blk ? &blk->itemSql : nullptr, columns);
+        term = numberSortTerm(term, termType, blk ? &blk->itemSql : columnSql, columns);
         out += (k ? ", " : "") + orderTerm(items[k], term);
     }
     return out;

@@ -117,7 +117,9 @@ private:
     std::string rownumLimit(const Expr& cond);
     void selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts);
     std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                        const std::vector<ColumnDef>& columns);
+                        const std::vector<ColumnDef>& columns,
+                        const std::vector<std::string>* columnSql = nullptr);
+    std::vector<std::string> outerColumnSql(const std::vector<ColumnDef>& columns);
     std::string orderTerm(const OrderItem& item, const std::string& sql);
 
     // expressions
@@ -134,6 +136,7 @@ private:
     Emitted caseExpr(const Expr& e, const Ctx& ctx);
     Emitted decode(const Expr& e, const Ctx& ctx);
     Emitted inExpr(const Expr& e, const Ctx& ctx);
+    Emitted charInList(const Expr& e, Emitted left, const std::vector<Emitted>& items);
     Emitted subquery(const Query& q, const Ctx& ctx, size_t wantColumns);
     Emitted quantified(const Expr& e, const Ctx& ctx);
     Emitted castExpr(const Expr& e, const Ctx& ctx);
