@@ -87,15 +87,16 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
     if (q.orderBy.empty()) return out;
     // SQLite orders a compound query only by positions, which cannot sort long
     // numbers by value: such a query is ordered from outside, by name.
-    std::vector<std::string> byName = outerColumnSql(out.columns);
-    if (!byName.empty()) out.sql = "SELECT * FROM (" + out.sql + ") AS " + byName[0].substr(0, byName[0].find('.'));
+    std::string alias;
+    std::vector<std::string> byName = outerColumnSql(out.columns, alias);
+    if (!byName.empty()) out.sql = "SELECT * FROM (" + out.sql + ") AS " + alias;
     out.sql += " ORDER BY " + orderBy(q.orderBy, nullptr, out.columns, byName.empty() ? nullptr : &byName);
     return out;
 }
 
 // How a compound query's columns are read from outside it, when one may hold
 // long numbers and every name is distinct; empty otherwise.
-std::vector<std::string> Emitter::outerColumnSql(const std::vector<ColumnDef>& columns) {
+std::vector<std::string> Emitter::outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias) {
     bool anyLong = false;
     std::set<std::string> names;
     for (const ColumnDef& c : columns) {
@@ -103,7 +104,7 @@ std::vector<std::string> Emitter::outerColumnSql(const std::vector<ColumnDef>& c
         if (!names.insert(c.name).second) return {};
     }
     if (!anyLong) return {};
-    const std::string alias = "t" + std::to_string(++aliasCounter_);
+    alias = "t" + std::to_string(++aliasCounter_);
     std::vector<std::string> out;
     for (const ColumnDef& c : columns) out.push_back(alias + "." + quoteIdentifier(c.name));
     return out;

@@ -119,7 +119,7 @@ private:
     std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
                         const std::vector<ColumnDef>& columns,
                         const std::vector<std::string>* columnSql = nullptr);
-    std::vector<std::string> outerColumnSql(const std::vector<ColumnDef>& columns);
+    std::vector<std::string> outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias);
     std::string orderTerm(const OrderItem& item, const std::string& sql);
 
     // expressions
