@@ -11,12 +11,18 @@ namespace {
 
 const char* const N10 = "NUMBER(10)";
 const char* const N1 = "NUMBER(1)";
+// Keys the host declares NOT NULL; the bridge may lean on that.
+const char* const KEY = "NUMBER(10) NOT NULL";
 
 }  // namespace
 
-CatalogColumn columnFromDeclaredType(const std::string& name, const std::string& typeText) {
+CatalogColumn columnFromDeclaredType(const std::string& name, const std::string& declared) {
     CatalogColumn c;
     c.name = name;
+    const std::string notNull = " NOT NULL";
+    c.notNull = declared.size() > notNull.size() &&
+                declared.compare(declared.size() - notNull.size(), notNull.size(), notNull) == 0;
+    const std::string typeText = declared.substr(0, declared.size() - (c.notNull ? notNull.size() : 0));
     auto open = typeText.find('(');
     std::string base = typeText.substr(0, open);
     int a = 0, b = 0;
@@ -56,19 +62,19 @@ TestCatalog::TestCatalog() {
         {"NORVA_PEC", "PARAMETROS", {{"CODIGO_EMPRESA", N10}, {"DATA_EMISSAO_RELATORIO", N1},
                                       {"OBSERVACAO_CHECAGEM_PH", "VARCHAR2(500)"},
                                       {"UTILIZA_DESCLASSIFICACAO_BANDA", N1}}},
-        {"NORVA_PEC", "DESTINO_ABATE", {{"ID_DESTINO_ABATE", N10}, {"SIGLA", "VARCHAR2(10)"},
+        {"NORVA_PEC", "DESTINO_ABATE", {{"ID_DESTINO_ABATE", KEY}, {"SIGLA", "VARCHAR2(10)"},
                                          {"DESCRICAO", "VARCHAR2(60)"}, {"TIPO_DESTINO", "CHAR(1)"}, {"ATIVO", N1},
                                          {"PRIORIDADE", "NUMBER(5)"}, {"CLASSIFICACAO_RASTREABILIDADE", "VARCHAR2(20)"},
                                          {"MINIMO_PH", "NUMBER(4,2)"}, {"LIMITE_PH", "NUMBER(4,2)"},
                                          {"MINIMO_PH_MATURADO", "NUMBER(4,2)"}, {"LIMITE_PH_MATURADO", "NUMBER(4,2)"}}},
         {"NORVA_PEC", "DIA", {{"ID_DIA", N10}, {"NUMERO_DIA", "VARCHAR2(20)"}}},
         {"NORVA_PEC", "HISTORICO_ABERTURA_CAMARA",
-         {{"ID_HISTORICO_ABERTURA_CAMARA", N10}, {"ID_LINHA_PRODUCAO", N10}, {"ID_CAMARA", N10},
+         {{"ID_HISTORICO_ABERTURA_CAMARA", KEY}, {"ID_LINHA_PRODUCAO", N10}, {"ID_CAMARA", N10},
           {"DATA_ABATE", "DATE"}, {"DATA_ABERTURA_CAMARA", "DATE"}, {"DATA_FECHAMENTO_CAMARA", "DATE"},
           {"DATA_INICIO_COLETA", "DATE"}, {"DATA_FIM_COLETA", "DATE"}, {"MATURACAO", N1},
           {"ID_ENTIDADE_FUNCIONARIO", N10}}},
         {"NORVA_PEC", "HISTORICO_ABERTURA_CAMARA_ITEM",
-         {{"ID_HISTORICO_ABERTURA_CAMARA", N10}, {"ID_REGISTRO_ABATE", N10}, {"BANDA", N1},
+         {{"ID_HISTORICO_ABERTURA_CAMARA", KEY}, {"ID_REGISTRO_ABATE", N10}, {"BANDA", N1},
           {"VALOR_PH", "NUMBER(4,2)"}, {"RESULTADO_CLASSIFICACAO", "VARCHAR2(2)"}, {"ID_DESTINO_ABATE", N10}}},
         {"NORVA_PEC", "LOTE_ABATE", {{"ID_LOTE_ABATE", N10}, {"SEQUENCIA", "NUMBER(5)"}, {"ID_ORDEM_COMPRA_GADO", N10},
                                       {"DATA", "DATE"}, {"ID_DESTINO_ABATE", N10}}},

@@ -30,8 +30,8 @@ private:
     std::vector<CatalogRoutine> routines_;
 };
 
-// Reads an Oracle type text ("NUMBER(5,2)", "VARCHAR2(40)", "DATE") as the
-// driver's catalogue reports it.
-CatalogColumn columnFromDeclaredType(const std::string& name, const std::string& typeText);
+// Reads an Oracle type text ("NUMBER(5,2)", "VARCHAR2(40)", "DATE", optionally
+// followed by " NOT NULL") as the driver's catalogue reports it.
+CatalogColumn columnFromDeclaredType(const std::string& name, const std::string& declared);
 
 }  // namespace norva::db::sqlite::testing

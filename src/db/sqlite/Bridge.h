@@ -34,6 +34,7 @@ struct CatalogColumn {
     int scale = 0;
     int size = 0;
     bool fixed = false;  // CHAR(n): stored blank-padded, compared blank-padded
+    bool notNull = false;  // declared NOT NULL: lets the bridge drop NULL handling
 };
 
 struct CatalogTable {

@@ -30,9 +30,12 @@ void splitType(const std::string& declared, std::string& base, int& first, int& 
 
 std::vector<CatalogColumn> readColumns(sqlite3* db, const std::string& table) {
     std::vector<CatalogColumn> columns;
-    Statement q(db, "SELECT name, type FROM pragma_table_info(?1)");
+    Statement q(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1)");
     q.bind(1, table);
-    while (q.step()) columns.push_back(SqliteCatalog::parseColumn(q.text(0), q.text(1)));
+    while (q.step()) {
+        columns.push_back(SqliteCatalog::parseColumn(q.text(0), q.text(1)));
+        columns.back().notNull = q.text(2) == "1";
+    }
     return columns;
 }
 

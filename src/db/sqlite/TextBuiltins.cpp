@@ -77,6 +77,18 @@ void fixedCharBody(BuiltinCall& c) {
     c.setText(padChars(value, size, " ", false));
 }
 
+// A value stored in a VARCHAR2(n) column: kept as it is; a longer one is
+// refused (ORA-12899), never cut.
+void varcharFitBody(BuiltinCall& c) {
+    if (c.isNull(0)) return c.setNull();
+    const int64_t size = c.integer(1);
+    const int64_t length = textLength(c.text(0));
+    if (length > size)
+        throwOra(12899, "value too large for column (actual: " + std::to_string(length) +
+                            ", maximum: " + std::to_string(size) + ")");
+    c.setValue(c.raw(0));
+}
+
 // NVL with both arguments evaluated, as Oracle evaluates them: a second
 // argument that cannot be converted fails even when the first is not NULL.
 void nvlBody(BuiltinCall& c) { c.setValue(c.raw(c.isNull(0) ? 1 : 0)); }
@@ -100,6 +112,7 @@ const std::vector<BuiltinSpec>& textBuiltins() {
         {"ORA_RPAD", builtinEntry<padBody<false>, 2, 3>},
         {"ORA_TO_CHAR_TEXT", builtinEntry<toCharTextBody, 1, 1>},
         {"ORA_FIXED_CHAR", builtinEntry<fixedCharBody, 2, 2>},
+        {"ORA_VARCHAR_FIT", builtinEntry<varcharFitBody, 2, 2>},
         {"ORA_NVL", builtinEntry<nvlBody, 2, 2>},
     };
     return specs;

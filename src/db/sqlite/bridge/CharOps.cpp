@@ -55,10 +55,17 @@ std::string charComparison(const std::string& op, const Emitted& a, const Emitte
 }
 
 Emitted storedAsChar(Emitted e, const OraType& column) {
-    if (!column.fixed || column.size <= 0 || !e.type.isText()) return e;
-    e.sql = "ORA_FIXED_CHAR(" + e.sql + ", " + std::to_string(column.size) + ")";
+    if (!column.isText() || column.size <= 0 || !e.type.isText()) return e;
+    const char* fn = column.fixed ? "ORA_FIXED_CHAR(" : "ORA_VARCHAR_FIT(";
+    e.sql = fn + e.sql + ", " + std::to_string(column.size) + ")";
     e.type = column;
     return e;
+}
+
+bool anyBlankPadded(const Emitted& left, const std::vector<Emitted>& items) {
+    for (const Emitted& it : items)
+        if (comparesBlankPadded(left, it)) return true;
+    return false;
 }
 
 }  // namespace norva::db::sqlite::bridge

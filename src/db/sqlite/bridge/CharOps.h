@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/sqlite/bridge/Emitter.h"
 
@@ -15,7 +16,11 @@ bool comparesBlankPadded(const Emitted& a, const Emitted& b);
 std::string charComparison(const std::string& op, const Emitted& a, const Emitted& b);
 
 // A text value written into a CHAR(n) column: blank-padded to n, as Oracle
-// stores it (ORA-12899 when longer).
+// stores it; into a VARCHAR2(n) column as it is. Longer than n is ORA-12899.
 Emitted storedAsChar(Emitted e, const OraType& column);
+
+// Whether some item of `left IN (items)` compares with `left` blank-padded:
+// IN is then written as its chain of comparisons, each by its own rule.
+bool anyBlankPadded(const Emitted& left, const std::vector<Emitted>& items);
 
 }  // namespace norva::db::sqlite::bridge

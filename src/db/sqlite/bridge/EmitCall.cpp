@@ -2,7 +2,9 @@
 #include <cstdlib>
 
 #include "db/sqlite/bridge/Builtins.h"
+#include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/FoldNvl.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
@@ -103,6 +105,16 @@ Emitted Emitter::routineCall(const std::string& dottedName, std::vector<Emitted>
     return out;
 }
 
+namespace {
+
+bool anyNotNull(const std::vector<Emitted>& args) {
+    for (const Emitted& a : args)
+        if (a.notNull) return true;
+    return false;
+}
+
+}  // namespace
+
 Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     if (e.star && b.name != "COUNT") missingExpression();
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
@@ -135,7 +147,11 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     }
     switch (b.emit) {
     case B::Emit::Plain:
-        if (b.name == "COALESCE") requireOneFamily(args);
+        if (b.name == "COALESCE") {
+            requireOneFamily(args);
+            out.notNull = anyNotNull(args);
+            if (ctx.condition && foldsToFirstArgument(e.args, args)) return firstArgumentOf(out, args);
+        }
         out.sql = std::string(b.sqlName) + "(" + joinSql(args) + ")";
         if (b.name == "SUBSTR" && args.size() == 3 && e.args[2]->kind == Expr::Kind::Number) {
             int len = std::atoi(e.args[2]->text.c_str());
@@ -177,7 +193,10 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         // the first is not NULL (COALESCE would skip it).
         const std::string given = args[1].sql;
         if (args[0].type.isKnown()) args[1] = convertTo(std::move(args[1]), args[0].type);
-        out.sql = (args[1].sql == given ? "COALESCE(" : "ORA_NVL(") + joinSql(args) + ")";
+        const bool converted = args[1].sql != given;
+        out.notNull = anyNotNull(args);
+        if (ctx.condition && !converted && foldsToFirstArgument(e.args, args)) return firstArgumentOf(out, args);
+        out.sql = (converted ? "ORA_NVL(" : "COALESCE(") + joinSql(args) + ")";
         out.type = unify(args[0].type, args[1].type);
         break;
     }
@@ -221,7 +240,11 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
     for (size_t k = 0; k < w.orderBy.size(); ++k) {
         Emitted o = expr(*w.orderBy[k].expr, ctx);
         safe = safe && o.groupSafe;
-        out += (k ? ", " : (out.empty() ? "ORDER BY " : " ORDER BY ")) + orderTerm(w.orderBy[k], o.sql);
+        // A RANGE offset needs the value itself; otherwise long numbers sort
+        // by their key, as in the query's own ORDER BY.
+        const bool range = w.frame && !w.frame->rows;
+        const std::string term = range ? o.sql : numberSortTerm(o.sql, o.type, nullptr, {});
+        out += (k ? ", " : (out.empty() ? "ORDER BY " : " ORDER BY ")) + orderTerm(w.orderBy[k], term);
     }
     if (w.frame) out += frame(w, ctx);
     return out;
@@ -260,7 +283,11 @@ Emitted Emitter::decode(const Expr& e, const Ctx& ctx) {
         out.groupSafe = out.groupSafe && search.groupSafe;
         out.aggregate = out.aggregate || search.aggregate;
         const std::string result = addResult(expr(*e.args[k + 1], ctx), pair == 0);
-        out.sql += " WHEN (" + subject.sql + " IS " + search.sql + ") THEN " + result;
+        // IS matches NULL with NULL; CHAR against CHAR is blank-padded.
+        const std::string match = comparesBlankPadded(subject, search)
+                                      ? charComparison("IS", subject, search)
+                                      : "(" + subject.sql + " IS " + search.sql + ")";
+        out.sql += " WHEN " + match + " THEN " + result;
     }
     if (hasDefault) out.sql += " ELSE " + addResult(expr(*e.args[n - 1], ctx), false);
     out.sql += " END";

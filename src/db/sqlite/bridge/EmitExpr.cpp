@@ -74,12 +74,18 @@ Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
 Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     switch (e.kind) {
     case Kind::Column: return column(e, ctx);
-    case Kind::Number: return numberLiteral(e.text);
+    case Kind::Number: {
+        Emitted n = numberLiteral(e.text);
+        n.notNull = true;
+        return n;
+    }
     case Kind::String: {
-        // A text literal is a CHAR in Oracle.
+        // A text literal is a CHAR in Oracle ('' never gets here: it is NULL).
         OraType type = OraType::text(utf8Length(e.text));
         type.fixed = true;
-        return constant(quoteLiteral(e.text), type);
+        Emitted s = constant(quoteLiteral(e.text), type);
+        s.notNull = true;
+        return s;
     }
     case Kind::Null: return constant("NULL", OraType::null());
     case Kind::DateLiteral:
@@ -234,6 +240,7 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
         out.sql = columnSql(*r.source, r.column->name);
         out.type = r.column->type;
         out.groupSafe = !r.local;
+        out.notNull = r.column->notNull && !r.source->optional;
         return out;
     }
     if (e.parts.size() <= 2 && e.parts.back() == "ROWID" && !e.partQuoted.back()) {
@@ -377,6 +384,21 @@ Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
     return r;
 }
 
+// x IN (a, b) as (x = a OR x = b), each comparison by its own padding rule;
+// NOT IN negates the chain, so a NULL item still accepts nothing.
+Emitted Emitter::charInList(const Expr& e, Emitted left, const std::vector<Emitted>& items) {
+    Emitted r;
+    r.groupSafe = left.groupSafe;
+    r.aggregate = left.aggregate;
+    std::string chain;
+    for (const Emitted& it : items) {
+        chain += (chain.empty() ? "" : " OR ") + comparison("=", left, it).sql;
+        r.groupSafe = r.groupSafe && it.groupSafe;
+    }
+    r.sql = std::string(e.negated ? "(NOT (" : "((") + chain + "))";
+    return r;
+}
+
 Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
     Emitted left = expr(*e.args[0], ctx);
     Emitted r;
@@ -395,6 +417,7 @@ Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
         }
         if (anyNumber) left = toNumber(std::move(left));
         else if (anyDate) left = toDate(std::move(left));
+        else if (anyBlankPadded(left, items)) return charInList(e, std::move(left), items);
         for (Emitted& it : items) {
             if (anyNumber) it = toNumber(std::move(it));
             else if (anyDate) it = toDate(std::move(it));

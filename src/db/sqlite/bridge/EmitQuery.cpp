@@ -80,10 +80,33 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
                 fail(1790, "expression must have same datatype as corresponding expression");
             }
             out.columns[c].type = unify(out.columns[c].type, term.columns[c].type);
+            out.columns[c].notNull = out.columns[c].notNull && term.columns[c].notNull;
         }
         out.sql += setOpSql(q.ops[k - 1]) + term.sql;
     }
-    if (!q.orderBy.empty()) out.sql += " ORDER BY " + orderBy(q.orderBy, nullptr, out.columns);
+    if (q.orderBy.empty()) return out;
+    // SQLite orders a compound query only by positions, which cannot sort long
+    // numbers by value: such a query is ordered from outside, by name.
+    std::string alias;
+    std::vector<std::string> byName = outerColumnSql(out.columns, alias);
+    if (!byName.empty()) out.sql = "SELECT * FROM (" + out.sql + ") AS " + alias;
+    out.sql += " ORDER BY " + orderBy(q.orderBy, nullptr, out.columns, byName.empty() ? nullptr : &byName);
+    return out;
+}
+
+// How a compound query's columns are read from outside it, when one may hold
+// long numbers and every name is distinct; empty otherwise.
+std::vector<std::string> Emitter::outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias) {
+    bool anyLong = false;
+    std::set<std::string> names;
+    for (const ColumnDef& c : columns) {
+        anyLong = anyLong || mayBeLongNumber(c.type);
+        if (!names.insert(c.name).second) return {};
+    }
+    if (!anyLong) return {};
+    alias = "t" + std::to_string(++aliasCounter_);
+    std::vector<std::string> out;
+    for (const ColumnDef& c : columns) out.push_back(alias + "." + quoteIdentifier(c.name));
     return out;
 }
 
@@ -91,7 +114,7 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
 // block, any expression over its FROM list. Output columns are written as
 // positions, which SQLite accepts in every kind of query.
 std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                             const std::vector<ColumnDef>& columns) {
+                             const std::vector<ColumnDef>& columns, const std::vector<std::string>* columnSql) {
     std::string out;
     for (size_t k = 0; k < items.size(); ++k) {
         const Expr& e = *items[k].expr;
@@ -125,7 +148,7 @@ std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut
                 termType = o.type;
             }
         }
-        term = numberSortTerm(term, termType, blk ? &blk->itemSql : nullptr, columns);
+        term = numberSortTerm(term, termType, blk ? &blk->itemSql : columnSql, columns);
         out += (k ? ", " : "") + orderTerm(items[k], term);
     }
     return out;
@@ -237,10 +260,14 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
         if (b.from[k].join == TableRef::Join::Inner) innerJoinOn.push_back(b.from[k].on.get());
     }
     JoinPlan plan = planJoins(b.where.get(), leftJoinOn, innerJoinOn, sourceOf);
+    for (size_t s = 0; s < scope.sources.size() && s < plan.optional.size(); ++s) {
+        if (plan.optional[s]) scope.sources[s].optional = true;
+    }
 
     Ctx ctx;
     ctx.scope = &scope;
     ctx.outerJoinAllowed = true;
+    ctx.condition = true;
     std::vector<std::string> where;
     for (const Expr* c : plan.whereConds) {
         if (namesRownum(*c)) {
@@ -270,10 +297,10 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
     ctx.groupKeys = &out.groupKeys;
     ctx.windowAllowed = true;
     bool anyAggregate = false, allSafe = true;
-    auto addColumn = [&](const std::string& sql, const std::string& name, const OraType& type) {
+    auto addColumn = [&](const std::string& sql, const std::string& name, const OraType& type, bool notNull) {
         parts.push_back(sql + " AS " + quoteIdentifier(name));
         out.itemSql.push_back(sql);
-        out.columns.push_back({name, type});
+        out.columns.push_back({name, type, notNull});
     };
     for (const SelectItem& item : b.items) {
         if (!item.star) {
@@ -288,7 +315,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
                 if (r.column) name = r.column->name;
                 else if (item.expr->parts.back() == "ROWID") name = "ROWID";
             }
-            addColumn(e.sql, name, e.type);
+            addColumn(e.sql, name, e.type, e.notNull);
             continue;
         }
         bool matched = false;
@@ -304,7 +331,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
             for (const ColumnDef& c : src.columns) {
                 std::string sql = columnSql(src, c.name);
                 allSafe = allSafe && out.groupKeys.count(sql);
-                addColumn(sql, c.name, c.type);
+                addColumn(sql, c.name, c.type, c.notNull && !src.optional);
             }
         }
         if (!matched) {

@@ -30,7 +30,7 @@ Source Emitter::tableSource(const CatalogTable& table, const std::string& alias)
     src.alias = alias.empty() ? table.name : alias;
     src.aliased = !alias.empty();
     src.schema = table.schema;
-    for (const CatalogColumn& c : table.columns) src.columns.push_back({c.name, fromCatalog(c)});
+    for (const CatalogColumn& c : table.columns) src.columns.push_back({c.name, fromCatalog(c), c.notNull});
     return src;
 }
 
@@ -94,7 +94,19 @@ void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
         EmittedQuery q = query(*ins.select, nullptr);
         if (q.columns.size() > targets.size()) fail(913, "too many values");
         if (q.columns.size() < targets.size()) fail(947, "not enough values");
-        sql += q.sql;
+        // The rows are read through numbered names so that each value is
+        // stored as its column stores it, whatever the query named it.
+        const std::string rows = "t" + std::to_string(++aliasCounter_);
+        std::string names, values;
+        for (size_t k = 0; k < q.columns.size(); ++k) {
+            const std::string name = "c" + std::to_string(k + 1);
+            Emitted v;
+            v.sql = rows + "." + name;
+            v.type = q.columns[k].type;
+            names += (k ? ", " : "") + name;
+            values += (k ? ", " : "") + storedAs(std::move(v), fromCatalog(*targets[k])).sql;
+        }
+        sql = "WITH " + rows + "(" + names + ") AS (" + q.sql + ") " + sql + "SELECT " + values + " FROM " + rows;
     } else {
         if (ins.values.size() > targets.size()) fail(913, "too many values");
         if (ins.values.size() < targets.size()) fail(947, "not enough values");

@@ -15,6 +15,7 @@ namespace norva::db::sqlite::bridge {
 struct ColumnDef {
     std::string name;
     OraType type;
+    bool notNull = false;  // no row can hold NULL here
 };
 
 // A table, view or inline view of one FROM list.
@@ -28,6 +29,7 @@ struct Source {
     std::string fromSql;    // what the FROM clause says for it
     mutable bool used = false;  // a column of it was named (DUAL needs a FROM then)
     bool generator = false;     // DUAL under CONNECT BY LEVEL: also has LEVEL
+    bool optional = false;      // outer-joined: its columns are NULL for unmatched rows
     // Set once the block's rows are numbered for ROWNUM: its columns are then
     // read from that numbered row set, named "<sqlAlias>.<column>".
     std::string viaRow;
@@ -51,6 +53,7 @@ struct Emitted {
     bool aggregate = false;  // holds COUNT/SUM/... that is not analytic
     bool groupSafe = true;   // built only from GROUP BY keys, constants, aggregates
     bool constant = false;
+    bool notNull = false;    // known never to be NULL (NOT NULL column, literal, ...)
 };
 
 struct EmittedQuery {
@@ -73,6 +76,9 @@ private:
         bool outerJoinAllowed = false;
         // Analytic functions belong to the select list and ORDER BY only.
         bool windowAllowed = false;
+        // A join or filter condition: only its truth matters, not the
+        // described type of the values inside it.
+        bool condition = false;
     };
     struct BlockOut {
         std::string sql;
@@ -111,7 +117,9 @@ private:
     std::string rownumLimit(const Expr& cond);
     void selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts);
     std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                        const std::vector<ColumnDef>& columns);
+                        const std::vector<ColumnDef>& columns,
+                        const std::vector<std::string>* columnSql = nullptr);
+    std::vector<std::string> outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias);
     std::string orderTerm(const OrderItem& item, const std::string& sql);
 
     // expressions
@@ -128,6 +136,7 @@ private:
     Emitted caseExpr(const Expr& e, const Ctx& ctx);
     Emitted decode(const Expr& e, const Ctx& ctx);
     Emitted inExpr(const Expr& e, const Ctx& ctx);
+    Emitted charInList(const Expr& e, Emitted left, const std::vector<Emitted>& items);
     Emitted subquery(const Query& q, const Ctx& ctx, size_t wantColumns);
     Emitted quantified(const Expr& e, const Ctx& ctx);
     Emitted castExpr(const Expr& e, const Ctx& ctx);

@@ -1,5 +1,7 @@
 #include "db/sqlite/bridge/NumberOps.h"
 
+#include <algorithm>
+
 #include "db/sqlite/OraNumber.h"
 
 namespace norva::db::sqlite::bridge {
@@ -18,13 +20,22 @@ bool fitsDouble(const OraType& t) {
     return fitsInteger(t) || (t.isNumber() && t.precision > 0 && t.precision <= kDoubleDigits);
 }
 
-// SQLite turns an integer result past 64 bits into a double; sums of two
-// values of at most 18 digits stay below that, products only when the two
-// declared precisions add up to at most 18.
-bool integerResultFits(const std::string& op, const OraType& a, const OraType& b) {
-    if (!fitsInteger(a) || !fitsInteger(b)) return false;
-    if (op == "+" || op == "-") return true;
-    return op == "*" && a.precision > 0 && b.precision > 0 && a.precision + b.precision <= kIntegerDigits;
+// At most how many digits a 64-bit integer value has, 0 when not known
+// (COUNT, a bind, a sum of sums: any 64-bit value).
+int digitBound(const OraType& t) {
+    if (!fitsInteger(t)) return 0;
+    return t.precision > 0 ? t.precision : t.digits;
+}
+
+// SQLite turns an integer result past 64 bits into a double, a wrong number.
+// Its operators are kept only where the result is sure to fit: sums of two
+// values of at most 18 digits (below 2e18), products whose digits add up to
+// at most 18. Returns the result's digit bound, 0 when it may not fit.
+int integerResultDigits(const std::string& op, const OraType& a, const OraType& b) {
+    const int da = digitBound(a), db = digitBound(b);
+    if (da == 0 || db == 0) return 0;
+    if (op == "+" || op == "-") return std::max(da, db) <= kIntegerDigits ? std::max(da, db) + 1 : 0;
+    return op == "*" && da + db <= kIntegerDigits ? da + db : 0;
 }
 
 bool isOrdering(const std::string& op) { return op != "=" && op != "<>" && op != "!="; }
@@ -41,6 +52,7 @@ Emitted numberLiteral(const std::string& written) {
         // 1e3 is the integer 1000, as it is stored.
         e.sql = value->isZero() ? "0" : value->integerDigits();
         e.type = OraType::wholeNumber();
+        e.type.digits = std::max(1, value->pointPos);
     } else {
         // A fraction goes through the same correctly rounded reading as every
         // computed value (SQLite's own reading of 0.42219777 is one bit off),
@@ -55,9 +67,10 @@ Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b) {
     Emitted r;
     r.groupSafe = a.groupSafe && b.groupSafe;
     r.aggregate = a.aggregate || b.aggregate;
-    if (integerResultFits(op, a.type, b.type)) {
+    if (const int digits = integerResultDigits(op, a.type, b.type)) {
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
         r.type = OraType::wholeNumber();
+        r.type.digits = digits;
         return r;
     }
     const char* fn = op == "+" ? "ORA_ADD" : op == "-" ? "ORA_SUB" : op == "*" ? "ORA_MUL" : "ORA_DIV";
@@ -70,7 +83,9 @@ Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b) {
 }
 
 Emitted numberNegation(Emitted a) {
-    a.sql = fitsDouble(a.type) ? "-(" + a.sql + ")" : "ORA_NEG(" + a.sql + ")";
+    // The smallest 64-bit integer has no 64-bit opposite.
+    const bool plain = fitsDouble(a.type) && (!fitsInteger(a.type) || digitBound(a.type) > 0);
+    a.sql = plain ? "-(" + a.sql + ")" : "ORA_NEG(" + a.sql + ")";
     return a;
 }
 
@@ -91,6 +106,8 @@ std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi
     return std::string("(") + (negated ? "NOT " : "") + "(" + numberComparison(">=", a, lo) + " AND " +
            numberComparison("<=", a, hi) + "))";
 }
+
+bool mayBeLongNumber(const OraType& type) { return type.isNumber() && !fitsDouble(type); }
 
 std::string numberSortTerm(const std::string& term, const OraType& type, const std::vector<std::string>* itemSql,
                            const std::vector<ColumnDef>& columns) {

@@ -32,6 +32,10 @@ Emitted numberAsDays(Emitted n);
 // a [NOT] BETWEEN lo AND hi of three numbers, by the same rule.
 std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated);
 
+// A NUMBER that may be stored as a long number (BLOB text), which SQLite
+// alone would neither order nor compare by value.
+bool mayBeLongNumber(const OraType& type);
+
 // An ORDER BY term (an expression of type `type`, or a select-list position
 // into `columns`, whose SQL `itemSql` holds when known) sorted through
 // ORA_NUM_KEY when it may hold numbers too long for a double, which SQLite

@@ -98,9 +98,12 @@ OraType unify(const OraType& a, const OraType& b) {
         r.fixed = a.fixed && b.fixed && a.size == b.size;
     } else if (a.isNumber()) {
         if (a.precision != b.precision || a.scale != b.scale) {
-            r = OraType::number();
+            // Whole values of which one may be long stay "may be long".
+            const bool mayBeLong = a.precision > 18 || b.precision > 18;
+            r = mayBeLong ? OraType::number(38, 0) : OraType::number();
         }
         r.integral = a.integral && b.integral;
+        r.digits = (a.digits && b.digits) ? std::max(a.digits, b.digits) : 0;
     }
     return r;
 }

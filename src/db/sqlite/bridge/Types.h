@@ -13,6 +13,7 @@ struct OraType {
     int precision = 0;  // Number: 0 = unconstrained
     int scale = 0;
     bool integral = false;  // Number known to hold whole values (COUNT, 1, ...)
+    int digits = 0;         // whole Number without precision: at most this many digits, 0 = unknown
     int size = 0;           // Text: characters, 0 = unknown
     bool fixed = false;     // Text: CHAR (a column or a literal), compared blank-padded
 
