@@ -327,7 +327,10 @@ Emitted Emitter::arithmetic(const std::string& op, Emitted a, Emitted b) {
     if ((op == "+" || op == "-") && (dateA || dateB)) {
         if (dateA && dateB) {
             if (op == "+") fail(975, "date + date not allowed");
+            // Exact days: an hour is 1/24 to 38 digits, not a double's 15.
+            r.sql = "ORA_DAYS_BETWEEN(" + a.sql + ", " + b.sql + ")";
             r.type = OraType::number();
+            return r;
         } else {
             if (dateB && op == "-") fail(932, "inconsistent datatypes: expected DATE got NUMBER");
             if (dateA) b = numberAsDays(toNumber(std::move(b)));
