@@ -1,0 +1,79 @@
+#include <future>
+
+#include <QBuffer>
+
+#include "report/Output.h"
+#include "report/OutputFile.h"
+#include "report/PdfPages.h"
+
+namespace norva::report {
+
+namespace {
+
+// Where the second half starts: the halves hold about as many draw
+// operations each, which is what painting costs.
+size_t splitPoint(const Document& doc)
+{
+    size_t total = 0;
+    for (const Page& page : doc.pages)
+        total += page.ops.size() + 1;
+    size_t done = 0;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (done * 2 >= total)
+            return i;
+        done += doc.pages[i].ops.size() + 1;
+    }
+    return doc.pages.size();
+}
+
+QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer, const QString& target)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    paintPdfPages(buffer, doc, first, last, measurer, target);
+    buffer.close();
+    return bytes;
+}
+
+// Texts are shaped with fonts that belong to the thread that made them and
+// go when it ends: every text of the second half (page counts filled in
+// since layout, among them) is measured here, so the other thread only
+// paints what is already shaped.
+void measureAhead(const Document& doc, size_t first, TextMeasurer& measurer)
+{
+    for (size_t i = first; i < doc.pages.size(); ++i)
+        for (const DrawOp& op : doc.pages[i].ops)
+            if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty())
+                measurer.measure(text->font, text->text, text->wrap ? text->box.width() : -1);
+}
+
+}  // namespace
+
+void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer& measurer)
+{
+    const size_t split = splitPoint(doc);
+    if (doc.pages.size() < 2 || split == 0 || split >= doc.pages.size()) {
+        writePdf(doc, path, measurer);
+        return;
+    }
+    measureAhead(doc, split, measurer);
+    // The second half is painted on a thread of its own while this one
+    // paints the first; an error on either reaches the caller.
+    auto second = std::async(std::launch::async,
+                             [&] { return paintToMemory(doc, split, doc.pages.size(), measurer, path); });
+    QByteArray first;
+    try {
+        first = paintToMemory(doc, 0, split, measurer, path);
+    } catch (...) {
+        second.wait();
+        throw;
+    }
+    const QByteArray joined = joinPdfs(first, second.get(), path);
+    OutputFile file(path);
+    file.open();
+    file.write(joined);
+    file.commit();
+}
+
+}  // namespace norva::report
