@@ -33,9 +33,11 @@ QPageLayout layoutFor(const Page& page)
 void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
                    const QString& target)
 {
-    // Writers on other threads may be embedding the same fonts: the font
-    // files are read while the painter ends, one writer at a time.
-    static std::mutex embedding;
+    // Writers on other threads share the fonts and the C library's time
+    // zone: a writer starts (it takes the time) and ends (it reads the font
+    // files to embed them) one at a time; only the painting runs alongside.
+    static std::mutex setUpAndEmbedding;
+    std::unique_lock lock(setUpAndEmbedding);
     QPdfWriter writer(&device);
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("norva report engine"));
@@ -46,6 +48,7 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     if (!painter.begin(&writer))
         throw FileError(FileError::Action::Write, target, QStringLiteral("the PDF writer did not start"));
     const double pixelsPerMm = writer.resolution() / 25.4;
+    lock.unlock();
     for (size_t i = first; i < last; ++i) {
         if (i > first) {
             writer.setPageLayout(layoutFor(doc.pages[i]));
@@ -53,7 +56,7 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
         }
         paintPage(painter, doc.pages[i], measurer, pixelsPerMm);
     }
-    std::lock_guard lock(embedding);
+    lock.lock();
     painter.end();
 }
 

@@ -1,10 +1,12 @@
 #include <future>
+#include <unordered_map>
 
 #include <QBuffer>
 
 #include "report/Output.h"
 #include "report/OutputFile.h"
 #include "report/PdfPages.h"
+#include "report/ReportError.h"
 
 namespace norva::report {
 
@@ -36,17 +38,39 @@ QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMea
     return bytes;
 }
 
-// Texts are shaped with fonts that belong to the thread that made them and
-// go when it ends: every text of the second half (page counts filled in
-// since layout, among them) is measured here, so the other thread only
-// paints what is already shaped.
-void measureAhead(const Document& doc, size_t first, TextMeasurer& measurer)
-{
-    for (size_t i = first; i < doc.pages.size(); ++i)
-        for (const DrawOp& op : doc.pages[i].ops)
-            if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty())
-                measurer.measure(text->font, text->text, text->wrap ? text->box.width() : -1);
-}
+// The second half's texts, measured beforehand on the calling thread: texts
+// are shaped with fonts that belong to the thread that made them and go when
+// it ends, so the painting thread only looks up what is already shaped and
+// never touches the shared measurer (page counts filled in since layout are
+// among what is measured here).
+class MeasuredAhead : public TextMeasurer {
+public:
+    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer)
+    {
+        for (size_t i = first; i < doc.pages.size(); ++i)
+            for (const DrawOp& op : doc.pages[i].ops)
+                if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
+                    const Mm100 wrap = text->wrap ? text->box.width() : -1;
+                    texts_.try_emplace(keyOf(text->font, text->text, wrap), measurer.measure(text->font, text->text, wrap));
+                }
+    }
+
+    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) override
+    {
+        const auto it = texts_.find(keyOf(font, text, wrapWidth));
+        if (it == texts_.end())
+            throw ReportError(QStringLiteral("a text was not measured before painting: \"%1\"").arg(text));
+        return it->second;
+    }
+
+private:
+    static QString keyOf(const FontSpec& font, const QString& text, Mm100 wrapWidth)
+    {
+        return font.key() + QLatin1Char('\x1f') + QString::number(wrapWidth) + QLatin1Char('\x1f') + text;
+    }
+
+    std::unordered_map<QString, std::shared_ptr<const TextLines>> texts_;
+};
 
 }  // namespace
 
@@ -57,11 +81,11 @@ void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer
         writePdf(doc, path, measurer);
         return;
     }
-    measureAhead(doc, split, measurer);
+    MeasuredAhead secondHalfTexts(doc, split, measurer);
     // The second half is painted on a thread of its own while this one
     // paints the first; an error on either reaches the caller.
     auto second = std::async(std::launch::async,
-                             [&] { return paintToMemory(doc, split, doc.pages.size(), measurer, path); });
+                             [&] { return paintToMemory(doc, split, doc.pages.size(), secondHalfTexts, path); });
     QByteArray first;
     try {
         first = paintToMemory(doc, 0, split, measurer, path);
