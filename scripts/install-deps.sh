@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3 libboost-dev unixodbc-dev unixodbc odbcinst libsqliteodbc
   postgresql odbc-postgresql
-  libsodium-dev
+  libsodium-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 xvfb xauth
   cups printer-driver-cups-pdf

@@ -10,13 +10,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <QApplication>
+#include <QToolButton>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "Floors.h"
 #include "PlanilhaR10.h"
 #include "TimingDriver.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
+#include "forms/U_Preview7.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
 #include "reports/ph/DiaR10.h"
@@ -137,17 +141,53 @@ void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const 
     f.pdfFloorMs = ms(Clock::now() - pdfStart);
     f.minimalPdfFloorMs = ms(writeMinimalPdf(form.ppRelatorio.document(),
                                              QString::fromStdString(request.pdfPath + ".minimal.pdf")));
+    const auto twoThreadsStart = Clock::now();
+    report::writePdfOnTwoThreads(form.ppRelatorio.document(),
+                                 QString::fromStdString(request.pdfPath + ".two-threads.pdf"),
+                                 form.ppRelatorio.measurer());
+    f.pdfTwoThreadsMs = ms(Clock::now() - twoThreadsStart);
+}
 
-    // The preview's own path: its viewer lays out page 1, shows it, and
-    // lays out the rest page by page between events.
-    report::PageViewer viewer;
-    viewer.resize(900, 700);
-    viewer.setReport(&form.ppRelatorio);
-    const auto previewStart = Clock::now();
-    viewer.beginRender();
-    f.previewFirstPageMs = ms(Clock::now() - previewStart);
-    viewer.finishRender();
-    f.previewAllPagesMs = ms(Clock::now() - previewStart);
+forms::TCF_Preview7* openPreview()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<forms::TCF_Preview7*>(window); preview && preview->isVisible())
+            return preview;
+    return nullptr;
+}
+
+// The preview as the user meets it: the clock starts at the click on
+// Visualiza, which prepares the day again and opens the preview window.
+// Page 1 counts as shown when the window's event loop first runs with it
+// laid out; the window is closed once every page is laid out.
+void measurePreviewFromClick(TF_RMapaRegistroPHV6& form, RunFigures& f)
+{
+    double firstPage = -1;
+    double allPages = -1;
+    Clock::time_point click;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        forms::TCF_Preview7* preview = openPreview();
+        if (!preview)
+            return;
+        const report::PageViewer& viewer = *preview->ppViewer1();
+        if (firstPage < 0 && viewer.pageCount() > 0)
+            firstPage = ms(Clock::now() - click);
+        if (firstPage >= 0 && !viewer.rendering()) {
+            allPages = ms(Clock::now() - click);
+            poll.stop();
+            preview->close();
+        }
+    });
+    poll.start();
+    click = Clock::now();
+    form.B_VisualizaClick(form.B_Visualiza());
+    poll.stop();
+    if (firstPage < 0 || allPages < 0)
+        throw std::runtime_error("the preview showed no page");
+    f.previewFirstPageMs = firstPage;
+    f.previewAllPagesMs = allPages;
 }
 
 long long peakRssKb()
@@ -187,6 +227,8 @@ RunFigures runScenario(const RunRequest& request)
         const std::vector<SentStatement> setup = std::move(log.sent);
         log.reset();
         log.recording = request.floors;
+        // As r10ph runs it: a program of its own, the PDF on two threads.
+        form.setPdfEmDoisNucleos(true);
         const auto start = Clock::now();
         const auto result = form.executarParaArquivo(
             {reports::ph::SaidaArquivo::Tipo::Pdf, QString::fromStdString(request.pdfPath)});
@@ -205,6 +247,8 @@ RunFigures runScenario(const RunRequest& request)
         f.pages = static_cast<long long>(form.ppRelatorio.document().pages.size());
         if (request.floors)
             measureFloors(form, request, login, setup, f);
+        if (request.preview)
+            measurePreviewFromClick(form, f);
         measureWorkbook(form, request, f);
     }
     delete data::Global_Library;
@@ -222,7 +266,7 @@ std::map<std::string, double RunFigures::*> realFields()
     return {{"wall_ms", &RunFigures::wallMs},           {"db_ms", &RunFigures::dbMs},
             {"prepare_ms", &RunFigures::prepareMs},     {"layout_ms", &RunFigures::layoutMs},
             {"pdf_ms", &RunFigures::pdfMs}, {"xlsx_ms", &RunFigures::xlsxMs},             {"stmt_floor_ms", &RunFigures::statementFloorMs},
-            {"pdf_floor_ms", &RunFigures::pdfFloorMs},  {"plain_sqlite_ms", &RunFigures::plainSqliteFloorMs},
+            {"pdf_floor_ms", &RunFigures::pdfFloorMs}, {"pdf_two_threads_ms", &RunFigures::pdfTwoThreadsMs},  {"plain_sqlite_ms", &RunFigures::plainSqliteFloorMs},
             {"minimal_pdf_ms", &RunFigures::minimalPdfFloorMs},  {"preview_first_ms", &RunFigures::previewFirstPageMs},
             {"preview_all_ms", &RunFigures::previewAllPagesMs}};
 }

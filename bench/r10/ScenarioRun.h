@@ -13,6 +13,7 @@ struct RunRequest {
     int delayMicros = 0;         // the stand-in's per-statement delay
     bool floors = false;         // also measure the statement and PDF floors and the preview
     bool listStatements = false; // with floors: print each statement's count on stderr
+    bool preview = false;        // also time the preview from a click on Visualiza
 };
 
 struct RunFigures {
@@ -30,9 +31,11 @@ struct RunFigures {
     double statementFloorMs = 0;
     long long distinctStatements = 0;
     double pdfFloorMs = 0;
+    double pdfTwoThreadsMs = 0;     // the finished pages as the programs write them, on two threads
     double plainSqliteFloorMs = 0;  // the distinct statements, translated, in plain SQLite
     double minimalPdfFloorMs = 0;   // the same pages through a bare QPdfWriter
-    double previewFirstPageMs = 0;  // the preview's page 1, from the start of its rendering
+    // The preview from the click on Visualiza: page 1 shown, every page laid out.
+    double previewFirstPageMs = 0;
     double previewAllPagesMs = 0;
 
     std::string toLine() const;  // "key=value ..." for the parent process

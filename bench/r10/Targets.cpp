@@ -54,10 +54,9 @@ std::vector<Target> targets(const Results& r)
     // Both writing stages start from what the run already holds: the PDF
     // from the laid-out pages, the workbook from the day's rows.
     list.push_back({"S2 workbook writing / PDF writing", s2->xlsxMs / s2->pdfMs, 0.3});
-    // The preview shows page 1 once it is laid out: compared with laying out
-    // everything, which is what it waited for before.
-    list.push_back({"S1 preview: page 1 shown / all pages laid out", s1->previewFirstPageMs / s1->previewAllPagesMs,
-                    0.1});
+    // The user waits from the click: the day's preparation counts.
+    list.push_back({"S1 preview: page 1 shown after the click, ms", s1->previewFirstPageMs, 300});
+    list.push_back({"S1+0.5ms preview: page 1 shown after the click, ms", r.delayed.figures.previewFirstPageMs, 400});
     return list;
 }
 
@@ -93,9 +92,13 @@ void printResults(std::ostream& out, const Results& r)
             << ", PDF of the finished pages " << format("%.0f ms", s1->pdfFloorMs) << '\n'
             << "           the same statements translated, in plain SQLite "
             << format("%.0f ms", s1->plainSqliteFloorMs) << ", the same pages through a bare PDF writer "
-            << format("%.0f ms", s1->minimalPdfFloorMs) << '\n';
-        out << "S1 preview: page 1 after " << format("%.0f ms", s1->previewFirstPageMs) << ", all pages after "
-            << format("%.0f ms", s1->previewAllPagesMs) << '\n';
+            << format("%.0f ms", s1->minimalPdfFloorMs) << '\n'
+            << "           the finished pages on two threads, as r10ph writes them, "
+            << format("%.0f ms", s1->pdfTwoThreadsMs) << '\n';
+        out << "S1 preview from the click: page 1 after " << format("%.0f ms", s1->previewFirstPageMs)
+            << ", all pages after " << format("%.0f ms", s1->previewAllPagesMs) << "; with 0.5 ms per statement "
+            << format("%.0f ms", r.delayed.figures.previewFirstPageMs) << " and "
+            << format("%.0f ms", r.delayed.figures.previewAllPagesMs) << '\n';
     }
     out << "\nTargets\n";
     for (const Target& t : targets(r))

@@ -45,7 +45,8 @@ RunFigures runInChild(const RunRequest& r)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string command = quoted(self) + " --child --connection " + quoted(r.connectionFile) + " --line "
         + std::to_string(static_cast<long long>(r.line)) + " --date " + quoted(r.date) + " --pdf "
-        + quoted(r.pdfPath) + " --delay-us " + std::to_string(r.delayMicros) + (r.floors ? " --floors" : "");
+        + quoted(r.pdfPath) + " --delay-us " + std::to_string(r.delayMicros) + (r.floors ? " --floors" : "")
+        + (r.preview ? " --preview" : "");
     FILE* child = popen(command.c_str(), "r");
     if (!child)
         throw std::runtime_error("cannot start " + self);
@@ -70,6 +71,10 @@ int child(int argc, char** argv)
         if (option == "--floors" || option == "--list-statements") {
             r.floors = true;
             r.listStatements = r.listStatements || option == "--list-statements";
+            continue;
+        }
+        if (option == "--preview") {
+            r.preview = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -117,11 +122,11 @@ int parent(int argc, char** argv)
         const BuiltDay day = ensureDay(s, cache, rebuild);
         const std::string pdf = (std::filesystem::path(cache) / (s.name + ".pdf")).string();
         std::cerr << "bench_r10: " << s.name << ": running the report...\n";
-        results.runs.push_back({s.name, runInChild({day.connectionFile, day.line, kDate, pdf, 0, s.name == "S1"})});
+        results.runs.push_back({s.name, runInChild({day.connectionFile, day.line, kDate, pdf, 0, s.name == "S1", false, s.name == "S1"})});
         if (s.name == "S1") {
             std::cerr << "bench_r10: S1 with " << kServerDelayMicros << " us per statement...\n";
             results.delayed = {"S1+0.5ms", runInChild({day.connectionFile, day.line, kDate,
-                                                       pdf + ".delayed.pdf", kServerDelayMicros, false})};
+                                                       pdf + ".delayed.pdf", kServerDelayMicros, false, false, true})};
         }
     }
     printResults(std::cout, results);

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include "report/Output.h"
 #include "report/OutputFile.h"
 #include "report/PagePainter.h"
+#include "report/PdfPages.h"
 #include "report/ReportError.h"
 
 namespace norva::report {
@@ -28,31 +30,42 @@ QPageLayout layoutFor(const Page& page)
 
 }  // namespace
 
+void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
+                   const QString& target)
+{
+    // Writers on other threads share the fonts and the C library's time
+    // zone: a writer starts (it takes the time) and ends (it reads the font
+    // files to embed them) one at a time; only the painting runs alongside.
+    static std::mutex setUpAndEmbedding;
+    std::unique_lock lock(setUpAndEmbedding);
+    QPdfWriter writer(&device);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("norva report engine"));
+    writer.setResolution(1200);
+    if (first < last)
+        writer.setPageLayout(layoutFor(doc.pages[first]));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw FileError(FileError::Action::Write, target, QStringLiteral("the PDF writer did not start"));
+    const double pixelsPerMm = writer.resolution() / 25.4;
+    lock.unlock();
+    for (size_t i = first; i < last; ++i) {
+        if (i > first) {
+            writer.setPageLayout(layoutFor(doc.pages[i]));
+            writer.newPage();
+        }
+        paintPage(painter, doc.pages[i], measurer, pixelsPerMm);
+    }
+    lock.lock();
+    painter.end();
+}
+
 void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer)
 {
     OutputFile file(path);
     file.open();
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("norva report engine"));
-        writer.setResolution(1200);
-        if (!doc.pages.empty())
-            writer.setPageLayout(layoutFor(doc.pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw FileError(FileError::Action::Write, path, QStringLiteral("the PDF writer did not start"));
-        const double pixelsPerMm = writer.resolution() / 25.4;
-        for (size_t i = 0; i < doc.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(layoutFor(doc.pages[i]));
-                writer.newPage();
-            }
-            paintPage(painter, doc.pages[i], measurer, pixelsPerMm);
-        }
-        // The writer reports no failed write: the file itself keeps count.
-        painter.end();
-    }
+    // The writer reports no failed write: the file itself keeps count.
+    paintPdfPages(file, doc, 0, doc.pages.size(), measurer, path);
     file.commit();
 }
 

@@ -78,6 +78,7 @@ struct Device {
 
 const Device kDevices[] = {
     {"pdf", [](const Document& d, const QString& f) { writePdf(d, f + "/r.pdf"); }, "r.pdf"},
+    {"pdf on two threads", [](const Document& d, const QString& f) { writePdfOnTwoThreads(d, f + "/r.pdf"); }, "r.pdf"},
     {"png set", [](const Document& d, const QString& f) { writePngPages(d, f + "/R10", 30); }, "R10-2.png"},
     {"archive", [](const Document& d, const QString& f) { writeArchive(d, f + "/r.raf"); }, "r.raf"},
 };

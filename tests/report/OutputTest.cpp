@@ -53,14 +53,30 @@ Document threePages(MemoryPipeline& rows)
     return generate(*design, pipelines, handlers, QtTextMeasurer::shared());
 }
 
-TEST(PdfOutput, FontsAreEmbeddedAndTextReadsBackInPageOrder)
+using PdfWriterFunction = void (*)(const Document&, const QString&, TextMeasurer&);
+
+struct PdfWriterCase {
+    const char* name;
+    PdfWriterFunction write;
+};
+
+// The two-thread writer joins two PDFs: what it writes must read back as the
+// one-thread writer's does.
+const PdfWriterCase kPdfWriters[] = {{"OneThread", &writePdf}, {"TwoThreads", &writePdfOnTwoThreads}};
+
+class PdfOutput : public ::testing::TestWithParam<PdfWriterCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Writers, PdfOutput, ::testing::ValuesIn(kPdfWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PdfOutput, FontsAreEmbeddedAndTextReadsBackInPageOrder)
 {
     auto rows = numberedRows(9);  // three 55 mm rows a page
     const Document doc = threePages(*rows);
     ASSERT_EQ(doc.pages.size(), 3u);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("smoke.pdf");
-    writePdf(doc, pdf);
+    GetParam().write(doc, pdf, QtTextMeasurer::shared());
 
     const QStringList fontLines = run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fontLines.isEmpty());
@@ -93,6 +109,26 @@ TEST(PdfOutput, FontsAreEmbeddedAndTextReadsBackInPageOrder)
     const QString info = run("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains("Registro de teste")) << info.toStdString();
     EXPECT_TRUE(info.contains("CreationDate")) << info.toStdString();
+}
+
+TEST(PdfOutput, TwoThreadsWriteTheSamePagesAsOne)
+{
+    // Enough pages for two halves, each page count filled in after layout;
+    // a one-page document is written by one thread alone.
+    for (const int rowCount : {31, 2}) {
+        SCOPED_TRACE(rowCount);
+        auto rows = numberedRows(rowCount);
+        const Document doc = threePages(*rows);
+        QTemporaryDir dir;
+        writePdf(doc, dir.filePath("one.pdf"));
+        writePdfOnTwoThreads(doc, dir.filePath("two.pdf"));
+        const QString one = run("pdftotext", {"-layout", dir.filePath("one.pdf"), "-"});
+        const QString two = run("pdftotext", {"-layout", dir.filePath("two.pdf"), "-"});
+        EXPECT_TRUE(one.contains(QStringLiteral("Página 1 de %1").arg(doc.pages.size()))) << one.toStdString();
+        EXPECT_EQ(two, one);
+        EXPECT_TRUE(run("pdfinfo", {dir.filePath("two.pdf")})
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pages.size()))));
+    }
 }
 
 TEST(PrinterOutput, PrintsTheChosenPageRange)

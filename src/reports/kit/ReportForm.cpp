@@ -115,7 +115,10 @@ void ReportForm::gravarSaida(const SaidaArquivo& saida)
     const report::Document& documento = gerarDocumento();
     switch (saida.tipo) {
     case SaidaArquivo::Tipo::Pdf:
-        report::writePdf(documento, saida.destino, ppRelatorio.measurer());
+        if (pdfEmDoisNucleos_)
+            report::writePdfOnTwoThreads(documento, saida.destino, ppRelatorio.measurer());
+        else
+            report::writePdf(documento, saida.destino, ppRelatorio.measurer());
         break;
     case SaidaArquivo::Tipo::Png:
         if (!QDir().mkpath(saida.destino))

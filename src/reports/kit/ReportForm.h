@@ -50,6 +50,9 @@ public:
     ResultadoExecucao ultimaExecucao() const { return ultimaExecucao_; }
     // Told of every move over the report's main rows while it is laid out.
     void setProgresso(std::function<void(int atual, int total)> progresso);
+    // A program that owns its process may paint a PDF on two threads; a
+    // module inside its host never does (it starts no thread).
+    void setPdfEmDoisNucleos(bool sim) { pdfEmDoisNucleos_ = sim; }
 
 protected:
     // The layout binds its band handlers here, by the names its design uses.
@@ -80,6 +83,7 @@ private:
     ResultadoExecucao ultimaExecucao_ = ResultadoExecucao::NenhumaExecucao;
     ProgressPipeline* pipelineDoProgresso_ = nullptr;
     bool handlersLigados_ = false;
+    bool pdfEmDoisNucleos_ = false;
 };
 
 }  // namespace norva::reports::kit

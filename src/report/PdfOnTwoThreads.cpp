@@ -1,0 +1,103 @@
+#include <future>
+#include <unordered_map>
+
+#include <QBuffer>
+
+#include "report/Output.h"
+#include "report/OutputFile.h"
+#include "report/PdfPages.h"
+#include "report/ReportError.h"
+
+namespace norva::report {
+
+namespace {
+
+// Where the second half starts: the halves hold about as many draw
+// operations each, which is what painting costs.
+size_t splitPoint(const Document& doc)
+{
+    size_t total = 0;
+    for (const Page& page : doc.pages)
+        total += page.ops.size() + 1;
+    size_t done = 0;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (done * 2 >= total)
+            return i;
+        done += doc.pages[i].ops.size() + 1;
+    }
+    return doc.pages.size();
+}
+
+QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer, const QString& target)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    paintPdfPages(buffer, doc, first, last, measurer, target);
+    buffer.close();
+    return bytes;
+}
+
+// The second half's texts, measured beforehand on the calling thread: texts
+// are shaped with fonts that belong to the thread that made them and go when
+// it ends, so the painting thread only looks up what is already shaped and
+// never touches the shared measurer (page counts filled in since layout are
+// among what is measured here).
+class MeasuredAhead : public TextMeasurer {
+public:
+    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer)
+    {
+        for (size_t i = first; i < doc.pages.size(); ++i)
+            for (const DrawOp& op : doc.pages[i].ops)
+                if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
+                    const Mm100 wrap = text->wrap ? text->box.width() : -1;
+                    texts_.try_emplace(keyOf(text->font, text->text, wrap), measurer.measure(text->font, text->text, wrap));
+                }
+    }
+
+    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) override
+    {
+        const auto it = texts_.find(keyOf(font, text, wrapWidth));
+        if (it == texts_.end())
+            throw ReportError(QStringLiteral("a text was not measured before painting: \"%1\"").arg(text));
+        return it->second;
+    }
+
+private:
+    static QString keyOf(const FontSpec& font, const QString& text, Mm100 wrapWidth)
+    {
+        return font.key() + QLatin1Char('\x1f') + QString::number(wrapWidth) + QLatin1Char('\x1f') + text;
+    }
+
+    std::unordered_map<QString, std::shared_ptr<const TextLines>> texts_;
+};
+
+}  // namespace
+
+void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer& measurer)
+{
+    const size_t split = splitPoint(doc);
+    if (doc.pages.size() < 2 || split == 0 || split >= doc.pages.size()) {
+        writePdf(doc, path, measurer);
+        return;
+    }
+    MeasuredAhead secondHalfTexts(doc, split, measurer);
+    // The second half is painted on a thread of its own while this one
+    // paints the first; an error on either reaches the caller.
+    auto second = std::async(std::launch::async,
+                             [&] { return paintToMemory(doc, split, doc.pages.size(), secondHalfTexts, path); });
+    QByteArray first;
+    try {
+        first = paintToMemory(doc, 0, split, measurer, path);
+    } catch (...) {
+        second.wait();
+        throw;
+    }
+    const QByteArray joined = joinPdfs(first, second.get(), path);
+    OutputFile file(path);
+    file.open();
+    file.write(joined);
+    file.commit();
+}
+
+}  // namespace norva::report
