@@ -42,28 +42,7 @@ bool isComparison(const std::string& op) {
 
 }  // namespace
 
-std::string Emitter::bind(const std::string& name) {
-    auto it = bindIndex_.find(name);
-    if (it == bindIndex_.end()) {
-        // SQLite numbers parameters up to 32766; Oracle takes more.
-        if (bindNames_.size() >= 32766) fail(3001, "unimplemented feature: more than 32766 bind variables");
-        bindNames_.push_back(name);
-        it = bindIndex_.emplace(name, int(bindNames_.size())).first;
-    }
-    return "?" + std::to_string(it->second);
-}
-
-OraType Emitter::bindType(const std::string& name) const {
-    const auto it = bindTypes_.find(name);
-    switch (it == bindTypes_.end() ? BindType::Unknown : it->second) {
-    case BindType::Number: return OraType::number();
-    case BindType::WholeNumber: return OraType::wholeNumber();
-    case BindType::Text: return OraType::text();
-    case BindType::Date: return OraType::date();
-    case BindType::Unknown: break;
-    }
-    return OraType::unknown();
-}
+std::string Emitter::bind(const std::string& name) { return "?" + std::to_string(binds_.slot(name)); }
 
 Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
     Emitted out = exprInner(e, ctx);
@@ -94,7 +73,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     case Kind::Extract: return extractExpr(e, ctx);
     case Kind::TrimFrom: return trimFrom(e, ctx);
     case Kind::Quantified: return quantified(e, ctx);
-    case Kind::Bind: return constant(bind(e.text), bindType(e.text));
+    case Kind::Bind: return constant(bind(e.text), binds_.typeOf(e.text));
     case Kind::Unary: {
         Emitted a = expr(*e.args[0], ctx);
         if (e.op == "NOT") {
@@ -190,43 +169,6 @@ Emitted Emitter::pseudoColumn(const Expr& e, const Ctx& ctx) {
     fail(1788, "CONNECT BY clause required in this query block");
 }
 
-Emitter::Resolved Emitter::resolve(const Expr& col, const Scope* scope) const {
-    Resolved found;
-    const auto& parts = col.parts;
-    for (const Scope* s = scope; s && !found.source; s = s->outer) {
-        int matches = 0;
-        for (size_t k = 0; k < s->sources.size(); ++k) {
-            const Source& src = s->sources[k];
-            bool qualifierMatches = false;
-            if (parts.size() == 1) {
-                qualifierMatches = true;
-            } else if (parts.size() == 2) {
-                qualifierMatches = src.alias == parts[0];
-            } else if (parts.size() == 3) {
-                qualifierMatches = !src.aliased && src.schema == parts[0] && src.alias == parts[1];
-            }
-            if (!qualifierMatches) continue;
-            for (const ColumnDef& c : src.columns) {
-                if (c.name != parts.back()) continue;
-                if (++matches > 1) ambiguousColumn();
-                found.source = &src;
-                found.column = &c;
-                src.used = true;
-                found.local = (s == scope);
-                found.sourceIndex = int(k);
-            }
-            // t.x where t exists but has no column x is an error even if an
-            // outer block has a t with an x.
-            if (parts.size() > 1 && !found.source) {
-                Resolved none;
-                none.sourceIndex = -2;
-                return none;
-            }
-        }
-    }
-    return found;
-}
-
 Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
     if (e.parts.size() == 1 && !e.partQuoted[0]) {
         if (e.parts[0] == "SYSDATE") return constant("ORA_SYSDATE()", OraType::date());
@@ -234,19 +176,19 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
         if (e.parts[0] == "ROWNUM" || e.parts[0] == "LEVEL") return pseudoColumn(e, ctx);
     }
     if (e.outerJoin && !ctx.outerJoinAllowed) fail(30563, "outer join operator (+) is not allowed here");
-    Resolved r = resolve(e, ctx.scope);
+    const BoundName r = bindName(e, ctx.scope);
     if (r.source) {
         Emitted out;
         out.sql = columnSql(*r.source, r.column->name);
-        out.type = r.column->type;
+        out.type = r.type();
         out.groupSafe = !r.local;
-        out.notNull = r.column->notNull && !r.source->optional;
+        out.notNull = r.notNull();
         return out;
     }
     if (e.parts.size() <= 2 && e.parts.back() == "ROWID" && !e.partQuoted.back()) {
         return rowid(e, ctx);
     }
-    if (r.sourceIndex != -2 && !e.outerJoin) {
+    if (!r.qualifierWithoutColumn && !e.outerJoin) {
         std::string dotted;
         for (size_t k = 0; k < e.parts.size(); ++k) dotted += (k ? "." : "") + e.parts[k];
         if (catalog_.findRoutine(dotted)) return routineCall(dotted, {});
