@@ -2,6 +2,7 @@
 
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/CharOps.h"
+#include "db/sqlite/bridge/CompareConversions.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
@@ -120,12 +121,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
         Emitted a = expr(*e.args[0], ctx);
         Emitted lo = expr(*e.args[1], ctx);
         Emitted hi = expr(*e.args[2], ctx);
-        // Converted as the two comparisons it stands for.
-        OraType target = a.type;
-        if (!target.isNumber() && !target.isDate()) {
-            if (lo.type.isNumber() || hi.type.isNumber()) target = OraType::number();
-            else if (lo.type.isDate() || hi.type.isDate()) target = OraType::date();
-        }
+        const OraType target = betweenTarget(a, lo, hi);
         if (target.isNumber() || target.isDate()) {
             a = convertTo(std::move(a), target);
             lo = convertTo(std::move(lo), target);
@@ -235,15 +231,8 @@ Emitted Emitter::binary(const Expr& e, const Ctx& ctx) {
     return arithmetic(e.op, std::move(a), std::move(b));
 }
 
-// Oracle compares text with a number as numbers and text with a date as
-// dates; values of one type compare as they are, so indexes still serve.
 Emitted Emitter::comparison(const std::string& op, Emitted a, Emitted b) {
-    if (a.type.isNumber() && b.type.isText()) b = toNumber(std::move(b));
-    else if (a.type.isText() && b.type.isNumber()) a = toNumber(std::move(a));
-    else if (a.type.isDate() && b.type.isText()) b = toDate(std::move(b));
-    else if (a.type.isText() && b.type.isDate()) a = toDate(std::move(a));
-    else if (a.type.isNumber() && b.type.isDate()) toNumber(b);
-    else if (a.type.isDate() && b.type.isNumber()) toDate(b);
+    convertForComparison(a, b);
     Emitted r;
     if (a.type.isNumber() && b.type.isNumber()) r.sql = numberComparison(op, a, b);
     else if (comparesBlankPadded(a, b)) r.sql = charComparison(op, a, b);
@@ -353,19 +342,10 @@ Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
     if (e.kind == Kind::InList) {
         std::vector<Emitted> items;
         for (size_t k = 1; k < e.args.size(); ++k) items.push_back(expr(*e.args[k], ctx));
-        // Oracle converts to the number when any side is a number.
-        bool anyNumber = left.type.isNumber();
-        bool anyDate = left.type.isDate();
-        for (const Emitted& it : items) {
-            anyNumber = anyNumber || it.type.isNumber();
-            anyDate = anyDate || it.type.isDate();
+        if (!convertInList(left, items) && anyBlankPadded(left, items)) {
+            return charInList(e, std::move(left), items);
         }
-        if (anyNumber) left = toNumber(std::move(left));
-        else if (anyDate) left = toDate(std::move(left));
-        else if (anyBlankPadded(left, items)) return charInList(e, std::move(left), items);
-        for (Emitted& it : items) {
-            if (anyNumber) it = toNumber(std::move(it));
-            else if (anyDate) it = toDate(std::move(it));
+        for (const Emitted& it : items) {
             list += (list.empty() ? "" : ", ") + it.sql;
             r.groupSafe = r.groupSafe && it.groupSafe;
         }
