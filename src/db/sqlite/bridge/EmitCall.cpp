@@ -3,6 +3,7 @@
 
 #include "db/sqlite/bridge/Builtins.h"
 #include "db/sqlite/bridge/CharOps.h"
+#include "db/sqlite/bridge/Decode.h"
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/FoldNvl.h"
 #include "db/sqlite/bridge/Errors.h"
@@ -250,48 +251,18 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
     return out;
 }
 
-// DECODE matches NULL with NULL and stops at the first match: a CASE over
-// SQLite's IS, which has exactly that meaning. As Oracle does, the subject
-// and every search value are converted to the first search value's type, and
-// every result to the first result's type (text when the first is NULL).
+// The arguments are typed in the order written (binds are numbered so),
+// then the DECODE rule converts and writes them.
 Emitted Emitter::decode(const Expr& e, const Ctx& ctx) {
-    Emitted subject = expr(*e.args[0], ctx);
-    Emitted out;
-    out.groupSafe = subject.groupSafe;
-    out.aggregate = subject.aggregate;
-    out.sql = "CASE";
+    DecodeArgs args;
+    args.subject = expr(*e.args[0], ctx);
     const size_t n = e.args.size();
-    const bool hasDefault = (n - 1) % 2 == 1;
-    OraType searchType, resultType;
-    auto addResult = [&](Emitted result, bool first) {
-        if (first) resultType = result.type.family == OraType::Family::Null ? OraType::text() : result.type;
-        else if (resultType.isKnown()) result = convertTo(std::move(result), resultType);
-        out.groupSafe = out.groupSafe && result.groupSafe;
-        out.aggregate = out.aggregate || result.aggregate;
-        out.type = first ? resultType : unify(out.type, result.type);
-        return result.sql;
-    };
-    for (size_t pair = 0; pair < (n - 1) / 2; ++pair) {
-        const size_t k = 1 + 2 * pair;
-        Emitted search = expr(*e.args[k], ctx);
-        if (pair == 0) {
-            searchType = search.type.isKnown() ? search.type : subject.type;
-            if (searchType.isKnown()) subject = convertTo(std::move(subject), searchType);
-        } else if (searchType.isKnown()) {
-            search = convertTo(std::move(search), searchType);
-        }
-        out.groupSafe = out.groupSafe && search.groupSafe;
-        out.aggregate = out.aggregate || search.aggregate;
-        const std::string result = addResult(expr(*e.args[k + 1], ctx), pair == 0);
-        // IS matches NULL with NULL; CHAR against CHAR is blank-padded.
-        const std::string match = comparesBlankPadded(subject, search)
-                                      ? charComparison("IS", subject, search)
-                                      : "(" + subject.sql + " IS " + search.sql + ")";
-        out.sql += " WHEN " + match + " THEN " + result;
+    for (size_t k = 1; k + 1 < n; k += 2) {
+        args.searches.push_back(expr(*e.args[k], ctx));
+        args.results.push_back(expr(*e.args[k + 1], ctx));
     }
-    if (hasDefault) out.sql += " ELSE " + addResult(expr(*e.args[n - 1], ctx), false);
-    out.sql += " END";
-    return out;
+    if ((n - 1) % 2 == 1) args.otherwise = expr(*e.args[n - 1], ctx);
+    return rewriteDecode(std::move(args));
 }
 
 }  // namespace norva::db::sqlite::bridge
