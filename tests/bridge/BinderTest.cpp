@@ -109,6 +109,38 @@ TEST(Binder, NotNullHoldsOnlyOutsideAnOuterJoin) {
     EXPECT_FALSE(b::bindName(name({"ID"}), &s).notNull());
 }
 
+TEST(Binder, RowidBelongsToOneTableRow) {
+    b::Scope outer, s;
+    outer.sources.push_back(source("O", {col("ID")}));
+    s.outer = &outer;
+    s.sources.push_back(source("H", {col("ID")}));
+    s.sources.push_back(source("L", {col("ID")}));
+    auto codeOf = [](const b::Expr& e, const b::Scope* scope) {
+        try {
+            b::bindRowid(e, scope);
+        } catch (const DbError& err) {
+            return err.oraCode();
+        }
+        return -1;
+    };
+    EXPECT_EQ(codeOf(name({"ROWID"}), &s), 918);  // H's or L's?
+    const b::BoundRowid own = b::bindRowid(name({"L", "ROWID"}), &s);
+    EXPECT_EQ(own.source, &s.sources[1]);
+    EXPECT_TRUE(own.local);
+    const b::BoundRowid correlated = b::bindRowid(name({"O", "ROWID"}), &s);
+    EXPECT_EQ(correlated.source, &outer.sources[0]);
+    EXPECT_FALSE(correlated.local);
+    EXPECT_EQ(codeOf(name({"X", "ROWID"}), &s), 904);
+
+    b::Scope views;
+    views.sources.push_back(source("V", {col("ID")}));
+    views.sources[0].fromSql = "(SELECT 1) AS t1";
+    views.sources.push_back(source("DUAL", {}));
+    views.sources[1].dual = true;
+    EXPECT_EQ(codeOf(name({"V", "ROWID"}), &views), 1446);
+    EXPECT_EQ(codeOf(name({"DUAL", "ROWID"}), &views), 1446);
+}
+
 TEST(Binder, BindSlotsNumberNamesByFirstUseWithTheBoundValuesType) {
     const BindTypes types{{"N", BindType::Number}, {"T", BindType::Text}, {"D", BindType::Date},
                           {"W", BindType::WholeNumber}};

@@ -44,6 +44,23 @@ BoundName bindName(const Expr& col, const Scope* scope) {
     return found;
 }
 
+BoundRowid bindRowid(const Expr& e, const Scope* scope) {
+    BoundRowid found;
+    for (const Scope* s = scope; s && !found.source; s = s->outer) {
+        for (const Source& src : s->sources) {
+            if (e.parts.size() == 2 && src.alias != e.parts[0]) continue;
+            if (found.source) ambiguousColumn();
+            found.source = &src;
+            found.local = (s == scope);
+        }
+    }
+    if (!found.source) invalidIdentifier("\"ROWID\"");
+    if (found.source->dual || found.source->fromSql.rfind("(", 0) == 0) {
+        fail(1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.");
+    }
+    return found;
+}
+
 int BindSlots::slot(const std::string& name) {
     auto it = index_.find(name);
     if (it == index_.end()) {

@@ -61,6 +61,15 @@ struct BoundName {
 // block has it twice. Marks the source as used.
 BoundName bindName(const Expr& column, const Scope* scope);
 
+// ROWID or t.ROWID: the table row it belongs to. ORA-00918 when two tables
+// could own it, ORA-00904 when none, ORA-01446 for DUAL or an inline view,
+// whose rows have none.
+struct BoundRowid {
+    const Source* source = nullptr;
+    bool local = false;
+};
+BoundRowid bindRowid(const Expr& rowid, const Scope* scope);
+
 // The statement's bind variables: one slot per distinct name (names compare
 // in upper case), numbered from 1 in order of first use, each with the type
 // of the value bound to it.

@@ -194,24 +194,12 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
 
 // ROWID of a table row: SQLite's rowid, as text the way clients read it.
 Emitted Emitter::rowid(const Expr& e, const Ctx& ctx) {
-    const Source* found = nullptr;
-    bool local = false;
-    for (const Scope* s = ctx.scope; s && !found; s = s->outer) {
-        for (const Source& src : s->sources) {
-            if (e.parts.size() == 2 && src.alias != e.parts[0]) continue;
-            if (found) ambiguousColumn();
-            found = &src;
-            local = (s == ctx.scope);
-        }
-    }
-    if (!found) invalidIdentifier("\"ROWID\"");
-    if (found->dual || found->fromSql.rfind("(", 0) == 0) {
-        fail(1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.");
-    }
+    const BoundRowid r = bindRowid(e, ctx.scope);
     Emitted out;
-    out.sql = found->viaRow.empty() ? "CAST(" + found->sqlAlias + ".rowid AS TEXT)" : columnSql(*found, "ROWID");
+    out.sql = r.source->viaRow.empty() ? "CAST(" + r.source->sqlAlias + ".rowid AS TEXT)"
+                                       : columnSql(*r.source, "ROWID");
     out.type = OraType::text(18);
-    out.groupSafe = !local;
+    out.groupSafe = !r.local;
     return out;
 }
 
