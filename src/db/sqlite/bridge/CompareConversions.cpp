@@ -1,5 +1,8 @@
 #include "db/sqlite/bridge/CompareConversions.h"
 
+#include "db/sqlite/bridge/CharOps.h"
+#include "db/sqlite/bridge/NumberOps.h"
+
 namespace norva::db::sqlite::bridge {
 
 void convertForComparison(Emitted& a, Emitted& b) {
@@ -31,6 +34,17 @@ bool convertInList(Emitted& left, std::vector<Emitted>& items) {
     left = convertTo(std::move(left), target);
     for (Emitted& it : items) it = convertTo(std::move(it), target);
     return true;
+}
+
+Emitted comparison(const std::string& op, Emitted a, Emitted b) {
+    convertForComparison(a, b);
+    Emitted r;
+    if (a.type.isNumber() && b.type.isNumber()) r.sql = numberComparison(op, a, b);
+    else if (comparesBlankPadded(a, b)) r.sql = charComparison(op, a, b);
+    else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    r.groupSafe = a.groupSafe && b.groupSafe;
+    r.aggregate = a.aggregate || b.aggregate;
+    return r;
 }
 
 }  // namespace norva::db::sqlite::bridge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "db/sqlite/bridge/Emitter.h"
@@ -10,6 +11,10 @@ namespace norva::db::sqlite::bridge {
 // dates; values of one type compare as they are, so indexes still serve.
 // A number against a date is ORA-00932.
 void convertForComparison(Emitted& a, Emitted& b);
+
+// a op b for = <> < <= > >=: converted as above, numbers compared exactly,
+// CHAR with CHAR blank-padded, anything else as it is.
+Emitted comparison(const std::string& op, Emitted a, Emitted b);
 
 // The type both sides of x BETWEEN lo AND hi are compared as (Unknown: as
 // they are), judged as the two comparisons it stands for.

@@ -99,8 +99,6 @@ private:
     Emitted column(const Expr& e, const Ctx& ctx);
     Emitted rowid(const Expr& e, const Ctx& ctx);
     Emitted binary(const Expr& e, const Ctx& ctx);
-    Emitted comparison(const std::string& op, Emitted a, Emitted b);
-    Emitted arithmetic(const std::string& op, Emitted a, Emitted b);
     Emitted call(const Expr& e, const Ctx& ctx);
     Emitted builtinCall(const Expr& e, const struct Builtin& b, const Ctx& ctx);
     Emitted routineCall(const std::string& dotted, std::vector<Emitted> args);
