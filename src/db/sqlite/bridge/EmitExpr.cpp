@@ -2,6 +2,7 @@
 
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Arithmetic.h"
+#include "db/sqlite/bridge/CaseRule.h"
 #include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/CompareConversions.h"
 #include "db/sqlite/bridge/Errors.h"
@@ -220,46 +221,19 @@ Emitted Emitter::binary(const Expr& e, const Ctx& ctx) {
     return arithmetic(e.op, std::move(a), std::move(b));
 }
 
+// The parts are typed in the order written (binds are numbered so), then
+// the CASE rule converts, checks and writes them.
 Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
-    Emitted r;
-    r.sql = "CASE";
+    CaseArgs args;
     size_t k = 0;
-    Emitted operand;
-    if (e.hasOperand) {
-        operand = expr(*e.args[0], ctx);
-        r.groupSafe = operand.groupSafe;
-        r.aggregate = operand.aggregate;
-        k = 1;
-    }
-    bool first = true;
-    // Oracle converts nothing between CASE results: a number beside a text is
-    // an error (NULL goes with anything).
-    auto checkResult = [&](const OraType& t) {
-        if (first || !r.type.isKnown() || !t.isKnown() || r.type.family == t.family) return;
-        fail(932, "inconsistent datatypes: expected " + typeName(r.type) + " got " + typeName(t));
-    };
-    size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
+    if (e.hasOperand) args.operand = expr(*e.args[k++], ctx);
+    const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
     for (; k + 2 <= pairsEnd; k += 2) {
         Emitted when = expr(*e.args[k], ctx);
-        Emitted then = expr(*e.args[k + 1], ctx);
-        if (e.hasOperand) when = comparison("=", operand, when);
-        checkResult(then.type);
-        r.sql += " WHEN " + when.sql + " THEN " + then.sql;
-        r.groupSafe = r.groupSafe && when.groupSafe && then.groupSafe;
-        r.aggregate = r.aggregate || when.aggregate || then.aggregate;
-        r.type = first ? then.type : unify(r.type, then.type);
-        first = false;
+        args.branches.emplace_back(std::move(when), expr(*e.args[k + 1], ctx));
     }
-    if (e.hasElse) {
-        Emitted other = expr(*e.args.back(), ctx);
-        checkResult(other.type);
-        r.sql += " ELSE " + other.sql;
-        r.groupSafe = r.groupSafe && other.groupSafe;
-        r.aggregate = r.aggregate || other.aggregate;
-        r.type = unify(r.type, other.type);
-    }
-    r.sql += " END";
-    return r;
+    if (e.hasElse) args.otherwise = expr(*e.args.back(), ctx);
+    return rewriteCase(std::move(args));
 }
 
 // x IN (a, b) as (x = a OR x = b), each comparison by its own padding rule;
