@@ -141,6 +141,21 @@ TEST(Binder, RowidBelongsToOneTableRow) {
     EXPECT_EQ(codeOf(name({"DUAL", "ROWID"}), &views), 1446);
 }
 
+TEST(Binder, LevelNeedsARowGeneratorInItsOwnBlock) {
+    b::Scope outer, inner;
+    outer.sources.push_back(source("DUAL", {col("LEVEL")}));
+    outer.sources[0].generator = true;
+    inner.sources.push_back(source("H", {col("ID")}));
+    inner.outer = &outer;
+    EXPECT_EQ(&b::bindLevel(&outer), &outer.sources[0]);
+    try {
+        b::bindLevel(&inner);  // the outer block's generator does not count
+        FAIL() << "LEVEL bound outside its block";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.oraCode(), 1788);
+    }
+}
+
 TEST(Binder, BindSlotsNumberNamesByFirstUseWithTheBoundValuesType) {
     const BindTypes types{{"N", BindType::Number}, {"T", BindType::Text}, {"D", BindType::Date},
                           {"W", BindType::WholeNumber}};

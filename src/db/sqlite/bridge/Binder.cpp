@@ -61,6 +61,14 @@ BoundRowid bindRowid(const Expr& e, const Scope* scope) {
     return found;
 }
 
+const Source& bindLevel(const Scope* scope) {
+    if (scope) {
+        for (const Source& src : scope->sources)
+            if (src.generator) return src;
+    }
+    fail(1788, "CONNECT BY clause required in this query block");
+}
+
 int BindSlots::slot(const std::string& name) {
     auto it = index_.find(name);
     if (it == index_.end()) {

@@ -70,6 +70,10 @@ struct BoundRowid {
 };
 BoundRowid bindRowid(const Expr& rowid, const Scope* scope);
 
+// LEVEL: the row generator (DUAL under CONNECT BY LEVEL) of the innermost
+// block; ORA-01788 when the block has none.
+const Source& bindLevel(const Scope* scope);
+
 // The statement's bind variables: one slot per distinct name (names compare
 // in upper case), numbered from 1 in order of first use, each with the type
 // of the value bound to it.

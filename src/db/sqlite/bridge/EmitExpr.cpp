@@ -157,14 +157,8 @@ Emitted Emitter::pseudoColumn(const Expr& e, const Ctx& ctx) {
         out.sql = ctx.scope->rownumSql;
         return out;
     }
-    if (ctx.scope) {
-        for (const Source& src : ctx.scope->sources) {
-            if (!src.generator) continue;
-            out.sql = columnSql(src, "LEVEL");
-            return out;
-        }
-    }
-    fail(1788, "CONNECT BY clause required in this query block");
+    out.sql = columnSql(bindLevel(ctx.scope), "LEVEL");
+    return out;
 }
 
 Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
