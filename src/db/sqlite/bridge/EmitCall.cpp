@@ -3,9 +3,10 @@
 
 #include "db/sqlite/bridge/Builtins.h"
 #include "db/sqlite/bridge/CharOps.h"
+#include "db/sqlite/bridge/Decode.h"
 #include "db/sqlite/bridge/Emitter.h"
-#include "db/sqlite/bridge/FoldNvl.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/NullFunctions.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
@@ -13,17 +14,6 @@ namespace norva::db::sqlite::bridge {
 namespace {
 
 using B = Builtin;
-
-// COALESCE converts nothing: its arguments share one type (NULL goes with any).
-void requireOneFamily(const std::vector<Emitted>& args) {
-    const Emitted* first = nullptr;
-    for (const Emitted& a : args) {
-        if (!a.type.isKnown()) continue;
-        if (!first) first = &a;
-        else if (a.type.family != first->type.family)
-            fail(932, "inconsistent datatypes: expected " + typeName(first->type) + " got " + typeName(a.type));
-    }
-}
 
 std::string joinSql(const std::vector<Emitted>& args) {
     std::string out;
@@ -105,16 +95,6 @@ Emitted Emitter::routineCall(const std::string& dottedName, std::vector<Emitted>
     return out;
 }
 
-namespace {
-
-bool anyNotNull(const std::vector<Emitted>& args) {
-    for (const Emitted& a : args)
-        if (a.notNull) return true;
-    return false;
-}
-
-}  // namespace
-
 Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     if (e.star && b.name != "COUNT") missingExpression();
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
@@ -147,11 +127,7 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
     }
     switch (b.emit) {
     case B::Emit::Plain:
-        if (b.name == "COALESCE") {
-            requireOneFamily(args);
-            out.notNull = anyNotNull(args);
-            if (ctx.condition && foldsToFirstArgument(e.args, args)) return firstArgumentOf(out, args);
-        }
+        if (b.name == "COALESCE") return rewriteCoalesce(out, args, e.args, ctx.condition);
         out.sql = std::string(b.sqlName) + "(" + joinSql(args) + ")";
         if (b.name == "SUBSTR" && args.size() == 3 && e.args[2]->kind == Expr::Kind::Number) {
             int len = std::atoi(e.args[2]->text.c_str());
@@ -187,26 +163,8 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         out.type = date ? OraType::date() : (args.size() == 1 ? OraType::wholeNumber() : OraType::number());
         break;
     }
-    case B::Emit::Nvl: {
-        // The second value takes the first one's type, as Oracle converts it;
-        // Oracle evaluates both, so a conversion that fails fails even when
-        // the first is not NULL (COALESCE would skip it).
-        const std::string given = args[1].sql;
-        if (args[0].type.isKnown()) args[1] = convertTo(std::move(args[1]), args[0].type);
-        const bool converted = args[1].sql != given;
-        out.notNull = anyNotNull(args);
-        if (ctx.condition && !converted && foldsToFirstArgument(e.args, args)) return firstArgumentOf(out, args);
-        out.sql = (converted ? "ORA_NVL(" : "COALESCE(") + joinSql(args) + ")";
-        out.type = unify(args[0].type, args[1].type);
-        break;
-    }
-    case B::Emit::Nvl2:
-        // The third value takes the second one's type.
-        if (args[1].type.isKnown()) args[2] = convertTo(std::move(args[2]), args[1].type);
-        out.sql = "CASE WHEN " + args[0].sql + " IS NOT NULL THEN " + args[1].sql + " ELSE " +
-                  args[2].sql + " END";
-        out.type = unify(args[1].type, args[2].type);
-        break;
+    case B::Emit::Nvl: return rewriteNvl(out, std::move(args), e.args, ctx.condition);
+    case B::Emit::Nvl2: return rewriteNvl2(out, std::move(args));
     case B::Emit::Aggregate:
     case B::Emit::Ranking: {
         std::string inner = e.star ? "*" : (e.distinct ? "DISTINCT " : "") + joinSql(args);
@@ -250,48 +208,18 @@ std::string Emitter::window(const WindowSpec& w, const Ctx& ctx, bool& safe) {
     return out;
 }
 
-// DECODE matches NULL with NULL and stops at the first match: a CASE over
-// SQLite's IS, which has exactly that meaning. As Oracle does, the subject
-// and every search value are converted to the first search value's type, and
-// every result to the first result's type (text when the first is NULL).
+// The arguments are typed in the order written (binds are numbered so),
+// then the DECODE rule converts and writes them.
 Emitted Emitter::decode(const Expr& e, const Ctx& ctx) {
-    Emitted subject = expr(*e.args[0], ctx);
-    Emitted out;
-    out.groupSafe = subject.groupSafe;
-    out.aggregate = subject.aggregate;
-    out.sql = "CASE";
+    DecodeArgs args;
+    args.subject = expr(*e.args[0], ctx);
     const size_t n = e.args.size();
-    const bool hasDefault = (n - 1) % 2 == 1;
-    OraType searchType, resultType;
-    auto addResult = [&](Emitted result, bool first) {
-        if (first) resultType = result.type.family == OraType::Family::Null ? OraType::text() : result.type;
-        else if (resultType.isKnown()) result = convertTo(std::move(result), resultType);
-        out.groupSafe = out.groupSafe && result.groupSafe;
-        out.aggregate = out.aggregate || result.aggregate;
-        out.type = first ? resultType : unify(out.type, result.type);
-        return result.sql;
-    };
-    for (size_t pair = 0; pair < (n - 1) / 2; ++pair) {
-        const size_t k = 1 + 2 * pair;
-        Emitted search = expr(*e.args[k], ctx);
-        if (pair == 0) {
-            searchType = search.type.isKnown() ? search.type : subject.type;
-            if (searchType.isKnown()) subject = convertTo(std::move(subject), searchType);
-        } else if (searchType.isKnown()) {
-            search = convertTo(std::move(search), searchType);
-        }
-        out.groupSafe = out.groupSafe && search.groupSafe;
-        out.aggregate = out.aggregate || search.aggregate;
-        const std::string result = addResult(expr(*e.args[k + 1], ctx), pair == 0);
-        // IS matches NULL with NULL; CHAR against CHAR is blank-padded.
-        const std::string match = comparesBlankPadded(subject, search)
-                                      ? charComparison("IS", subject, search)
-                                      : "(" + subject.sql + " IS " + search.sql + ")";
-        out.sql += " WHEN " + match + " THEN " + result;
+    for (size_t k = 1; k + 1 < n; k += 2) {
+        args.searches.push_back(expr(*e.args[k], ctx));
+        args.results.push_back(expr(*e.args[k + 1], ctx));
     }
-    if (hasDefault) out.sql += " ELSE " + addResult(expr(*e.args[n - 1], ctx), false);
-    out.sql += " END";
-    return out;
+    if ((n - 1) % 2 == 1) args.otherwise = expr(*e.args[n - 1], ctx);
+    return rewriteDecode(std::move(args));
 }
 
 }  // namespace norva::db::sqlite::bridge

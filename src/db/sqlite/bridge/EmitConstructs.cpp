@@ -1,4 +1,5 @@
 // CAST, EXTRACT, TRIM ... FROM and comparisons with ANY / ALL.
+#include "db/sqlite/bridge/CompareConversions.h"
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
 

@@ -1,7 +1,10 @@
 #include <algorithm>
 
 #include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/Arithmetic.h"
+#include "db/sqlite/bridge/CaseRule.h"
 #include "db/sqlite/bridge/CharOps.h"
+#include "db/sqlite/bridge/CompareConversions.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
@@ -42,28 +45,7 @@ bool isComparison(const std::string& op) {
 
 }  // namespace
 
-std::string Emitter::bind(const std::string& name) {
-    auto it = bindIndex_.find(name);
-    if (it == bindIndex_.end()) {
-        // SQLite numbers parameters up to 32766; Oracle takes more.
-        if (bindNames_.size() >= 32766) fail(3001, "unimplemented feature: more than 32766 bind variables");
-        bindNames_.push_back(name);
-        it = bindIndex_.emplace(name, int(bindNames_.size())).first;
-    }
-    return "?" + std::to_string(it->second);
-}
-
-OraType Emitter::bindType(const std::string& name) const {
-    const auto it = bindTypes_.find(name);
-    switch (it == bindTypes_.end() ? BindType::Unknown : it->second) {
-    case BindType::Number: return OraType::number();
-    case BindType::WholeNumber: return OraType::wholeNumber();
-    case BindType::Text: return OraType::text();
-    case BindType::Date: return OraType::date();
-    case BindType::Unknown: break;
-    }
-    return OraType::unknown();
-}
+std::string Emitter::bind(const std::string& name) { return "?" + std::to_string(binds_.slot(name)); }
 
 Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
     Emitted out = exprInner(e, ctx);
@@ -94,7 +76,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     case Kind::Extract: return extractExpr(e, ctx);
     case Kind::TrimFrom: return trimFrom(e, ctx);
     case Kind::Quantified: return quantified(e, ctx);
-    case Kind::Bind: return constant(bind(e.text), bindType(e.text));
+    case Kind::Bind: return constant(bind(e.text), binds_.typeOf(e.text));
     case Kind::Unary: {
         Emitted a = expr(*e.args[0], ctx);
         if (e.op == "NOT") {
@@ -141,12 +123,7 @@ Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
         Emitted a = expr(*e.args[0], ctx);
         Emitted lo = expr(*e.args[1], ctx);
         Emitted hi = expr(*e.args[2], ctx);
-        // Converted as the two comparisons it stands for.
-        OraType target = a.type;
-        if (!target.isNumber() && !target.isDate()) {
-            if (lo.type.isNumber() || hi.type.isNumber()) target = OraType::number();
-            else if (lo.type.isDate() || hi.type.isDate()) target = OraType::date();
-        }
+        const OraType target = betweenTarget(a, lo, hi);
         if (target.isNumber() || target.isDate()) {
             a = convertTo(std::move(a), target);
             lo = convertTo(std::move(lo), target);
@@ -180,51 +157,8 @@ Emitted Emitter::pseudoColumn(const Expr& e, const Ctx& ctx) {
         out.sql = ctx.scope->rownumSql;
         return out;
     }
-    if (ctx.scope) {
-        for (const Source& src : ctx.scope->sources) {
-            if (!src.generator) continue;
-            out.sql = columnSql(src, "LEVEL");
-            return out;
-        }
-    }
-    fail(1788, "CONNECT BY clause required in this query block");
-}
-
-Emitter::Resolved Emitter::resolve(const Expr& col, const Scope* scope) const {
-    Resolved found;
-    const auto& parts = col.parts;
-    for (const Scope* s = scope; s && !found.source; s = s->outer) {
-        int matches = 0;
-        for (size_t k = 0; k < s->sources.size(); ++k) {
-            const Source& src = s->sources[k];
-            bool qualifierMatches = false;
-            if (parts.size() == 1) {
-                qualifierMatches = true;
-            } else if (parts.size() == 2) {
-                qualifierMatches = src.alias == parts[0];
-            } else if (parts.size() == 3) {
-                qualifierMatches = !src.aliased && src.schema == parts[0] && src.alias == parts[1];
-            }
-            if (!qualifierMatches) continue;
-            for (const ColumnDef& c : src.columns) {
-                if (c.name != parts.back()) continue;
-                if (++matches > 1) ambiguousColumn();
-                found.source = &src;
-                found.column = &c;
-                src.used = true;
-                found.local = (s == scope);
-                found.sourceIndex = int(k);
-            }
-            // t.x where t exists but has no column x is an error even if an
-            // outer block has a t with an x.
-            if (parts.size() > 1 && !found.source) {
-                Resolved none;
-                none.sourceIndex = -2;
-                return none;
-            }
-        }
-    }
-    return found;
+    out.sql = columnSql(bindLevel(ctx.scope), "LEVEL");
+    return out;
 }
 
 Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
@@ -234,19 +168,19 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
         if (e.parts[0] == "ROWNUM" || e.parts[0] == "LEVEL") return pseudoColumn(e, ctx);
     }
     if (e.outerJoin && !ctx.outerJoinAllowed) fail(30563, "outer join operator (+) is not allowed here");
-    Resolved r = resolve(e, ctx.scope);
+    const BoundName r = bindName(e, ctx.scope);
     if (r.source) {
         Emitted out;
         out.sql = columnSql(*r.source, r.column->name);
-        out.type = r.column->type;
+        out.type = r.type();
         out.groupSafe = !r.local;
-        out.notNull = r.column->notNull && !r.source->optional;
+        out.notNull = r.notNull();
         return out;
     }
     if (e.parts.size() <= 2 && e.parts.back() == "ROWID" && !e.partQuoted.back()) {
         return rowid(e, ctx);
     }
-    if (r.sourceIndex != -2 && !e.outerJoin) {
+    if (!r.qualifierWithoutColumn && !e.outerJoin) {
         std::string dotted;
         for (size_t k = 0; k < e.parts.size(); ++k) dotted += (k ? "." : "") + e.parts[k];
         if (catalog_.findRoutine(dotted)) return routineCall(dotted, {});
@@ -256,24 +190,12 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
 
 // ROWID of a table row: SQLite's rowid, as text the way clients read it.
 Emitted Emitter::rowid(const Expr& e, const Ctx& ctx) {
-    const Source* found = nullptr;
-    bool local = false;
-    for (const Scope* s = ctx.scope; s && !found; s = s->outer) {
-        for (const Source& src : s->sources) {
-            if (e.parts.size() == 2 && src.alias != e.parts[0]) continue;
-            if (found) ambiguousColumn();
-            found = &src;
-            local = (s == ctx.scope);
-        }
-    }
-    if (!found) invalidIdentifier("\"ROWID\"");
-    if (found->dual || found->fromSql.rfind("(", 0) == 0) {
-        fail(1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.");
-    }
+    const BoundRowid r = bindRowid(e, ctx.scope);
     Emitted out;
-    out.sql = found->viaRow.empty() ? "CAST(" + found->sqlAlias + ".rowid AS TEXT)" : columnSql(*found, "ROWID");
+    out.sql = r.source->viaRow.empty() ? "CAST(" + r.source->sqlAlias + ".rowid AS TEXT)"
+                                       : columnSql(*r.source, "ROWID");
     out.type = OraType::text(18);
-    out.groupSafe = !local;
+    out.groupSafe = !r.local;
     return out;
 }
 
@@ -293,98 +215,19 @@ Emitted Emitter::binary(const Expr& e, const Ctx& ctx) {
     return arithmetic(e.op, std::move(a), std::move(b));
 }
 
-// Oracle compares text with a number as numbers and text with a date as
-// dates; values of one type compare as they are, so indexes still serve.
-Emitted Emitter::comparison(const std::string& op, Emitted a, Emitted b) {
-    if (a.type.isNumber() && b.type.isText()) b = toNumber(std::move(b));
-    else if (a.type.isText() && b.type.isNumber()) a = toNumber(std::move(a));
-    else if (a.type.isDate() && b.type.isText()) b = toDate(std::move(b));
-    else if (a.type.isText() && b.type.isDate()) a = toDate(std::move(a));
-    else if (a.type.isNumber() && b.type.isDate()) toNumber(b);
-    else if (a.type.isDate() && b.type.isNumber()) toDate(b);
-    Emitted r;
-    if (a.type.isNumber() && b.type.isNumber()) r.sql = numberComparison(op, a, b);
-    else if (comparesBlankPadded(a, b)) r.sql = charComparison(op, a, b);
-    else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-    r.groupSafe = a.groupSafe && b.groupSafe;
-    r.aggregate = a.aggregate || b.aggregate;
-    return r;
-}
-
-Emitted Emitter::arithmetic(const std::string& op, Emitted a, Emitted b) {
-    Emitted r;
-    r.groupSafe = a.groupSafe && b.groupSafe;
-    r.aggregate = a.aggregate || b.aggregate;
-    if (op == "||") {
-        a = toText(std::move(a));
-        b = toText(std::move(b));
-        r.sql = "ORA_CONCAT(" + a.sql + ", " + b.sql + ")";
-        int size = (a.type.size && b.type.size) ? a.type.size + b.type.size : 0;
-        r.type = OraType::text(std::min(size, kMaxTextSize));
-        return r;
-    }
-    bool dateA = a.type.isDate(), dateB = b.type.isDate();
-    if ((op == "+" || op == "-") && (dateA || dateB)) {
-        if (dateA && dateB) {
-            if (op == "+") fail(975, "date + date not allowed");
-            // Exact days: an hour is 1/24 to 38 digits, not a double's 15.
-            r.sql = "ORA_DAYS_BETWEEN(" + a.sql + ", " + b.sql + ")";
-            r.type = OraType::number();
-            return r;
-        } else {
-            if (dateB && op == "-") fail(932, "inconsistent datatypes: expected DATE got NUMBER");
-            if (dateA) b = numberAsDays(toNumber(std::move(b)));
-            else a = numberAsDays(toNumber(std::move(a)));
-            r.type = OraType::date();
-        }
-        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-        return r;
-    }
-    a = toNumber(std::move(a));
-    b = toNumber(std::move(b));
-    return numberArithmetic(op, std::move(a), std::move(b));
-}
-
+// The parts are typed in the order written (binds are numbered so), then
+// the CASE rule converts, checks and writes them.
 Emitted Emitter::caseExpr(const Expr& e, const Ctx& ctx) {
-    Emitted r;
-    r.sql = "CASE";
+    CaseArgs args;
     size_t k = 0;
-    Emitted operand;
-    if (e.hasOperand) {
-        operand = expr(*e.args[0], ctx);
-        r.groupSafe = operand.groupSafe;
-        r.aggregate = operand.aggregate;
-        k = 1;
-    }
-    bool first = true;
-    // Oracle converts nothing between CASE results: a number beside a text is
-    // an error (NULL goes with anything).
-    auto checkResult = [&](const OraType& t) {
-        if (first || !r.type.isKnown() || !t.isKnown() || r.type.family == t.family) return;
-        fail(932, "inconsistent datatypes: expected " + typeName(r.type) + " got " + typeName(t));
-    };
-    size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
+    if (e.hasOperand) args.operand = expr(*e.args[k++], ctx);
+    const size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
     for (; k + 2 <= pairsEnd; k += 2) {
         Emitted when = expr(*e.args[k], ctx);
-        Emitted then = expr(*e.args[k + 1], ctx);
-        if (e.hasOperand) when = comparison("=", operand, when);
-        checkResult(then.type);
-        r.sql += " WHEN " + when.sql + " THEN " + then.sql;
-        r.groupSafe = r.groupSafe && when.groupSafe && then.groupSafe;
-        r.aggregate = r.aggregate || when.aggregate || then.aggregate;
-        r.type = first ? then.type : unify(r.type, then.type);
-        first = false;
+        args.branches.emplace_back(std::move(when), expr(*e.args[k + 1], ctx));
     }
-    if (e.hasElse) {
-        Emitted other = expr(*e.args.back(), ctx);
-        checkResult(other.type);
-        r.sql += " ELSE " + other.sql;
-        r.groupSafe = r.groupSafe && other.groupSafe;
-        r.aggregate = r.aggregate || other.aggregate;
-        r.type = unify(r.type, other.type);
-    }
-    r.sql += " END";
-    return r;
+    if (e.hasElse) args.otherwise = expr(*e.args.back(), ctx);
+    return rewriteCase(std::move(args));
 }
 
 // x IN (a, b) as (x = a OR x = b), each comparison by its own padding rule;
@@ -411,19 +254,10 @@ Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
     if (e.kind == Kind::InList) {
         std::vector<Emitted> items;
         for (size_t k = 1; k < e.args.size(); ++k) items.push_back(expr(*e.args[k], ctx));
-        // Oracle converts to the number when any side is a number.
-        bool anyNumber = left.type.isNumber();
-        bool anyDate = left.type.isDate();
-        for (const Emitted& it : items) {
-            anyNumber = anyNumber || it.type.isNumber();
-            anyDate = anyDate || it.type.isDate();
+        if (!convertInList(left, items) && anyBlankPadded(left, items)) {
+            return charInList(e, std::move(left), items);
         }
-        if (anyNumber) left = toNumber(std::move(left));
-        else if (anyDate) left = toDate(std::move(left));
-        else if (anyBlankPadded(left, items)) return charInList(e, std::move(left), items);
-        for (Emitted& it : items) {
-            if (anyNumber) it = toNumber(std::move(it));
-            else if (anyDate) it = toDate(std::move(it));
+        for (const Emitted& it : items) {
             list += (list.empty() ? "" : ", ") + it.sql;
             r.groupSafe = r.groupSafe && it.groupSafe;
         }

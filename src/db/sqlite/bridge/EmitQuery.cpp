@@ -251,7 +251,7 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
             (col.parts[0] == "SYSDATE" || col.parts[0] == "USER")) {
             return -1;
         }
-        Resolved r = resolve(col, &scope);
+        const BoundName r = bindName(col, &scope);
         return (r.source && r.local) ? r.sourceIndex : -1;
     };
     std::vector<const Expr*> leftJoinOn(scope.sources.size(), nullptr), innerJoinOn;
@@ -311,7 +311,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
             if (!item.hasAlias && item.expr->kind == Expr::Kind::Column) {
                 // A column keeps its own name; a routine named without
                 // parentheses is named by its text.
-                Resolved r = resolve(*item.expr, &out.scope);
+                const BoundName r = bindName(*item.expr, &out.scope);
                 if (r.column) name = r.column->name;
                 else if (item.expr->parts.back() == "ROWID") name = "ROWID";
             }

@@ -66,7 +66,7 @@ Translation Emitter::translate(const Statement& st) {
         out.rolePassword = st.rolePassword;
         return out;
     }
-    out.paramNames.push_back(bindNames_);
+    out.paramNames.push_back(binds_.names());
     return out;
 }
 
@@ -178,8 +178,7 @@ void Emitter::translateBlock(const Statement& st, Translation& out) {
         if (int(c.args.size()) < r->minArgs || int(c.args.size()) > r->maxArgs) {
             plsError("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
         }
-        bindIndex_.clear();
-        bindNames_.clear();
+        binds_.clear();
         Scope none;
         Ctx ctx;
         ctx.scope = &none;
@@ -187,7 +186,7 @@ void Emitter::translateBlock(const Statement& st, Translation& out) {
         for (size_t k = 0; k < c.args.size(); ++k) sql += (k ? ", " : "") + expr(*c.args[k], ctx).sql;
         sql += ")";
         out.sqliteSql.push_back(sql);
-        out.paramNames.push_back(bindNames_);
+        out.paramNames.push_back(binds_.names());
     }
 }
 

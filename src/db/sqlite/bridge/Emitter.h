@@ -8,39 +8,10 @@
 #include "db/SqlQuote.h"
 #include "db/sqlite/Bridge.h"
 #include "db/sqlite/bridge/Ast.h"
+#include "db/sqlite/bridge/Binder.h"
 #include "db/sqlite/bridge/Types.h"
 
 namespace norva::db::sqlite::bridge {
-
-struct ColumnDef {
-    std::string name;
-    OraType type;
-    bool notNull = false;  // no row can hold NULL here
-};
-
-// A table, view or inline view of one FROM list.
-struct Source {
-    std::string alias;      // what a qualifier must say (alias, else table name)
-    std::string schema;     // the table's schema, for s.t.col when not aliased
-    bool aliased = false;
-    bool dual = false;
-    std::vector<ColumnDef> columns;
-    std::string sqlAlias;   // t1, t2, ... unique in the statement
-    std::string fromSql;    // what the FROM clause says for it
-    mutable bool used = false;  // a column of it was named (DUAL needs a FROM then)
-    bool generator = false;     // DUAL under CONNECT BY LEVEL: also has LEVEL
-    bool optional = false;      // outer-joined: its columns are NULL for unmatched rows
-    // Set once the block's rows are numbered for ROWNUM: its columns are then
-    // read from that numbered row set, named "<sqlAlias>.<column>".
-    std::string viaRow;
-};
-
-// The names visible in one query block, and the block around it.
-struct Scope {
-    std::vector<Source> sources;
-    const Scope* outer = nullptr;
-    std::string rownumSql;  // the block's ROWNUM, when the block names it
-};
 
 // How a column of a source is written at this point of the statement.
 std::string columnSql(const Source& src, const std::string& column);
@@ -65,7 +36,7 @@ struct EmittedQuery {
 // statement (aliases and bind positions are numbered per statement).
 class Emitter {
 public:
-    Emitter(const Catalog& catalog, const BindTypes& binds) : catalog_(catalog), bindTypes_(binds) {}
+    Emitter(const Catalog& catalog, const BindTypes& binds) : catalog_(catalog), binds_(binds) {}
 
     Translation translate(const Statement& st);
 
@@ -128,8 +99,6 @@ private:
     Emitted column(const Expr& e, const Ctx& ctx);
     Emitted rowid(const Expr& e, const Ctx& ctx);
     Emitted binary(const Expr& e, const Ctx& ctx);
-    Emitted comparison(const std::string& op, Emitted a, Emitted b);
-    Emitted arithmetic(const std::string& op, Emitted a, Emitted b);
     Emitted call(const Expr& e, const Ctx& ctx);
     Emitted builtinCall(const Expr& e, const struct Builtin& b, const Ctx& ctx);
     Emitted routineCall(const std::string& dotted, std::vector<Emitted> args);
@@ -148,22 +117,10 @@ private:
     std::string window(const WindowSpec& w, const Ctx& ctx, bool& safe);
     std::string frame(const WindowSpec& w, const Ctx& ctx);
     std::string bind(const std::string& name);
-    OraType bindType(const std::string& name) const;
-
-    // where a column name leads
-    struct Resolved {
-        const Source* source = nullptr;
-        const ColumnDef* column = nullptr;
-        bool local = false;
-        int sourceIndex = -1;
-    };
-    Resolved resolve(const Expr& col, const Scope* scope) const;
 
     const Catalog& catalog_;
-    const BindTypes& bindTypes_;
+    BindSlots binds_;
     int aliasCounter_ = 0;
-    std::map<std::string, int> bindIndex_;
-    std::vector<std::string> bindNames_;
     // WITH items visible where the emitter is, innermost last.
     std::vector<const WithItem*> withItems_;
     std::set<std::string> withInProgress_;

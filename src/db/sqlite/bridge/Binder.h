@@ -1,0 +1,96 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "db/sqlite/Bridge.h"
+#include "db/sqlite/bridge/Ast.h"
+#include "db/sqlite/bridge/Types.h"
+
+// The binder's half of the bridge: what a name in the statement stands for
+// and what type each value has, before anything is rewritten or written.
+namespace norva::db::sqlite::bridge {
+
+struct ColumnDef {
+    std::string name;
+    OraType type;
+    bool notNull = false;  // no row can hold NULL here
+};
+
+// A table, view or inline view of one FROM list.
+struct Source {
+    std::string alias;      // what a qualifier must say (alias, else table name)
+    std::string schema;     // the table's schema, for s.t.col when not aliased
+    bool aliased = false;
+    bool dual = false;
+    std::vector<ColumnDef> columns;
+    std::string sqlAlias;   // t1, t2, ... unique in the statement
+    std::string fromSql;    // what the FROM clause says for it
+    mutable bool used = false;  // a column of it was named (DUAL needs a FROM then)
+    bool generator = false;     // DUAL under CONNECT BY LEVEL: also has LEVEL
+    bool optional = false;      // outer-joined: its columns are NULL for unmatched rows
+    // Set once the block's rows are numbered for ROWNUM: its columns are then
+    // read from that numbered row set, named "<sqlAlias>.<column>".
+    std::string viaRow;
+};
+
+// The names visible in one query block, and the block around it.
+struct Scope {
+    std::vector<Source> sources;
+    const Scope* outer = nullptr;
+    std::string rownumSql;  // the block's ROWNUM, when the block names it
+};
+
+// What a column name stands for at one point of the statement.
+struct BoundName {
+    const Source* source = nullptr;
+    const ColumnDef* column = nullptr;
+    bool local = false;    // found in the innermost block, not an outer one
+    int sourceIndex = -1;  // its source's place in that block's FROM list
+    // t.x where some t is visible but has no column x: the name is wrong
+    // even if an outer block has a t with an x, and it is not a routine.
+    bool qualifierWithoutColumn = false;
+
+    OraType type() const { return column ? column->type : OraType::unknown(); }
+    // NULL only when the column allows it or its table is outer-joined.
+    bool notNull() const { return column && column->notNull && !source->optional; }
+};
+
+// Looks the name up from the innermost block outwards; ORA-00918 when one
+// block has it twice. Marks the source as used.
+BoundName bindName(const Expr& column, const Scope* scope);
+
+// ROWID or t.ROWID: the table row it belongs to. ORA-00918 when two tables
+// could own it, ORA-00904 when none, ORA-01446 for DUAL or an inline view,
+// whose rows have none.
+struct BoundRowid {
+    const Source* source = nullptr;
+    bool local = false;
+};
+BoundRowid bindRowid(const Expr& rowid, const Scope* scope);
+
+// LEVEL: the row generator (DUAL under CONNECT BY LEVEL) of the innermost
+// block; ORA-01788 when the block has none.
+const Source& bindLevel(const Scope* scope);
+
+// The statement's bind variables: one slot per distinct name (names compare
+// in upper case), numbered from 1 in order of first use, each with the type
+// of the value bound to it.
+class BindSlots {
+public:
+    explicit BindSlots(const BindTypes& types) : types_(types) {}
+
+    // ORA-03001 past SQLite's 32766 parameters.
+    int slot(const std::string& name);
+    OraType typeOf(const std::string& name) const;
+    const std::vector<std::string>& names() const { return names_; }
+    void clear();
+
+private:
+    const BindTypes& types_;
+    std::map<std::string, int> index_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace norva::db::sqlite::bridge
