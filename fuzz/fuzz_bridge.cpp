@@ -37,8 +37,7 @@ void run(sqlite3* db, const std::string& sql) {
     sqlite3_progress_handler(db, 1000, stopLongRuns, &steps);
     int rc;
     int rows = 0;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && ++rows < 1000) {
-    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && ++rows < 1000) {}
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     const std::string message = sqlite3_errmsg(db);
     const int primary = rc & 0xFF;

@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     (void)app;
     try {
-        const auto design = norva::report::parseDesign(
-            QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+        const auto design =
+            norva::report::parseDesign(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
         (void)design;
-    } catch (const norva::report::ReportError&) {
-    }
+    } catch (const norva::report::ReportError&) {}
     return 0;
 }

@@ -31,13 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double today = 46371;
     try {
         switch (data[0] % 5) {
-        case 0: formatNumber(Decimal::fromDouble(numberFrom(text)), model, brazil); break;
-        case 1: formatDate(today + double(text.size()) / 7.0, model); break;
-        case 2: parseDate(text, model, today); break;
-        case 3: parseNumberWithModel(text, model, brazil); break;
-        default: parseNumber(model, brazil); break;
+            case 0: formatNumber(Decimal::fromDouble(numberFrom(text)), model, brazil); break;
+            case 1: formatDate(today + double(text.size()) / 7.0, model); break;
+            case 2: parseDate(text, model, today); break;
+            case 3: parseNumberWithModel(text, model, brazil); break;
+            default: parseNumber(model, brazil); break;
         }
-    } catch (const norva::db::DbError&) {
-    }
+    } catch (const norva::db::DbError&) {}
     return 0;
 }

@@ -38,13 +38,20 @@ norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
         given.take(option);
         std::string value = argv[++i];
         auto& o = request.options;
-        if (option == "--out") request.databasePath = value;
-        else if (option == "--seed") o.seed = static_cast<uint64_t>(wholeNumber(option, value));
-        else if (option == "--heads-per-day") o.headsPerDay = static_cast<int>(wholeNumber(option, value));
-        else if (option == "--days") o.days = static_cast<int>(wholeNumber(option, value));
-        else if (option == "--chambers") o.chambers = static_cast<int>(wholeNumber(option, value));
-        else if (option == "--first-date") o.firstDate = value;
-        else throw std::invalid_argument("unknown option: " + option);
+        if (option == "--out")
+            request.databasePath = value;
+        else if (option == "--seed")
+            o.seed = static_cast<uint64_t>(wholeNumber(option, value));
+        else if (option == "--heads-per-day")
+            o.headsPerDay = static_cast<int>(wholeNumber(option, value));
+        else if (option == "--days")
+            o.days = static_cast<int>(wholeNumber(option, value));
+        else if (option == "--chambers")
+            o.chambers = static_cast<int>(wholeNumber(option, value));
+        else if (option == "--first-date")
+            o.firstDate = value;
+        else
+            throw std::invalid_argument("unknown option: " + option);
     }
     if (request.databasePath.empty()) throw std::invalid_argument("--out is required");
     return request;
@@ -54,8 +61,7 @@ void report(const norva::hostdb::DemoFiles& files, double seconds) {
     const auto& summary = files.summary;
     std::cout << "Production lines with data (id, description):\n";
     for (const auto& line : summary.lines)
-        std::cout << "  " << line.id << "  " << line.description << " (company " << line.company
-                  << ")\n";
+        std::cout << "  " << line.id << "  " << line.description << " (company " << line.company << ")\n";
     std::cout << "Slaughter dates:";
     for (const auto& date : summary.dates) std::cout << ' ' << date;
     std::cout << "\nHalf carcasses: " << summary.halfCarcasses << "\n";

@@ -28,12 +28,13 @@ bool HostWindow::call(const std::function<void()>& entry) {
     } catch (const std::exception& e) {
         failed_ = true;
         std::cerr << "norva-host: " << e.what() << std::endl;
-        auto* box = new QMessageBox(QMessageBox::Critical, "NORVA", QString::fromUtf8(e.what()),
-                                    QMessageBox::Ok, this);
+        auto* box = new QMessageBox(QMessageBox::Critical, "NORVA", QString::fromUtf8(e.what()), QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         // Scripted runs must not wait on a click; the box stays up until quit.
-        if (scripted_) box->open();
-        else box->exec();
+        if (scripted_)
+            box->open();
+        else
+            box->exec();
         return false;
     }
 }

@@ -33,8 +33,8 @@ struct HostOptions {
 HostOptions checkOptions(const QCommandLineParser& cli) {
     for (const char* name : {"connect", "empresa", "open", "quit-after", "module"})
         if (cli.values(name).size() > 1)
-            throw norva::apps::CommandLineError(norva::apps::CommandLineError::Kind::Repeated,
-                                                std::string("--") + name, {});
+            throw norva::apps::CommandLineError(norva::apps::CommandLineError::Kind::Repeated, std::string("--") + name,
+                                                {});
     HostOptions o;
     o.mode = cli.value("open");
     if (!o.mode.isEmpty() && o.mode != "modal" && o.mode != "nonmodal")

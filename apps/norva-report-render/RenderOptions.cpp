@@ -10,8 +10,7 @@ namespace {
 
 }  // namespace
 
-QString renderUsage()
-{
+QString renderUsage() {
     return QStringLiteral(
         "Usage: norva-report-render DESIGN.json --data NAME=FILE [--data NAME=FILE ...]\n"
         "                           (--pdf OUT.pdf | --png OUT_BASE [--dpi N] | --archive OUT.raf)\n"
@@ -33,17 +32,14 @@ QString renderUsage()
         "Handlers named in the design are not run here: the tool shows the layout as designed.\n");
 }
 
-RenderOptions parseRenderOptions(const QStringList& args)
-{
+RenderOptions parseRenderOptions(const QStringList& args) {
     RenderOptions o;
     QStringList given;
     auto value = [&](qsizetype& i) {
-        if (i + 1 >= args.size())
-            refuse(QStringLiteral("%1 needs a value").arg(args[i]));
+        if (i + 1 >= args.size()) refuse(QStringLiteral("%1 needs a value").arg(args[i]));
         // --data is the one option that is given once per pipeline.
         if (args[i] != QLatin1String("--data")) {
-            if (given.contains(args[i]))
-                refuse(QStringLiteral("%1 is given more than once").arg(args[i]));
+            if (given.contains(args[i])) refuse(QStringLiteral("%1 is given more than once").arg(args[i]));
             given << args[i];
         }
         return args[++i];
@@ -74,8 +70,7 @@ RenderOptions parseRenderOptions(const QStringList& args)
                 refuse(QStringLiteral("--dpi wants a number from 10 to 1200"));
         } else if (a == QLatin1String("--print-date")) {
             o.printTime = QDateTime::fromString(value(i), Qt::ISODate);
-            if (!o.printTime.isValid())
-                refuse(QStringLiteral("--print-date wants yyyy-mm-ddThh:mm:ss"));
+            if (!o.printTime.isValid()) refuse(QStringLiteral("--print-date wants yyyy-mm-ddThh:mm:ss"));
         } else if (a.startsWith(QLatin1String("--"))) {
             refuse(QStringLiteral("unknown option %1").arg(a));
         } else if (o.design.isEmpty()) {
@@ -84,10 +79,8 @@ RenderOptions parseRenderOptions(const QStringList& args)
             refuse(QStringLiteral("only one design file, got \"%1\" too").arg(a));
         }
     }
-    if (o.help)
-        return o;
-    if (o.design.isEmpty())
-        refuse(QStringLiteral("no design file given"));
+    if (o.help) return o;
+    if (o.design.isEmpty()) refuse(QStringLiteral("no design file given"));
     if (o.pdf.isEmpty() && o.pngBase.isEmpty() && o.archive.isEmpty())
         refuse(QStringLiteral("say where to write: --pdf, --png or --archive"));
     return o;

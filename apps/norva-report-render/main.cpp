@@ -19,8 +19,7 @@ namespace {
 
 void print(FILE* to, const QString& text) { std::fputs(text.toLocal8Bit().constData(), to); }
 
-int render(const RenderOptions& o)
-{
+int render(const RenderOptions& o) {
     using namespace norva::report;
     auto design = loadDesign(o.design);
     std::vector<std::unique_ptr<MemoryPipeline>> tables;
@@ -34,18 +33,16 @@ int render(const RenderOptions& o)
     EngineOptions options;
     options.printTime = o.printTime;
     const Document doc = generate(*design, pipelines, handlers, QtTextMeasurer::shared(), options);
-    if (!o.pdf.isEmpty())
-        writePdf(doc, o.pdf);
-    if (!o.pngBase.isEmpty())
-        writePngPages(doc, o.pngBase, o.dpi);
-    if (!o.archive.isEmpty())
-        writeArchive(doc, o.archive);
+    if (!o.pdf.isEmpty()) writePdf(doc, o.pdf);
+    if (!o.pngBase.isEmpty()) writePngPages(doc, o.pngBase, o.dpi);
+    if (!o.archive.isEmpty()) writeArchive(doc, o.archive);
     print(stdout, QStringLiteral("%1 page(s)\n").arg(doc.pages.size()));
     const auto cut = checkFit(doc, QtTextMeasurer::shared());
     for (const CutText& c : cut)
         print(stderr, QStringLiteral("norva-report-render: warning: text cut on %1\n").arg(describe(c)));
     if (!cut.empty() && o.checkFit) {
-        print(stderr, QStringLiteral("norva-report-render: %1 text(s) do not fit their box (--check-fit)\n").arg(cut.size()));
+        print(stderr,
+              QStringLiteral("norva-report-render: %1 text(s) do not fit their box (--check-fit)\n").arg(cut.size()));
         return 3;
     }
     return 0;
@@ -53,11 +50,9 @@ int render(const RenderOptions& o)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // A command-line tool: no display needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     RenderOptions options;
     try {

@@ -29,8 +29,7 @@ bool isPlainDecimal(const std::string& value) {
 
 BindArg BindArg::parse(const std::string& arg) {
     const auto eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0)
-        throw std::invalid_argument("--bind takes NAME=VALUE, got: " + arg);
+    if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--bind takes NAME=VALUE, got: " + arg);
     BindArg b;
     b.name = arg.substr(0, eq);
     if (!b.name.empty() && b.name[0] == ':') b.name.erase(0, 1);
@@ -44,8 +43,8 @@ BindArg BindArg::parse(const std::string& arg) {
     }
     double number = 0;
     if (isPlainDecimal(value) && norva::db::parseDecimalPoint(value, number) == norva::db::ParsedNumber::Ok) {
-        const bool whole = std::floor(number) == number && std::fabs(number) < 9e15 &&
-                           value.find_first_of(".eE") == std::string::npos;
+        const bool whole =
+            std::floor(number) == number && std::fabs(number) < 9e15 && value.find_first_of(".eE") == std::string::npos;
         b.value = whole ? Variant::fromInt64(static_cast<int64_t>(number)) : Variant::fromDouble(number);
         return b;
     }

@@ -12,9 +12,8 @@ std::string cell(const norva::db::Field& f) { return f.isNull() ? std::string() 
 
 // Display width of UTF-8 text: continuation bytes take no column.
 size_t width(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string csvField(const std::string& s) {

@@ -6,8 +6,8 @@
 namespace {
 
 using norva::db::sqlite::bridge::Token;
-using norva::db::sqlite::bridge::TokenKind;
 using norva::db::sqlite::bridge::tokenize;
+using norva::db::sqlite::bridge::TokenKind;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -37,7 +37,8 @@ Cut cutStatements(const std::string& text) {
     for (size_t k = 0; tokens[k].kind != TokenKind::End; ++k) {
         const Token& t = tokens[k];
         if (t.isSymbol("/") && aloneOnItsLine(text, t)) {
-            if (open) cut.statements.push_back(text.substr(tokens[first].begin, tokens[k - 1].end - tokens[first].begin));
+            if (open)
+                cut.statements.push_back(text.substr(tokens[first].begin, tokens[k - 1].end - tokens[first].begin));
             open = false;
             cut.consumed = t.end;
             continue;
@@ -56,8 +57,10 @@ Cut cutStatements(const std::string& text) {
             } else if (t.isWord("END")) {
                 sawEnd = true;
                 // END IF and END LOOP close what never opened a level here.
-                if (next.isWord("IF") || next.isWord("LOOP")) ++k;
-                else --depth;
+                if (next.isWord("IF") || next.isWord("LOOP"))
+                    ++k;
+                else
+                    --depth;
                 if (next.isWord("CASE")) ++k;
             } else if (t.isSymbol(";") && sawEnd && depth <= 0) {
                 cut.statements.push_back(text.substr(tokens[first].begin, t.end - tokens[first].begin));
@@ -83,7 +86,8 @@ std::vector<std::string> SqlScript::split(const std::string& text) {
     const std::string rest = text.substr(cut.consumed);
     if (hasTokens(rest)) {
         const std::vector<Token> tokens = tokenize(rest);
-        cut.statements.push_back(rest.substr(tokens.front().begin, tokens[tokens.size() - 2].end - tokens.front().begin));
+        cut.statements.push_back(
+            rest.substr(tokens.front().begin, tokens[tokens.size() - 2].end - tokens.front().begin));
     }
     return cut.statements;
 }

@@ -16,9 +16,9 @@
 
 #include "BindArgs.h"
 #include "CommandLine.h"
-#include "data/ConnectionArgument.h"
 #include "ResultPrinter.h"
 #include "SqlScript.h"
+#include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "db/DbError.h"
@@ -55,14 +55,24 @@ Options parseArgs(int argc, char** argv) {
             if (a != "--bind") given.take(a);
             return argv[++i];
         };
-        if (a == "--connect") o.connect = next();
-        else if (a == "--bind") o.binds.push_back(BindArg::parse(next()));
-        else if (a == "--csv") o.csv = true;
-        else if (a == "-e") { o.statement = next(); o.hasStatement = true; }
-        else if (a == "-h" || a == "--help") { std::cout << kUsage; std::exit(0); }
-        else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option " + a);
-        else if (!o.file.empty()) throw std::invalid_argument("one script at a time: '" + o.file + "' and '" + a + "'");
-        else o.file = a;
+        if (a == "--connect")
+            o.connect = next();
+        else if (a == "--bind")
+            o.binds.push_back(BindArg::parse(next()));
+        else if (a == "--csv")
+            o.csv = true;
+        else if (a == "-e") {
+            o.statement = next();
+            o.hasStatement = true;
+        } else if (a == "-h" || a == "--help") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (!a.empty() && a[0] == '-')
+            throw std::invalid_argument("unknown option " + a);
+        else if (!o.file.empty())
+            throw std::invalid_argument("one script at a time: '" + o.file + "' and '" + a + "'");
+        else
+            o.file = a;
     }
     if (o.connect.empty()) throw std::invalid_argument("--connect is required");
     if (o.hasStatement && !o.file.empty())
@@ -83,9 +93,21 @@ bool returnsRows(const std::string& sql) {
     size_t i = 0;
     // Skip leading blanks and comments to find the first keyword.
     while (i < sql.size()) {
-        if (std::isspace(static_cast<unsigned char>(sql[i]))) { ++i; continue; }
-        if (sql.compare(i, 2, "--") == 0) { i = sql.find('\n', i); if (i == std::string::npos) return false; continue; }
-        if (sql.compare(i, 2, "/*") == 0) { i = sql.find("*/", i); if (i == std::string::npos) return false; i += 2; continue; }
+        if (std::isspace(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+            continue;
+        }
+        if (sql.compare(i, 2, "--") == 0) {
+            i = sql.find('\n', i);
+            if (i == std::string::npos) return false;
+            continue;
+        }
+        if (sql.compare(i, 2, "/*") == 0) {
+            i = sql.find("*/", i);
+            if (i == std::string::npos) return false;
+            i += 2;
+            continue;
+        }
         break;
     }
     std::string word;
@@ -101,8 +123,10 @@ void run(norva::db::Connection& c, const std::string& sql, const Options& o) {
         if (q.findParam(b.name)) q.setValue(b.name, b.value);
     if (returnsRows(sql)) {
         q.open();
-        if (o.csv) printCsv(q, std::cout);
-        else printTable(q, std::cout);
+        if (o.csv)
+            printCsv(q, std::cout);
+        else
+            printTable(q, std::cout);
         q.close();
     } else {
         const int64_t n = q.execSQL();
@@ -194,7 +218,10 @@ int main(int argc, char** argv) {
         }
     } else if (!o.file.empty()) {
         std::ifstream in(o.file);
-        if (!in) { std::cerr << "norva-sql: cannot read " << o.file << std::endl; return 1; }
+        if (!in) {
+            std::cerr << "norva-sql: cannot read " << o.file << std::endl;
+            return 1;
+        }
         std::stringstream s;
         s << in.rdbuf();
         ok = runScript(connection, s.str(), o.file, o);

@@ -8,29 +8,24 @@ namespace norva::viewer {
 
 namespace {
 
-void setOutput(ViewerOptions& options, ViewerOptions::Output output, const std::string& path)
-{
+void setOutput(ViewerOptions& options, ViewerOptions::Output output, const std::string& path) {
     if (options.output != ViewerOptions::Output::Screen)
         throw UsageError("escolha uma só saída: --pdf, --png ou --print");
     options.output = output;
     options.outputPath = path;
 }
 
-int milliseconds(const std::string& value)
-{
+int milliseconds(const std::string& value) {
     try {
         const auto ms = apps::plainInteger("--quit-after", value);
-        if (ms <= std::numeric_limits<int>::max())
-            return int(ms);
-    } catch (const apps::CommandLineError&) {
-    }
+        if (ms <= std::numeric_limits<int>::max()) return int(ms);
+    } catch (const apps::CommandLineError&) {}
     throw UsageError("--quit-after precisa de um número de milissegundos em algarismos decimais, não '" + value + "'");
 }
 
 }  // namespace
 
-ViewerOptions parseViewerOptions(const std::vector<std::string>& args)
-{
+ViewerOptions parseViewerOptions(const std::vector<std::string>& args) {
     ViewerOptions options;
     apps::SingleValues given;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -44,10 +39,9 @@ ViewerOptions parseViewerOptions(const std::vector<std::string>& args)
             // it is an option or the archive itself (the last plain word
             // while no archive was given yet).
             bool laterPlainWord = false;
-            for (size_t k = i + 2; k < args.size(); ++k)
-                laterPlainWord = laterPlainWord || args[k].rfind("--", 0) != 0;
-            const bool named = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0
-                               && (!options.archive.empty() || laterPlainWord);
+            for (size_t k = i + 2; k < args.size(); ++k) laterPlainWord = laterPlainWord || args[k].rfind("--", 0) != 0;
+            const bool named =
+                i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 && (!options.archive.empty() || laterPlainWord);
             setOutput(options, ViewerOptions::Output::Print, named ? args[++i] : std::string());
             continue;
         }
@@ -57,26 +51,27 @@ ViewerOptions parseViewerOptions(const std::vector<std::string>& args)
             options.archive = option;
             continue;
         }
-        if (i + 1 >= args.size())
-            throw UsageError(option + " precisa de um valor");
+        if (i + 1 >= args.size()) throw UsageError(option + " precisa de um valor");
         try {
             given.take(option);
         } catch (const apps::CommandLineError&) {
             throw UsageError(option + " foi informado mais de uma vez");
         }
         const std::string& value = args[++i];
-        if (option == "--pdf") setOutput(options, ViewerOptions::Output::Pdf, value);
-        else if (option == "--png") setOutput(options, ViewerOptions::Output::Png, value);
-        else if (option == "--quit-after") options.quitAfterMs = milliseconds(value);
-        else throw UsageError("opção desconhecida: " + option);
+        if (option == "--pdf")
+            setOutput(options, ViewerOptions::Output::Pdf, value);
+        else if (option == "--png")
+            setOutput(options, ViewerOptions::Output::Png, value);
+        else if (option == "--quit-after")
+            options.quitAfterMs = milliseconds(value);
+        else
+            throw UsageError("opção desconhecida: " + option);
     }
-    if (!options.help && options.archive.empty())
-        throw UsageError("informe o arquivo de relatório a abrir");
+    if (!options.help && options.archive.empty()) throw UsageError("informe o arquivo de relatório a abrir");
     return options;
 }
 
-const char* viewerUsage()
-{
+const char* viewerUsage() {
     return "uso: norva-viewer ARQUIVO [--quit-after MS]\n"
            "     norva-viewer (--pdf SAIDA.pdf | --png PASTA | --print [IMPRESSORA]) ARQUIVO\n"
            "\n"

@@ -12,11 +12,11 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+#include "FileErrorText.h"
 #include "ViewerOptions.h"
 #include "forms/U_Preview7.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
-#include "FileErrorText.h"
 #include "report/ReportError.h"
 
 namespace {
@@ -26,8 +26,7 @@ using norva::viewer::ViewerOptions;
 constexpr int kExitOk = 0;
 constexpr int kExitError = 1;
 
-void print(const norva::report::Document& doc, const std::string& printerName)
-{
+void print(const norva::report::Document& doc, const std::string& printerName) {
     QPrinter printer(QPrinter::HighResolution);
     if (!printerName.empty()) {
         // A named queue must exist: the print system would otherwise send
@@ -41,41 +40,36 @@ void print(const norva::report::Document& doc, const std::string& printerName)
     norva::report::printDocument(doc, printer);
 }
 
-int convert(const ViewerOptions& options, const norva::report::Document& doc)
-{
+int convert(const ViewerOptions& options, const norva::report::Document& doc) {
     const QString target = QString::fromStdString(options.outputPath);
     switch (options.output) {
-    case ViewerOptions::Output::Pdf:
-        norva::report::writePdf(doc, target);
-        std::cout << "Relatório gravado em " << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
-        break;
-    case ViewerOptions::Output::Png: {
-        std::error_code failed;
-        std::filesystem::create_directories(options.outputPath, failed);
-        if (failed)
-            throw norva::report::FileError(norva::report::FileError::Action::CreateFolder, target,
-                                           QString::fromStdString(failed.message()));
-        const QString name = QFileInfo(QString::fromStdString(options.archive)).completeBaseName();
-        const QStringList pages = norva::report::writePngPages(doc, QDir(target).filePath(name));
-        std::cout << pages.size() << " página(s) gravada(s) em " << QFileInfo(target).absoluteFilePath().toStdString()
-                  << '\n';
-        break;
-    }
-    default:
-        print(doc, options.outputPath);
-        break;
+        case ViewerOptions::Output::Pdf:
+            norva::report::writePdf(doc, target);
+            std::cout << "Relatório gravado em " << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
+            break;
+        case ViewerOptions::Output::Png: {
+            std::error_code failed;
+            std::filesystem::create_directories(options.outputPath, failed);
+            if (failed)
+                throw norva::report::FileError(norva::report::FileError::Action::CreateFolder, target,
+                                               QString::fromStdString(failed.message()));
+            const QString name = QFileInfo(QString::fromStdString(options.archive)).completeBaseName();
+            const QStringList pages = norva::report::writePngPages(doc, QDir(target).filePath(name));
+            std::cout << pages.size() << " página(s) gravada(s) em "
+                      << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
+            break;
+        }
+        default: print(doc, options.outputPath); break;
     }
     return kExitOk;
 }
 
-int show(const ViewerOptions& options, norva::report::Document doc)
-{
+int show(const ViewerOptions& options, norva::report::Document doc) {
     norva::forms::TCF_Preview7 window;
-    window.setWindowTitle(QStringLiteral("%1 - %2")
-                              .arg(window.windowTitle(), QFileInfo(QString::fromStdString(options.archive)).fileName()));
+    window.setWindowTitle(QStringLiteral("%1 - %2").arg(window.windowTitle(),
+                                                        QFileInfo(QString::fromStdString(options.archive)).fileName()));
     window.ppViewer1()->setDocument(std::move(doc));
-    if (options.quitAfterMs)
-        QTimer::singleShot(*options.quitAfterMs, &window, &QDialog::accept);
+    if (options.quitAfterMs) QTimer::singleShot(*options.quitAfterMs, &window, &QDialog::accept);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
     return kExitOk;
@@ -83,8 +77,7 @@ int show(const ViewerOptions& options, norva::report::Document doc)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ViewerOptions options;
     try {
         options = norva::viewer::parseViewerOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -39,10 +39,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c)
-{
-    if (erro == LXW_NO_ERROR)
-        return;
+void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c) {
+    if (erro == LXW_NO_ERROR) return;
     char celula[LXW_MAX_CELL_NAME_LENGTH];
     lxw_rowcol_to_cell(celula, l, c);
     throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + lxw_strerror(erro));
@@ -52,15 +50,12 @@ void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c)
 class Larguras {
 public:
     explicit Larguras(lxw_worksheet* folha) : folha_(folha) {}
-    void medir(lxw_col_t coluna, const std::string& texto, double minimo = 0)
-    {
+    void medir(lxw_col_t coluna, const std::string& texto, double minimo = 0) {
         const double n = std::max<double>(minimo, QString::fromStdString(texto).size());
-        if (coluna >= larguras_.size())
-            larguras_.resize(coluna + 1, 0);
+        if (coluna >= larguras_.size()) larguras_.resize(coluna + 1, 0);
         larguras_[coluna] = std::max(larguras_[coluna], n);
     }
-    void aplicar()
-    {
+    void aplicar() {
         for (lxw_col_t c = 0; c < larguras_.size(); ++c)
             verificar(worksheet_set_column(folha_, c, c, std::min(larguras_[c] + 2, 255.0), nullptr), folha_, 0, c);
     }
@@ -80,8 +75,7 @@ struct Formatos {
     lxw_format* titulo;
 };
 
-Formatos criarFormatos(lxw_workbook* livro)
-{
+Formatos criarFormatos(lxw_workbook* livro) {
     Formatos f{};
     f.cabecalho = workbook_add_format(livro);
     format_set_bold(f.cabecalho);
@@ -102,57 +96,42 @@ Formatos criarFormatos(lxw_workbook* livro)
     return f;
 }
 
-void gravarNumero(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, double valor, lxw_format* formato)
-{
+void gravarNumero(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, double valor, lxw_format* formato) {
     verificar(worksheet_write_number(folha, l, c, valor, formato), folha, l, c);
 }
 
 // Cell writers: a missing value leaves the cell empty; texts go through
 // worksheet_write_string, which stores "=1+1" as the text it is.
 void texto(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, const std::string& valor, Larguras* larguras = nullptr,
-           lxw_format* formato = nullptr)
-{
-    if (larguras)
-        larguras->medir(c, valor);
-    if (!valor.empty())
-        verificar(worksheet_write_string(folha, l, c, valor.c_str(), formato), folha, l, c);
+           lxw_format* formato = nullptr) {
+    if (larguras) larguras->medir(c, valor);
+    if (!valor.empty()) verificar(worksheet_write_string(folha, l, c, valor.c_str(), formato), folha, l, c);
 }
 
-void numero(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, std::optional<double> valor, lxw_format* formato)
-{
-    if (valor)
-        gravarNumero(folha, l, c, *valor, formato);
+void numero(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, std::optional<double> valor, lxw_format* formato) {
+    if (valor) gravarNumero(folha, l, c, *valor, formato);
 }
 
 // The host's day count is the spreadsheet's date serial (days since 30/12/1899).
-void dataHora(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, std::optional<db::DateTime> valor, lxw_format* formato)
-{
-    if (valor)
-        gravarNumero(folha, l, c, valor->days, formato);
+void dataHora(lxw_worksheet* folha, lxw_row_t l, lxw_col_t c, std::optional<db::DateTime> valor, lxw_format* formato) {
+    if (valor) gravarNumero(folha, l, c, valor->days, formato);
 }
 
 void cabecalho(lxw_worksheet* folha, lxw_row_t l, const std::vector<const char*>& titulos, Larguras& larguras,
-               lxw_format* formato)
-{
-    for (lxw_col_t c = 0; c < titulos.size(); ++c)
-        texto(folha, l, c, titulos[c], &larguras, formato);
+               lxw_format* formato) {
+    for (lxw_col_t c = 0; c < titulos.size(); ++c) texto(folha, l, c, titulos[c], &larguras, formato);
 }
 
 // pH as the plant writes it: two decimals and a comma, whatever the locale.
-std::string phComVirgula(double valor, int casas)
-{
+std::string phComVirgula(double valor, int casas) {
     std::string t = db::formatFixed(valor, casas);
     std::replace(t.begin(), t.end(), '.', ',');
     return t;
 }
 
-std::string dataTexto(std::optional<db::DateTime> data)
-{
-    return data ? data->toDateText() : std::string();
-}
+std::string dataTexto(std::optional<db::DateTime> data) { return data ? data->toDateText() : std::string(); }
 
-void folhaMeias(lxw_workbook* livro, const DiaR10& dia, const Formatos& f)
-{
+void folhaMeias(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
     lxw_worksheet* folha = workbook_add_worksheet(livro, "Meias carcaças");
     Larguras larguras(folha);
     cabecalho(folha, 0,
@@ -186,8 +165,7 @@ void folhaMeias(lxw_workbook* livro, const DiaR10& dia, const Formatos& f)
 
 lxw_row_t linhasDeTotais(lxw_worksheet* folha, lxw_row_t l, const std::string& camara,
                          std::optional<db::DateTime> abertura, const std::vector<TotalR10>& totais, int64_t total,
-                         Larguras& larguras, const Formatos& f)
-{
+                         Larguras& larguras, const Formatos& f) {
     for (const TotalR10& t : totais) {
         texto(folha, l, 0, camara, &larguras);
         dataHora(folha, l, 1, abertura, f.dataHora);
@@ -203,8 +181,7 @@ lxw_row_t linhasDeTotais(lxw_worksheet* folha, lxw_row_t l, const std::string& c
     return l + 2;
 }
 
-void folhaTotais(lxw_workbook* livro, const DiaR10& dia, const Formatos& f)
-{
+void folhaTotais(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
     lxw_worksheet* folha = workbook_add_worksheet(livro, "Totais");
     Larguras larguras(folha);
     cabecalho(folha, 0, {"Câmara", "Abertura", "Situação", "Status", "Quantidade"}, larguras, f.cabecalho);
@@ -224,21 +201,17 @@ struct Camara {
     std::set<double> limites;  // the legend's upper limits
 };
 
-std::vector<Camara> porCamara(const DiaR10& dia)
-{
+std::vector<Camara> porCamara(const DiaR10& dia) {
     std::vector<Camara> camaras;
     std::map<double, size_t> indice;
     for (const AberturaR10& a : dia.aberturas) {
         auto [it, nova] = indice.emplace(a.idCamara, camaras.size());
-        if (nova)
-            camaras.push_back({a.camara, {}, {}});
+        if (nova) camaras.push_back({a.camara, {}, {}});
         Camara& c = camaras[it->second];
         for (const MeiaCarcacaR10& m : a.meias)
-            if (m.ph)
-                c.phs.push_back(*m.ph);
+            if (m.ph) c.phs.push_back(*m.ph);
         for (const auto& limite : a.limites)
-            if (limite.maximo)
-                c.limites.insert(*limite.maximo);
+            if (limite.maximo) c.limites.insert(*limite.maximo);
     }
     return camaras;
 }
@@ -246,26 +219,22 @@ std::vector<Camara> porCamara(const DiaR10& dia)
 // The 0.1 step a pH falls in, in tenths (5.87 -> 58). pH is kept with two
 // decimals: counted in whole hundredths, a step's edge (5.90) is never
 // decided by the binary fraction nearest to it.
-int decimo(double ph)
-{
+int decimo(double ph) {
     const long centesimos = std::lround(ph * 100);
     return int(centesimos >= 0 ? centesimos / 10 : -((-centesimos + 9) / 10));
 }
 
-std::string rotuloDoDecimo(int d, const std::set<double>& limites)
-{
+std::string rotuloDoDecimo(int d, const std::set<double>& limites) {
     std::string rotulo = std::to_string(d / 10) + "," + std::to_string(std::abs(d % 10));
     for (double limite : limites)
-        if (decimo(limite) == d)
-            rotulo += " (limite " + phComVirgula(limite, 2) + ")";
+        if (decimo(limite) == d) rotulo += " (limite " + phComVirgula(limite, 2) + ")";
     return rotulo;
 }
 
 // The distribution as columns, the steps that hold a limit in red over
 // them. Fixed titles: a title or series name starting with "=" would be read
 // as a cell reference, so no chamber text goes there.
-void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, lxw_row_t primeira, lxw_row_t ultima)
-{
+void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, lxw_row_t primeira, lxw_row_t ultima) {
     lxw_chart* grafico = workbook_add_chart(livro, LXW_CHART_COLUMN);
     lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
     chart_series_set_name(serie, "Meias carcaças");
@@ -290,13 +259,10 @@ void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, l
 // One row per 0.1 step from the lowest to the highest, empty steps too; the
 // last row written.
 lxw_row_t linhasDaDistribuicao(lxw_worksheet* folha, lxw_row_t l, const Camara& c, Larguras& larguras,
-                               const Formatos& f)
-{
+                               const Formatos& f) {
     std::map<int, int> contagem;
-    for (double ph : c.phs)
-        ++contagem[decimo(ph)];
-    if (contagem.empty())
-        return l;
+    for (double ph : c.phs) ++contagem[decimo(ph)];
+    if (contagem.empty()) return l;
     for (int d = contagem.begin()->first; d <= contagem.rbegin()->first; ++d) {
         ++l;
         texto(folha, l, 0, rotuloDoDecimo(d, c.limites), &larguras);
@@ -310,9 +276,7 @@ lxw_row_t linhasDaDistribuicao(lxw_worksheet* folha, lxw_row_t l, const Camara& 
 }
 
 // Each limit with the share and the count of half carcasses above it.
-lxw_row_t linhasDosLimites(lxw_worksheet* folha, lxw_row_t l, const Camara& c, Larguras& larguras,
-                           const Formatos& f)
-{
+lxw_row_t linhasDosLimites(lxw_worksheet* folha, lxw_row_t l, const Camara& c, Larguras& larguras, const Formatos& f) {
     cabecalho(folha, l, {"Limite de pH", "Acima do limite", "Meias carcaças"}, larguras, f.cabecalho);
     for (double limite : c.limites) {
         ++l;
@@ -321,40 +285,34 @@ lxw_row_t linhasDosLimites(lxw_worksheet* folha, lxw_row_t l, const Camara& c, L
             return std::lround(ph * 100) > std::lround(limite * 100);
         });
         gravarNumero(folha, l, 0, limite, f.ph);
-        if (!c.phs.empty())
-            gravarNumero(folha, l, 1, double(acima) / double(c.phs.size()), f.percentual);
+        if (!c.phs.empty()) gravarNumero(folha, l, 1, double(acima) / double(c.phs.size()), f.percentual);
         gravarNumero(folha, l, 2, double(acima), f.inteiro);
     }
     return l;
 }
 
 // A chamber's block: distribution table, limit shares and the chart.
-lxw_row_t blocoDaCamara(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t l, const Camara& c,
-                        Larguras& larguras, const Formatos& f)
-{
+lxw_row_t blocoDaCamara(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t l, const Camara& c, Larguras& larguras,
+                        const Formatos& f) {
     const lxw_row_t inicio = l;
     texto(folha, l, 0, "Câmara: " + c.nome, nullptr, f.titulo);
     cabecalho(folha, l + 1, {"pH", "Meias carcaças", "No limite"}, larguras, f.cabecalho);
     const lxw_row_t ultima = linhasDaDistribuicao(folha, l + 1, c, larguras, f);
-    if (ultima > l + 1)
-        inserirGrafico(livro, folha, inicio, l + 2, ultima);
+    if (ultima > l + 1) inserirGrafico(livro, folha, inicio, l + 2, ultima);
     l = linhasDosLimites(folha, ultima + 2, c, larguras, f);
     // The chart is about 15 rows high: the next chamber starts below it.
     return std::max(l, inicio + 16) + 2;
 }
 
-void folhaPh(lxw_workbook* livro, const DiaR10& dia, const Formatos& f)
-{
+void folhaPh(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
     lxw_worksheet* folha = workbook_add_worksheet(livro, "pH");
     Larguras larguras(folha);
     lxw_row_t l = 0;
-    for (const Camara& c : porCamara(dia))
-        l = blocoDaCamara(livro, folha, l, c, larguras, f);
+    for (const Camara& c : porCamara(dia)) l = blocoDaCamara(livro, folha, l, c, larguras, f);
     larguras.aplicar();
 }
 
-void propriedades(lxw_workbook* livro, const DiaR10& dia)
-{
+void propriedades(lxw_workbook* livro, const DiaR10& dia) {
     const std::string assunto = "Linha: " + dia.linha + " - Data do abate: " + dataTexto(dia.data);
     lxw_doc_properties p{};
     p.title = const_cast<char*>(kTitulo);
@@ -372,14 +330,11 @@ void propriedades(lxw_workbook* livro, const DiaR10& dia)
 // workbook is built; other threads keep theirs.
 class NumerosComPonto {
 public:
-    NumerosComPonto() : c_(newlocale(LC_ALL_MASK, "C", locale_t(0)))
-    {
-        if (!c_)
-            throw std::bad_alloc();
+    NumerosComPonto() : c_(newlocale(LC_ALL_MASK, "C", locale_t(0))) {
+        if (!c_) throw std::bad_alloc();
         anterior_ = uselocale(c_);
     }
-    ~NumerosComPonto()
-    {
+    ~NumerosComPonto() {
         uselocale(anterior_);
         freelocale(c_);
     }
@@ -391,35 +346,28 @@ private:
     locale_t anterior_ = locale_t(0);
 };
 
-[[noreturn]] void falhar(const QString& arquivo, const QString& motivo)
-{
+[[noreturn]] void falhar(const QString& arquivo, const QString& motivo) {
     throw report::FileError(report::FileError::Action::Write, arquivo, motivo);
 }
 
 // The library writes to a path of its own; the bytes then reach the target
 // through OutputFile, which replaces it only when every write succeeded.
-void gravarInteiro(const QString& rascunho, const QString& arquivo)
-{
+void gravarInteiro(const QString& rascunho, const QString& arquivo) {
     QFile origem(rascunho);
-    if (!origem.open(QIODevice::ReadOnly))
-        falhar(arquivo, origem.errorString());
+    if (!origem.open(QIODevice::ReadOnly)) falhar(arquivo, origem.errorString());
     report::OutputFile destino(arquivo);
     destino.open();
     char bloco[1 << 16];
-    for (qint64 n; (n = origem.read(bloco, sizeof bloco)) > 0;)
-        destino.write(bloco, n);
-    if (origem.error() != QFileDevice::NoError)
-        falhar(arquivo, origem.errorString());
+    for (qint64 n; (n = origem.read(bloco, sizeof bloco)) > 0;) destino.write(bloco, n);
+    if (origem.error() != QFileDevice::NoError) falhar(arquivo, origem.errorString());
     destino.commit();
 }
 
 }  // namespace
 
-void gravarPlanilha(const DiaR10& dia, const QString& arquivo)
-{
+void gravarPlanilha(const DiaR10& dia, const QString& arquivo) {
     QTemporaryDir pasta;
-    if (!pasta.isValid())
-        falhar(arquivo, QStringLiteral("pasta temporária: ") + pasta.errorString());
+    if (!pasta.isValid()) falhar(arquivo, QStringLiteral("pasta temporária: ") + pasta.errorString());
     const QString rascunho = pasta.filePath(QStringLiteral("R10.xlsx"));
     const QByteArray caminho = QFile::encodeName(rascunho);
     const QByteArray temporarios = QFile::encodeName(pasta.path());
@@ -427,8 +375,7 @@ void gravarPlanilha(const DiaR10& dia, const QString& arquivo)
     lxw_workbook_options opcoes{};
     opcoes.tmpdir = const_cast<char*>(temporarios.constData());
     lxw_workbook* livro = workbook_new_opt(caminho.constData(), &opcoes);
-    if (!livro)
-        falhar(arquivo, QStringLiteral("não foi possível iniciar a planilha"));
+    if (!livro) falhar(arquivo, QStringLiteral("não foi possível iniciar a planilha"));
     try {
         const Formatos f = criarFormatos(livro);
         folhaMeias(livro, dia, f);
@@ -443,8 +390,7 @@ void gravarPlanilha(const DiaR10& dia, const QString& arquivo)
         throw;
     }
     const lxw_error erro = workbook_close(livro);
-    if (erro != LXW_NO_ERROR)
-        falhar(arquivo, QString::fromUtf8(lxw_strerror(erro)));
+    if (erro != LXW_NO_ERROR) falhar(arquivo, QString::fromUtf8(lxw_strerror(erro)));
     gravarInteiro(rascunho, arquivo);
 }
 

@@ -10,24 +10,20 @@ namespace norva::r10ph {
 
 namespace {
 
-int choice(const std::string& option, const std::string& value, const std::vector<std::string>& names)
-{
+int choice(const std::string& option, const std::string& value, const std::vector<std::string>& names) {
     for (size_t i = 0; i < names.size(); ++i)
-        if (value == names[i])
-            return int(i);
+        if (value == names[i]) return int(i);
     std::string allowed;
-    for (const std::string& name : names)
-        allowed += (allowed.empty() ? "" : "|") + name;
+    for (const std::string& name : names) allowed += (allowed.empty() ? "" : "|") + name;
     throw UsageError(option + " aceita " + allowed + ", não '" + value + "'");
 }
 
-double lineId(const std::string& value)
-{
+double lineId(const std::string& value) {
     try {
         return double(apps::plainInteger("--linha", value));
     } catch (const apps::CommandLineError&) {
-        throw UsageError("--linha precisa do número da linha em algarismos decimais (veja --list-linhas), não '"
-                         + value + "'");
+        throw UsageError("--linha precisa do número da linha em algarismos decimais (veja --list-linhas), não '" +
+                         value + "'");
     }
 }
 
@@ -35,17 +31,13 @@ double lineId(const std::string& value)
 // a sign allowed) and names only the value when one is not; checked here,
 // the message names the option too. Blank items are skipped, as the form
 // skips blank lines.
-std::vector<std::string> wholeNumbers(const std::string& option, const std::string& value)
-{
+std::vector<std::string> wholeNumbers(const std::string& option, const std::string& value) {
     std::vector<std::string> items = splitList(value);
     for (const std::string& item : items) {
         size_t begin = 0, end = item.size();
-        while (begin < end && static_cast<unsigned char>(item[begin]) <= ' ')
-            ++begin;
-        while (end > begin && static_cast<unsigned char>(item[end - 1]) <= ' ')
-            --end;
-        if (begin == end)
-            continue;
+        while (begin < end && static_cast<unsigned char>(item[begin]) <= ' ') ++begin;
+        while (end > begin && static_cast<unsigned char>(item[end - 1]) <= ' ') --end;
+        if (begin == end) continue;
         const std::string number = item.substr(begin, end - begin);
         const bool signed_ = number[0] == '+' || number[0] == '-';
         bool digits = number.size() > (signed_ ? 1u : 0u) && number.size() <= (signed_ ? 11u : 10u);
@@ -57,43 +49,40 @@ std::vector<std::string> wholeNumbers(const std::string& option, const std::stri
     return items;
 }
 
-void setOutput(R10Options& options, R10Options::Output output, const std::string& path)
-{
+void setOutput(R10Options& options, R10Options::Output output, const std::string& path) {
     if (options.output != R10Options::Output::None)
         throw UsageError("escolha uma só saída: --pdf, --png, --archive ou --print");
     options.output = output;
     options.outputPath = path;
 }
 
-void setFormats(R10Options& options, const std::string& value)
-{
+void setFormats(R10Options& options, const std::string& value) {
     options.formatPdf = options.formatXlsx = false;
     for (const std::string& format : splitList(value)) {
-        if (format == "pdf") options.formatPdf = true;
-        else if (format == "xlsx") options.formatXlsx = true;
-        else throw UsageError("--formats aceita pdf e xlsx separados por vírgula, não '" + format + "'");
+        if (format == "pdf")
+            options.formatPdf = true;
+        else if (format == "xlsx")
+            options.formatXlsx = true;
+        else
+            throw UsageError("--formats aceita pdf e xlsx separados por vírgula, não '" + format + "'");
     }
 }
 
 // A run over every line takes the whole day of each: no line, no filter and
 // no single output of its own.
-void checkAllLines(const R10Options& options, const std::set<std::string>& given)
-{
+void checkAllLines(const R10Options& options, const std::set<std::string>& given) {
     for (const char* option : {"--linha", "--situacao", "--destinos", "--lotes", "--camaras", "--xlsx"})
         if (given.count(option))
             throw UsageError(std::string(option) + " não se usa com --all-lines: cada linha sai inteira, sem filtros");
-    if (options.checkFit)
-        throw UsageError("--check-fit não se usa com --all-lines");
+    if (options.checkFit) throw UsageError("--check-fit não se usa com --all-lines");
     if (options.output != R10Options::Output::None)
         throw UsageError("--all-lines grava na pasta de --out-dir; não use --pdf, --png, --archive ou --print");
-    if (options.outDir.empty())
-        throw UsageError("informe a pasta dos arquivos: --out-dir PASTA");
+    if (options.outDir.empty()) throw UsageError("informe a pasta dos arquivos: --out-dir PASTA");
 }
 
 }  // namespace
 
-std::vector<std::string> splitList(const std::string& text)
-{
+std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> items;
     std::string item;
     for (char c : text) {
@@ -108,8 +97,7 @@ std::vector<std::string> splitList(const std::string& text)
     return items;
 }
 
-R10Options parseOptions(const std::vector<std::string>& args)
-{
+R10Options parseOptions(const std::vector<std::string>& args) {
     R10Options options;
     apps::SingleValues given;
     std::set<std::string> named;  // the options with a value that were given
@@ -137,10 +125,8 @@ R10Options parseOptions(const std::vector<std::string>& args)
             setOutput(options, R10Options::Output::Print, named ? args[++i] : std::string());
             continue;
         }
-        if (option.rfind("--", 0) != 0)
-            throw UsageError("argumento desconhecido: " + option);
-        if (i + 1 >= args.size())
-            throw UsageError(option + " precisa de um valor");
+        if (option.rfind("--", 0) != 0) throw UsageError("argumento desconhecido: " + option);
+        if (i + 1 >= args.size()) throw UsageError(option + " precisa de um valor");
         const std::string& value = args[++i];
         named.insert(option);
         try {
@@ -148,48 +134,58 @@ R10Options parseOptions(const std::vector<std::string>& args)
         } catch (const apps::CommandLineError&) {
             throw UsageError(option + " foi informado mais de uma vez");
         }
-        if (option == "--connect") options.connect = value;
-        else if (option == "--linha") options.linha = lineId(value);
-        else if (option == "--data") options.data = value;
-        else if (option == "--situacao") options.situacao = choice(option, value, {"conforme", "nao-conforme", "todas"});
-        else if (option == "--assinatura") options.assinatura = choice(option, value, {"supervisor", "responsavel"});
-        else if (option == "--destinos") options.destinos = splitList(value);
-        else if (option == "--lotes") options.lotes = wholeNumbers(option, value);
-        else if (option == "--camaras") options.camaras = wholeNumbers(option, value);
-        else if (option == "--pdf") setOutput(options, R10Options::Output::Pdf, value);
-        else if (option == "--png") setOutput(options, R10Options::Output::Png, value);
-        else if (option == "--archive") setOutput(options, R10Options::Output::Archive, value);
-        else if (option == "--design") options.design = value;
-        else if (option == "--xlsx") options.xlsx = value;
-        else if (option == "--out-dir") options.outDir = value;
-        else if (option == "--formats") setFormats(options, value);
-        else throw UsageError("opção desconhecida: " + option);
+        if (option == "--connect")
+            options.connect = value;
+        else if (option == "--linha")
+            options.linha = lineId(value);
+        else if (option == "--data")
+            options.data = value;
+        else if (option == "--situacao")
+            options.situacao = choice(option, value, {"conforme", "nao-conforme", "todas"});
+        else if (option == "--assinatura")
+            options.assinatura = choice(option, value, {"supervisor", "responsavel"});
+        else if (option == "--destinos")
+            options.destinos = splitList(value);
+        else if (option == "--lotes")
+            options.lotes = wholeNumbers(option, value);
+        else if (option == "--camaras")
+            options.camaras = wholeNumbers(option, value);
+        else if (option == "--pdf")
+            setOutput(options, R10Options::Output::Pdf, value);
+        else if (option == "--png")
+            setOutput(options, R10Options::Output::Png, value);
+        else if (option == "--archive")
+            setOutput(options, R10Options::Output::Archive, value);
+        else if (option == "--design")
+            options.design = value;
+        else if (option == "--xlsx")
+            options.xlsx = value;
+        else if (option == "--out-dir")
+            options.outDir = value;
+        else if (option == "--formats")
+            setFormats(options, value);
+        else
+            throw UsageError("opção desconhecida: " + option);
     }
-    if (options.help)
-        return options;
-    if (options.connect.empty())
-        throw UsageError("informe a conexão: --connect ARQUIVO|TEXTO");
-    if (options.listLinhas)
-        return options;
+    if (options.help) return options;
+    if (options.connect.empty()) throw UsageError("informe a conexão: --connect ARQUIVO|TEXTO");
+    if (options.listLinhas) return options;
     if (options.allLines) {
         checkAllLines(options, named);
-        if (options.data.empty())
-            throw UsageError("informe a data de abate: --data dd/mm/aaaa");
+        if (options.data.empty()) throw UsageError("informe a data de abate: --data dd/mm/aaaa");
         return options;
     }
     if (named.count("--out-dir") || named.count("--formats"))
         throw UsageError("--out-dir e --formats são para --all-lines");
-    if (!options.linha)
-        throw UsageError("informe a linha de produção: --linha ID (veja --list-linhas)");
-    if (options.data.empty())
-        throw UsageError("informe a data de abate: --data dd/mm/aaaa");
+    if (!options.linha) throw UsageError("informe a linha de produção: --linha ID (veja --list-linhas)");
+    if (options.data.empty()) throw UsageError("informe a data de abate: --data dd/mm/aaaa");
     if (options.output == R10Options::Output::None && options.xlsx.empty())
-        throw UsageError("escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO, --print [IMPRESSORA] ou --xlsx ARQUIVO");
+        throw UsageError(
+            "escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO, --print [IMPRESSORA] ou --xlsx ARQUIVO");
     return options;
 }
 
-const char* usage()
-{
+const char* usage() {
     return "uso: r10ph --connect ARQUIVO|TEXTO --linha ID --data dd/mm/aaaa\n"
            "             [--situacao conforme|nao-conforme|todas] [--assinatura supervisor|responsavel]\n"
            "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design ARQUIVO] [--check-fit]\n"

@@ -11,22 +11,22 @@ namespace norva::r10ph {
 struct R10Options {
     enum class Output { None, Pdf, Png, Archive, Print };
 
-    std::string connect;          // a connection file, or the connection text itself
+    std::string connect;  // a connection file, or the connection text itself
     bool listLinhas = false;
-    std::optional<double> linha;  // ID_LINHA_PRODUCAO
-    std::string data;             // dd/mm/yyyy
-    int situacao = 2;             // 0 conforme, 1 nao-conforme, 2 todas
-    int assinatura = 0;           // 0 supervisor, 1 responsavel
+    std::optional<double> linha;                        // ID_LINHA_PRODUCAO
+    std::string data;                                   // dd/mm/yyyy
+    int situacao = 2;                                   // 0 conforme, 1 nao-conforme, 2 todas
+    int assinatura = 0;                                 // 0 supervisor, 1 responsavel
     std::vector<std::string> destinos, lotes, camaras;  // one memo line each, as typed
     Output output = Output::None;
-    std::string outputPath;       // file, folder or printer name ("" default printer)
-    std::string xlsx;             // the day as a workbook, beside or instead of the report
-    std::string design;           // a design file to use instead of the built-in one
+    std::string outputPath;  // file, folder or printer name ("" default printer)
+    std::string xlsx;        // the day as a workbook, beside or instead of the report
+    std::string design;      // a design file to use instead of the built-in one
     bool checkFit = false;
     // Every line the user may choose, one file per format per line with data.
     bool allLines = false;
     std::string outDir;
-    bool formatPdf = true, formatXlsx = false;        // a text cut in the report makes the run fail
+    bool formatPdf = true, formatXlsx = false;  // a text cut in the report makes the run fail
     bool help = false;
 };
 

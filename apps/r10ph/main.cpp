@@ -10,19 +10,19 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "FileErrorText.h"
 #include "PlanilhaR10.h"
 #include "R10Options.h"
 #include "TodasAsLinhas.h"
+#include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
-#include "data/ConnectionArgument.h"
 #include "forms/MessageBox.h"
 #include "report/DesignJson.h"
-#include "FileErrorText.h"
 #include "report/ReportError.h"
 #include "reports/kit/ExecucaoSemTela.h"
-#include "reports/ph/DiaR10.h"
 #include "reports/kit/LookupComboBox.h"
+#include "reports/ph/DiaR10.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 namespace {
@@ -37,37 +37,31 @@ constexpr int kExitEmptyDay = 3;
 constexpr int kExitCutText = 4;
 
 // A file name or the text itself, by the rule every program shares.
-std::string connectionText(const std::string& argument)
-{
+std::string connectionText(const std::string& argument) {
     const auto given = norva::data::ConnectionArgument::read(argument);
-    if (!given.warning.empty())
-        std::cerr << "r10ph: " << given.warning << '\n';
+    if (!given.warning.empty()) std::cerr << "r10ph: " << given.warning << '\n';
     return given.text;
 }
 
-void listLines(TF_RMapaRegistroPHV6& form)
-{
+void listLines(TF_RMapaRegistroPHV6& form) {
     auto& lines = form.cds_LinhaProducao;
     std::cout << "ID\tEMPRESA\tDESCRICAO\n";
     for (lines.first(); !lines.eof(); lines.next())
         std::cout << lines.fieldByName("ID_LINHA_PRODUCAO").asString() << '\t'
-                  << lines.fieldByName("CODIGO_EMPRESA").asString() << '\t'
-                  << lines.fieldByName("DESCRICAO").asString() << '\n';
+                  << lines.fieldByName("CODIGO_EMPRESA").asString() << '\t' << lines.fieldByName("DESCRICAO").asString()
+                  << '\n';
 }
 
-QString memoText(const std::vector<std::string>& items)
-{
+QString memoText(const std::vector<std::string>& items) {
     QStringList lines;
-    for (const std::string& item : items)
-        lines << QString::fromStdString(item);
+    for (const std::string& item : items) lines << QString::fromStdString(item);
     return lines.join(QLatin1Char('\n'));
 }
 
-void fillForm(TF_RMapaRegistroPHV6& form, const R10Options& options)
-{
+void fillForm(TF_RMapaRegistroPHV6& form, const R10Options& options) {
     if (!form.escolherLinha(*options.linha))
-        throw std::runtime_error("a linha " + QString::number(*options.linha, 'g', 15).toStdString()
-                                 + " não está entre as que o usuário pode escolher (veja --list-linhas)");
+        throw std::runtime_error("a linha " + QString::number(*options.linha, 'g', 15).toStdString() +
+                                 " não está entre as que o usuário pode escolher (veja --list-linhas)");
     form.DBLookupComboBoxLinhaCloseUp(form.DBLookupComboBoxLinha);
     norva::db::DateTime date;
     if (!norva::db::DateTime::parseDateText(options.data, date))
@@ -85,21 +79,19 @@ void fillForm(TF_RMapaRegistroPHV6& form, const R10Options& options)
         form.ppRelatorio.setDesign(norva::report::loadDesign(QString::fromStdString(options.design)));
 }
 
-SaidaArquivo output(const R10Options& options)
-{
+SaidaArquivo output(const R10Options& options) {
     using Tipo = SaidaArquivo::Tipo;
     const QString path = QString::fromStdString(options.outputPath);
     switch (options.output) {
-    case R10Options::Output::Pdf: return {Tipo::Pdf, path};
-    case R10Options::Output::Png: return {Tipo::Png, path};
-    case R10Options::Output::Archive: return {Tipo::Arquivo, path};
-    case R10Options::Output::None: return {Tipo::Dados, {}};
-    default: return {Tipo::Impressora, path};
+        case R10Options::Output::Pdf: return {Tipo::Pdf, path};
+        case R10Options::Output::Png: return {Tipo::Png, path};
+        case R10Options::Output::Archive: return {Tipo::Arquivo, path};
+        case R10Options::Output::None: return {Tipo::Dados, {}};
+        default: return {Tipo::Impressora, path};
     }
 }
 
-int run(const R10Options& options)
-{
+int run(const R10Options& options) {
     norva::reports::kit::verificarImpressora(output(options));
     norva::data::startAndConnect(connectionText(options.connect), "r10ph");
     TF_RMapaRegistroPHV6 form;
@@ -114,25 +106,25 @@ int run(const R10Options& options)
     if (options.allLines) {
         const int status = norva::r10ph::emitirTodasAsLinhas(form, options);
         std::cout << "Manifesto gravado em "
-                  << QDir(QString::fromStdString(options.outDir)).absoluteFilePath(QStringLiteral("manifest.csv")).toStdString()
+                  << QDir(QString::fromStdString(options.outDir))
+                         .absoluteFilePath(QStringLiteral("manifest.csv"))
+                         .toStdString()
                   << '\n';
         return status;
     }
     fillForm(form, options);
     const auto result = norva::reports::kit::executarSemTela(form, output(options), "r10ph", "câmara");
-    if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento)
-        return kExitEmptyDay;
+    if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento) return kExitEmptyDay;
     if (!options.xlsx.empty()) {
         const QString planilha = QString::fromStdString(options.xlsx);
         norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha);
         std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
     }
-    if (options.output == R10Options::Output::None)
-        return kExitReport;
+    if (options.output == R10Options::Output::None) return kExitReport;
     const size_t cortados = norva::reports::kit::avisarTextosCortados(form, "r10ph");
     if (options.output != R10Options::Output::Print)
-        std::cout << "Relatório R10 gravado em " << QFileInfo(QString::fromStdString(options.outputPath))
-                                                        .absoluteFilePath().toStdString() << '\n';
+        std::cout << "Relatório R10 gravado em "
+                  << QFileInfo(QString::fromStdString(options.outputPath)).absoluteFilePath().toStdString() << '\n';
     if (cortados > 0 && options.checkFit) {
         std::cerr << "r10ph: " << cortados << " texto(s) não cabe(m) na sua caixa (--check-fit)\n";
         return kExitCutText;
@@ -142,8 +134,7 @@ int run(const R10Options& options)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     R10Options options;
     try {
         options = norva::r10ph::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -155,8 +146,7 @@ int main(int argc, char** argv)
         std::cout << norva::r10ph::usage();
         return kExitReport;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     // The form's messages go to the terminal: nobody is there to press OK.
     norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon icon) {

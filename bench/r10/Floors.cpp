@@ -37,46 +37,40 @@ struct Prepared {
     const std::vector<db::Param>* params = nullptr;
 };
 
-std::string keyOf(const SentStatement& s)
-{
+std::string keyOf(const SentStatement& s) {
     std::string key = s.sql;
     for (const db::Param& p : s.params)
         key += '\x1f' + p.name + '=' + (p.value.isNull() ? std::string("\x1e") : p.value.asString());
     return key;
 }
 
-void runAll(sqlite3* db, const db::sqlite::Translation& t, const std::vector<db::Param>& params)
-{
+void runAll(sqlite3* db, const db::sqlite::Translation& t, const std::vector<db::Param>& params) {
     for (size_t i = 0; i < t.sqliteSql.size(); ++i) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, t.sqliteSql[i].c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string("plain replay: ") + sqlite3_errmsg(db));
         db::sqlite::bindParams(stmt, t.paramNames[i], params);
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(std::string("plain replay: ") + sqlite3_errmsg(db));
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("plain replay: ") + sqlite3_errmsg(db));
     }
 }
 
 }  // namespace
 
 PlainReplay replayInPlainSqlite(const std::string& databasePath, const std::string& userName,
-                                const std::vector<SentStatement>& setup, const std::vector<SentStatement>& sent)
-{
+                                const std::vector<SentStatement>& setup, const std::vector<SentStatement>& sent) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(databasePath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("plain replay: cannot open " + databasePath);
+    if (rc != SQLITE_OK) throw std::runtime_error("plain replay: cannot open " + databasePath);
     using namespace db::sqlite;
     using db::quoteIdentifier;
     execSql(db.get(), "PRAGMA case_sensitive_like = ON");
-    execSql(db.get(), std::string("CREATE TEMP TABLE ") + quoteIdentifier(kClausulaInTable) + " " + kClausulaInColumns
-                          + "; CREATE INDEX temp." + quoteIdentifier(std::string(kClausulaInTable) + "_CHAVE")
-                          + " ON " + quoteIdentifier(kClausulaInTable) + " (CHAVE)");
+    execSql(db.get(), std::string("CREATE TEMP TABLE ") + quoteIdentifier(kClausulaInTable) + " " + kClausulaInColumns +
+                          "; CREATE INDEX temp." + quoteIdentifier(std::string(kClausulaInTable) + "_CHAVE") + " ON " +
+                          quoteIdentifier(kClausulaInTable) + " (CHAVE)");
     SessionState state;
     state.db = db.get();
     state.userName = userName;
@@ -87,27 +81,23 @@ PlainReplay replayInPlainSqlite(const std::string& databasePath, const std::stri
     const SqliteCatalog catalog(db.get(), routines);
 
     auto translated = [&](const SentStatement& s) { return translate(s.sql, catalog, bindTypesOf(s.params)); };
-    for (const SentStatement& s : setup)
-        runAll(db.get(), translated(s), s.params);
+    for (const SentStatement& s : setup) runAll(db.get(), translated(s), s.params);
 
     // Translated first: what is timed is SQLite's own work.
     std::set<std::string> seen;
     std::vector<std::pair<Translation, const SentStatement*>> distinct;
     for (const SentStatement& s : sent)
-        if (seen.insert(keyOf(s)).second)
-            distinct.emplace_back(translated(s), &s);
+        if (seen.insert(keyOf(s)).second) distinct.emplace_back(translated(s), &s);
 
     PlainReplay replay;
     const auto start = Clock::now();
-    for (const auto& [t, s] : distinct)
-        runAll(db.get(), t, s->params);
+    for (const auto& [t, s] : distinct) runAll(db.get(), t, s->params);
     replay.took = Clock::now() - start;
     replay.statements = distinct.size();
     return replay;
 }
 
-std::chrono::nanoseconds writeMinimalPdf(const report::Document& doc, const QString& path)
-{
+std::chrono::nanoseconds writeMinimalPdf(const report::Document& doc, const QString& path) {
     const auto start = Clock::now();
     QPdfWriter writer(path);
     writer.setResolution(1200);
@@ -122,14 +112,12 @@ std::chrono::nanoseconds writeMinimalPdf(const report::Document& doc, const QStr
     QHash<int, QFont> fonts;
     int currentSize = -1;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
+        if (i > 0) writer.newPage();
         for (const report::DrawOp& op : doc.pages[i].ops) {
             if (const auto* text = std::get_if<report::TextOp>(&op)) {
                 if (text->font.centiPoints != currentSize) {
                     auto font = fonts.find(text->font.centiPoints);
-                    if (font == fonts.end())
-                        font = fonts.insert(text->font.centiPoints, text->font.toQFont());
+                    if (font == fonts.end()) font = fonts.insert(text->font.centiPoints, text->font.toQFont());
                     painter.setFont(*font);
                     currentSize = text->font.centiPoints;
                 }

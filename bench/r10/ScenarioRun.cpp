@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 #include <QApplication>
-#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include "Floors.h"
 #include "PlanilhaR10.h"
@@ -23,8 +23,8 @@
 #include "forms/U_Preview7.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
-#include "reports/ph/DiaR10.h"
 #include "reports/kit/LookupComboBox.h"
+#include "reports/ph/DiaR10.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 namespace norva::bench {
@@ -36,11 +36,9 @@ using reports::ph::TF_RMapaRegistroPHV6;
 
 double ms(std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
+    if (!file) throw std::runtime_error("cannot read " + path);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -53,35 +51,29 @@ struct Login {
 };
 
 // What r10ph does to connect: the module's start-up and DBSyncXE.
-Login connect(const RunRequest& request)
-{
+Login connect(const RunRequest& request) {
     registerTimedStandIn();
     data::startDataModule();
     auto& c = data::Global_Library->DBXConnection;
-    const auto values = data::ConnectionValues::parse(readFile(request.connectionFile),
-                                                      data::ConnectionCharset::Utf8, "bench_r10");
+    const auto values =
+        data::ConnectionValues::parse(readFile(request.connectionFile), data::ConnectionCharset::Utf8, "bench_r10");
     data::applyConnection(c, values);
-    if (request.delayMicros > 0)
-        c.setParam("StatementDelayMicros", std::to_string(request.delayMicros));
+    if (request.delayMicros > 0) c.setParam("StatementDelayMicros", std::to_string(request.delayMicros));
     c.open();
     std::string path = values.server;
-    if (path.rfind("sqlite:", 0) == 0)
-        path = path.substr(7);
+    if (path.rfind("sqlite:", 0) == 0) path = path.substr(7);
     std::string user = values.user;
-    for (char& ch : user)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (char& ch : user) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return {path, user};
 }
 
 // What r10ph does to fill the parameter form: line, date, "Todas", no lists.
-void fillForm(TF_RMapaRegistroPHV6& form, const RunRequest& request)
-{
+void fillForm(TF_RMapaRegistroPHV6& form, const RunRequest& request) {
     if (!form.escolherLinha(request.line))
         throw std::runtime_error("the form does not list line " + std::to_string(request.line));
     form.DBLookupComboBoxLinhaCloseUp(form.DBLookupComboBoxLinha);
     db::DateTime date;
-    if (!db::DateTime::parseDateText(request.date, date))
-        throw std::runtime_error("not a date: " + request.date);
+    if (!db::DateTime::parseDateText(request.date, date)) throw std::runtime_error("not a date: " + request.date);
     form.setDataAbate(date.datePart());
     form.setRgSituacaoItemIndex(2);
     form.edtDestinosExit(form.edtDestinos);
@@ -89,37 +81,30 @@ void fillForm(TF_RMapaRegistroPHV6& form, const RunRequest& request)
     form.edtCamaraExit(form.edtCamara);
 }
 
-std::string headOf(const SentStatement& s)
-{
+std::string headOf(const SentStatement& s) {
     std::string head = s.sql.substr(0, 90);
     for (char& c : head)
-        if (c == '\n' || c == '\r' || c == '\t')
-            c = ' ';
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     return head;
 }
 
 // How often each statement was sent, by its first characters: where a count
 // that grows with the day comes from.
-void listStatements(const std::vector<SentStatement>& sent)
-{
+void listStatements(const std::vector<SentStatement>& sent) {
     std::map<std::string, int> counts;
-    for (const SentStatement& s : sent)
-        ++counts[headOf(s)];
+    for (const SentStatement& s : sent) ++counts[headOf(s)];
     std::cerr << "sent\tstatement\n";
-    for (const auto& [head, count] : counts)
-        std::cerr << count << "\t" << head << '\n';
+    for (const auto& [head, count] : counts) std::cerr << count << "\t" << head << '\n';
 }
 
 void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const Login& login,
-                   const std::vector<SentStatement>& setup, RunFigures& f)
-{
+                   const std::vector<SentStatement>& setup, RunFigures& f) {
     DriverLog& log = driverLog();
     const std::vector<SentStatement> sent = std::move(log.sent);
     log.recording = false;
     const PlainReplay plain = replayInPlainSqlite(login.databasePath, login.userName, setup, sent);
     f.plainSqliteFloorMs = ms(plain.took);
-    if (request.listStatements)
-        listStatements(sent);
+    if (request.listStatements) listStatements(sent);
     size_t distinct = 0;
     std::map<std::string, std::pair<int, std::chrono::nanoseconds>> took;
     f.statementFloorMs = ms(replayDistinct(data::Global_Library->DBXConnection.session(), sent, &distinct,
@@ -130,8 +115,7 @@ void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const 
                                            }));
     if (request.listStatements) {
         std::cerr << "distinct\tms once each\tstatement\n";
-        for (const auto& [head, t] : took)
-            std::cerr << t.first << "\t" << ms(t.second) << "\t" << head << '\n';
+        for (const auto& [head, t] : took) std::cerr << t.first << "\t" << ms(t.second) << "\t" << head << '\n';
     }
     f.distinctStatements = static_cast<long long>(distinct);
 
@@ -139,8 +123,8 @@ void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const 
     report::writePdf(form.ppRelatorio.document(), QString::fromStdString(request.pdfPath + ".floor.pdf"),
                      form.ppRelatorio.measurer());
     f.pdfFloorMs = ms(Clock::now() - pdfStart);
-    f.minimalPdfFloorMs = ms(writeMinimalPdf(form.ppRelatorio.document(),
-                                             QString::fromStdString(request.pdfPath + ".minimal.pdf")));
+    f.minimalPdfFloorMs =
+        ms(writeMinimalPdf(form.ppRelatorio.document(), QString::fromStdString(request.pdfPath + ".minimal.pdf")));
     const auto twoThreadsStart = Clock::now();
     report::writePdfOnTwoThreads(form.ppRelatorio.document(),
                                  QString::fromStdString(request.pdfPath + ".two-threads.pdf"),
@@ -148,11 +132,9 @@ void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const 
     f.pdfTwoThreadsMs = ms(Clock::now() - twoThreadsStart);
 }
 
-forms::TCF_Preview7* openPreview()
-{
+forms::TCF_Preview7* openPreview() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* preview = qobject_cast<forms::TCF_Preview7*>(window); preview && preview->isVisible())
-            return preview;
+        if (auto* preview = qobject_cast<forms::TCF_Preview7*>(window); preview && preview->isVisible()) return preview;
     return nullptr;
 }
 
@@ -160,8 +142,7 @@ forms::TCF_Preview7* openPreview()
 // Visualiza, which prepares the day again and opens the preview window.
 // Page 1 counts as shown when the window's event loop first runs with it
 // laid out; the window is closed once every page is laid out.
-void measurePreviewFromClick(TF_RMapaRegistroPHV6& form, RunFigures& f)
-{
+void measurePreviewFromClick(TF_RMapaRegistroPHV6& form, RunFigures& f) {
     double firstPage = -1;
     double allPages = -1;
     Clock::time_point click;
@@ -169,11 +150,9 @@ void measurePreviewFromClick(TF_RMapaRegistroPHV6& form, RunFigures& f)
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         forms::TCF_Preview7* preview = openPreview();
-        if (!preview)
-            return;
+        if (!preview) return;
         const report::PageViewer& viewer = *preview->ppViewer1();
-        if (firstPage < 0 && viewer.pageCount() > 0)
-            firstPage = ms(Clock::now() - click);
+        if (firstPage < 0 && viewer.pageCount() > 0) firstPage = ms(Clock::now() - click);
         if (firstPage >= 0 && !viewer.rendering()) {
             allPages = ms(Clock::now() - click);
             poll.stop();
@@ -184,14 +163,12 @@ void measurePreviewFromClick(TF_RMapaRegistroPHV6& form, RunFigures& f)
     click = Clock::now();
     form.B_VisualizaClick(form.B_Visualiza());
     poll.stop();
-    if (firstPage < 0 || allPages < 0)
-        throw std::runtime_error("the preview showed no page");
+    if (firstPage < 0 || allPages < 0) throw std::runtime_error("the preview showed no page");
     f.previewFirstPageMs = firstPage;
     f.previewAllPagesMs = allPages;
 }
 
-long long peakRssKb()
-{
+long long peakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -199,8 +176,7 @@ long long peakRssKb()
 
 // The workbook's writing stage alone: the day is read from the form's
 // datasets first (its statements are not what is compared), then written.
-void measureWorkbook(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunFigures& f)
-{
+void measureWorkbook(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunFigures& f) {
     const auto day = reports::ph::lerDiaDoRelatorio(form);
     const auto start = Clock::now();
     r10ph::gravarPlanilha(day, QString::fromStdString(request.pdfPath + ".xlsx"));
@@ -209,8 +185,7 @@ void measureWorkbook(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunF
 
 }  // namespace
 
-RunFigures runScenario(const RunRequest& request)
-{
+RunFigures runScenario(const RunRequest& request) {
     DriverLog& log = driverLog();
     log.reset();
     // What the session runs before the report (its settings) is set up
@@ -230,8 +205,8 @@ RunFigures runScenario(const RunRequest& request)
         // As r10ph runs it: a program of its own, the PDF on two threads.
         form.setPdfEmDoisNucleos(true);
         const auto start = Clock::now();
-        const auto result = form.executarParaArquivo(
-            {reports::ph::SaidaArquivo::Tipo::Pdf, QString::fromStdString(request.pdfPath)});
+        const auto result =
+            form.executarParaArquivo({reports::ph::SaidaArquivo::Tipo::Pdf, QString::fromStdString(request.pdfPath)});
         const auto end = Clock::now();
         if (result != TF_RMapaRegistroPHV6::ResultadoExecucao::Gerado)
             throw std::runtime_error("the report found no chamber opening on " + request.date);
@@ -245,10 +220,8 @@ RunFigures runScenario(const RunRequest& request)
         f.statements = static_cast<long long>(log.statements);
         f.openings = form.cds_Relatorio.recordCount();
         f.pages = static_cast<long long>(form.ppRelatorio.document().pages.size());
-        if (request.floors)
-            measureFloors(form, request, login, setup, f);
-        if (request.preview)
-            measurePreviewFromClick(form, f);
+        if (request.floors) measureFloors(form, request, login, setup, f);
+        if (request.preview) measurePreviewFromClick(form, f);
         measureWorkbook(form, request, f);
     }
     delete data::Global_Library;
@@ -261,18 +234,23 @@ RunFigures runScenario(const RunRequest& request)
 
 namespace {
 
-std::map<std::string, double RunFigures::*> realFields()
-{
-    return {{"wall_ms", &RunFigures::wallMs},           {"db_ms", &RunFigures::dbMs},
-            {"prepare_ms", &RunFigures::prepareMs},     {"layout_ms", &RunFigures::layoutMs},
-            {"pdf_ms", &RunFigures::pdfMs}, {"xlsx_ms", &RunFigures::xlsxMs},             {"stmt_floor_ms", &RunFigures::statementFloorMs},
-            {"pdf_floor_ms", &RunFigures::pdfFloorMs}, {"pdf_two_threads_ms", &RunFigures::pdfTwoThreadsMs},  {"plain_sqlite_ms", &RunFigures::plainSqliteFloorMs},
-            {"minimal_pdf_ms", &RunFigures::minimalPdfFloorMs},  {"preview_first_ms", &RunFigures::previewFirstPageMs},
+std::map<std::string, double RunFigures::*> realFields() {
+    return {{"wall_ms", &RunFigures::wallMs},
+            {"db_ms", &RunFigures::dbMs},
+            {"prepare_ms", &RunFigures::prepareMs},
+            {"layout_ms", &RunFigures::layoutMs},
+            {"pdf_ms", &RunFigures::pdfMs},
+            {"xlsx_ms", &RunFigures::xlsxMs},
+            {"stmt_floor_ms", &RunFigures::statementFloorMs},
+            {"pdf_floor_ms", &RunFigures::pdfFloorMs},
+            {"pdf_two_threads_ms", &RunFigures::pdfTwoThreadsMs},
+            {"plain_sqlite_ms", &RunFigures::plainSqliteFloorMs},
+            {"minimal_pdf_ms", &RunFigures::minimalPdfFloorMs},
+            {"preview_first_ms", &RunFigures::previewFirstPageMs},
             {"preview_all_ms", &RunFigures::previewAllPagesMs}};
 }
 
-std::map<std::string, long long RunFigures::*> countFields()
-{
+std::map<std::string, long long RunFigures::*> countFields() {
     return {{"statements", &RunFigures::statements},
             {"openings", &RunFigures::openings},
             {"pages", &RunFigures::pages},
@@ -282,18 +260,14 @@ std::map<std::string, long long RunFigures::*> countFields()
 
 }  // namespace
 
-std::string RunFigures::toLine() const
-{
+std::string RunFigures::toLine() const {
     std::ostringstream out;
-    for (const auto& [name, field] : realFields())
-        out << name << '=' << this->*field << ' ';
-    for (const auto& [name, field] : countFields())
-        out << name << '=' << this->*field << ' ';
+    for (const auto& [name, field] : realFields()) out << name << '=' << this->*field << ' ';
+    for (const auto& [name, field] : countFields()) out << name << '=' << this->*field << ' ';
     return out.str();
 }
 
-RunFigures RunFigures::fromLine(const std::string& line)
-{
+RunFigures RunFigures::fromLine(const std::string& line) {
     RunFigures f;
     const auto reals = realFields();
     const auto counts = countFields();
@@ -301,8 +275,7 @@ RunFigures RunFigures::fromLine(const std::string& line)
     std::string item;
     while (in >> item) {
         const auto eq = item.find('=');
-        if (eq == std::string::npos)
-            continue;
+        if (eq == std::string::npos) continue;
         const std::string name = item.substr(0, eq);
         const std::string value = item.substr(eq + 1);
         if (auto r = reals.find(name); r != reals.end())

@@ -10,19 +10,19 @@ struct RunRequest {
     double line = 0;             // ID_LINHA_PRODUCAO
     std::string date;            // dd/mm/yyyy
     std::string pdfPath;
-    int delayMicros = 0;         // the stand-in's per-statement delay
-    bool floors = false;         // also measure the statement and PDF floors and the preview
-    bool listStatements = false; // with floors: print each statement's count on stderr
-    bool preview = false;        // also time the preview from a click on Visualiza
+    int delayMicros = 0;          // the stand-in's per-statement delay
+    bool floors = false;          // also measure the statement and PDF floors and the preview
+    bool listStatements = false;  // with floors: print each statement's count on stderr
+    bool preview = false;         // also time the preview from a click on Visualiza
 };
 
 struct RunFigures {
-    double wallMs = 0;        // the whole run, from the button to the closed PDF
-    double dbMs = 0;          // inside the database driver, whole run
-    double prepareMs = 0;     // before layout: filters, openings, half carcasses
-    double layoutMs = 0;      // layout, without the database time inside it
-    double pdfMs = 0;         // after layout: painting and writing the PDF
-    double xlsxMs = 0;        // writing the same day as a workbook, from the data already read
+    double wallMs = 0;     // the whole run, from the button to the closed PDF
+    double dbMs = 0;       // inside the database driver, whole run
+    double prepareMs = 0;  // before layout: filters, openings, half carcasses
+    double layoutMs = 0;   // layout, without the database time inside it
+    double pdfMs = 0;      // after layout: painting and writing the PDF
+    double xlsxMs = 0;     // writing the same day as a workbook, from the data already read
     long long statements = 0;
     long long openings = 0;
     long long pages = 0;

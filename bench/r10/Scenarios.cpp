@@ -8,29 +8,26 @@
 
 namespace norva::bench {
 
-const std::vector<Scenario>& scenarios()
-{
+const std::vector<Scenario>& scenarios() {
     static const std::vector<Scenario> all = {
         {"S1", 3000, 20}, {"S2", 6000, 20}, {"S3", 3000, 40}, {"S4", 12000, 20}, {"S5", 3000, 100}};
     return all;
 }
 
-BuiltDay ensureDay(const Scenario& scenario, const std::string& cacheDir, bool rebuild)
-{
+BuiltDay ensureDay(const Scenario& scenario, const std::string& cacheDir, bool rebuild) {
     namespace fs = std::filesystem;
     fs::create_directories(cacheDir);
     // The file name carries every option, so a changed scenario never reuses
     // another's database.
-    const std::string stem = (fs::path(cacheDir) / (scenario.name + "-" + std::to_string(scenario.headsPerDay) + "h-"
-                                                    + std::to_string(scenario.chambers) + "c-seed"
-                                                    + std::to_string(kSeed)))
-                                 .string();
+    const std::string stem =
+        (fs::path(cacheDir) / (scenario.name + "-" + std::to_string(scenario.headsPerDay) + "h-" +
+                               std::to_string(scenario.chambers) + "c-seed" + std::to_string(kSeed)))
+            .string();
     const std::string linePath = stem + ".line";
     BuiltDay day{stem + ".connection", 0};
     if (!rebuild && fs::exists(stem + ".db") && fs::exists(day.connectionFile) && fs::exists(linePath)) {
         std::ifstream(linePath) >> day.line;
-        if (day.line > 0)
-            return day;
+        if (day.line > 0) return day;
     }
     hostdb::DemoRequest request;
     request.databasePath = stem + ".db";

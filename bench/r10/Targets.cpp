@@ -13,15 +13,13 @@ struct Target {
     bool pass() const { return measured <= limit; }
 };
 
-std::string format(const char* pattern, double a, double b = 0, double c = 0)
-{
+std::string format(const char* pattern, double a, double b = 0, double c = 0) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, a, b, c);
     return text;
 }
 
-std::vector<Target> targets(const Results& r)
-{
+std::vector<Target> targets(const Results& r) {
     std::vector<Target> list;
     const RunFigures* s1 = r.find("S1");
     const RunFigures* s2 = r.find("S2");
@@ -41,13 +39,12 @@ std::vector<Target> targets(const Results& r)
     list.push_back({"S5 total / S1 total", s5->wallMs / s1->wallMs, 1.6});
     // A fixed set per run and a few per opening, whatever the page breaks.
     std::vector<const NamedRun*> all;
-    for (const NamedRun& run : r.runs)
-        all.push_back(&run);
+    for (const NamedRun& run : r.runs) all.push_back(&run);
     all.push_back(&r.delayed);
     for (const NamedRun* run : all)
-        list.push_back({run->name + " statements (limit 20 + 6 x " + std::to_string(run->figures.openings)
-                            + " openings)",
-                        double(run->figures.statements), 20.0 + 6.0 * double(run->figures.openings)});
+        list.push_back(
+            {run->name + " statements (limit 20 + 6 x " + std::to_string(run->figures.openings) + " openings)",
+             double(run->figures.statements), 20.0 + 6.0 * double(run->figures.openings)});
     list.push_back({"S1 with 0.5 ms per statement / S1", r.delayed.figures.wallMs / s1->wallMs, 1.3});
     list.push_back({"S2 peak memory, MB", s2->peakRssKb / 1024.0, 200});
     list.push_back({"S4 peak memory, MB", s4->peakRssKb / 1024.0, 250});
@@ -62,27 +59,23 @@ std::vector<Target> targets(const Results& r)
 
 }  // namespace
 
-const RunFigures* Results::find(const std::string& name) const
-{
+const RunFigures* Results::find(const std::string& name) const {
     for (const NamedRun& run : runs)
-        if (run.name == name)
-            return &run.figures;
+        if (run.name == name) return &run.figures;
     return nullptr;
 }
 
-void printResults(std::ostream& out, const Results& r)
-{
+void printResults(std::ostream& out, const Results& r) {
     out << "scenario   wall ms    db ms  prepare   layout      pdf     xlsx  stmts  open  pages  peak MB\n";
     auto row = [&](const NamedRun& run) {
         const RunFigures& f = run.figures;
         char line[200];
         std::snprintf(line, sizeof line, "%-9s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %6lld %5lld %6lld %8.1f\n",
-                      run.name.c_str(), f.wallMs, f.dbMs, f.prepareMs, f.layoutMs, f.pdfMs, f.xlsxMs, f.statements, f.openings,
-                      f.pages, f.peakRssKb / 1024.0);
+                      run.name.c_str(), f.wallMs, f.dbMs, f.prepareMs, f.layoutMs, f.pdfMs, f.xlsxMs, f.statements,
+                      f.openings, f.pages, f.peakRssKb / 1024.0);
         out << line;
     };
-    for (const NamedRun& run : r.runs)
-        row(run);
+    for (const NamedRun& run : r.runs) row(run);
     row(r.delayed);
 
     if (const RunFigures* s1 = r.find("S1")) {
@@ -102,15 +95,13 @@ void printResults(std::ostream& out, const Results& r)
     }
     out << "\nTargets\n";
     for (const Target& t : targets(r))
-        out << (t.pass() ? "  PASS  " : "  FAIL  ") << t.what << ": " << format("%.2f (limit %.2f)", t.measured, t.limit)
-            << '\n';
+        out << (t.pass() ? "  PASS  " : "  FAIL  ") << t.what << ": "
+            << format("%.2f (limit %.2f)", t.measured, t.limit) << '\n';
 }
 
-bool allTargetsMet(const Results& results)
-{
+bool allTargetsMet(const Results& results) {
     for (const Target& t : targets(results))
-        if (!t.pass())
-            return false;
+        if (!t.pass()) return false;
     return true;
 }
 

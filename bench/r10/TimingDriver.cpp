@@ -16,8 +16,7 @@ using Clock = std::chrono::steady_clock;
 class BusyTimer {
 public:
     BusyTimer() : start_(Clock::now()) {}
-    ~BusyTimer()
-    {
+    ~BusyTimer() {
         const auto end = Clock::now();
         DriverLog& log = driverLog();
         log.busy += end - start_;
@@ -32,8 +31,7 @@ class TimedCursor : public db::Cursor {
 public:
     explicit TimedCursor(std::unique_ptr<db::Cursor> inner) : inner_(std::move(inner)) {}
     const std::vector<db::ColumnInfo>& columns() const override { return inner_->columns(); }
-    bool fetch(std::vector<db::Variant>& row) override
-    {
+    bool fetch(std::vector<db::Variant>& row) override {
         BusyTimer timer;
         return inner_->fetch(row);
     }
@@ -46,14 +44,12 @@ class TimedSession : public db::Session {
 public:
     explicit TimedSession(std::unique_ptr<db::Session> inner) : inner_(std::move(inner)) {}
 
-    std::unique_ptr<db::Cursor> openQuery(const std::string& sql, const std::vector<db::Param>& params) override
-    {
+    std::unique_ptr<db::Cursor> openQuery(const std::string& sql, const std::vector<db::Param>& params) override {
         note(sql, params, true);
         BusyTimer timer;
         return std::make_unique<TimedCursor>(inner_->openQuery(sql, params));
     }
-    int64_t execute(const std::string& sql, const std::vector<db::Param>& params) override
-    {
+    int64_t execute(const std::string& sql, const std::vector<db::Param>& params) override {
         note(sql, params, false);
         BusyTimer timer;
         return inner_->execute(sql, params);
@@ -61,12 +57,10 @@ public:
     bool alive() const override { return inner_->alive(); }
 
 private:
-    static void note(const std::string& sql, const std::vector<db::Param>& params, bool rows)
-    {
+    static void note(const std::string& sql, const std::vector<db::Param>& params, bool rows) {
         DriverLog& log = driverLog();
         ++log.statements;
-        if (log.recording)
-            log.sent.push_back({sql, params, rows});
+        if (log.recording) log.sent.push_back({sql, params, rows});
     }
     std::unique_ptr<db::Session> inner_;
 };
@@ -75,8 +69,7 @@ class TimedDriver : public db::Driver {
 public:
     TimedDriver() : inner_(hostdb::hostRoutines()) {}
     std::string id() const override { return inner_.id(); }
-    std::unique_ptr<db::Session> connect(const db::ConnectionParams& params) override
-    {
+    std::unique_ptr<db::Session> connect(const db::ConnectionParams& params) override {
         std::unique_ptr<db::Session> session;
         {
             BusyTimer timer;
@@ -90,8 +83,7 @@ private:
 };
 
 // A statement's identity for the replay: text and every bound value.
-std::string keyOf(const SentStatement& s)
-{
+std::string keyOf(const SentStatement& s) {
     std::string key = s.sql;
     for (const db::Param& p : s.params) {
         key += '\x1f';
@@ -106,52 +98,43 @@ std::string keyOf(const SentStatement& s)
 
 }  // namespace
 
-std::chrono::nanoseconds DriverLog::busyBetween(Clock::time_point from, Clock::time_point to) const
-{
+std::chrono::nanoseconds DriverLog::busyBetween(Clock::time_point from, Clock::time_point to) const {
     std::chrono::nanoseconds total{0};
     for (const auto& [start, end] : stretches) {
         const auto a = std::max(start, from);
         const auto b = std::min(end, to);
-        if (a < b)
-            total += b - a;
+        if (a < b) total += b - a;
     }
     return total;
 }
 
-DriverLog& driverLog()
-{
+DriverLog& driverLog() {
     static DriverLog log;
     return log;
 }
 
-void registerTimedStandIn()
-{
+void registerTimedStandIn() {
     db::DriverRegistry::add("SQLite", [] { return std::make_unique<TimedDriver>(); });
 }
 
 std::chrono::nanoseconds replayDistinct(
     db::Session& session, const std::vector<SentStatement>& sent, size_t* distinctCount,
-    const std::function<void(const SentStatement&, std::chrono::nanoseconds)>& eachTook)
-{
+    const std::function<void(const SentStatement&, std::chrono::nanoseconds)>& eachTook) {
     std::set<std::string> seen;
     const auto start = Clock::now();
     for (const SentStatement& s : sent) {
-        if (!seen.insert(keyOf(s)).second)
-            continue;
+        if (!seen.insert(keyOf(s)).second) continue;
         const auto began = Clock::now();
         if (s.returnsRows) {
             auto cursor = session.openQuery(s.sql, s.params);
             std::vector<db::Variant> row;
-            while (cursor->fetch(row)) {
-            }
+            while (cursor->fetch(row)) {}
         } else {
             session.execute(s.sql, s.params);
         }
-        if (eachTook)
-            eachTook(s, Clock::now() - began);
+        if (eachTook) eachTook(s, Clock::now() - began);
     }
-    if (distinctCount)
-        *distinctCount = seen.size();
+    if (distinctCount) *distinctCount = seen.size();
     return Clock::now() - start;
 }
 

@@ -27,7 +27,7 @@ struct DriverLog {
     // told how much of it was the database's.
     std::vector<std::pair<Clock::time_point, Clock::time_point>> stretches;
     uint64_t statements = 0;
-    bool recording = false;           // keep every statement sent while true
+    bool recording = false;  // keep every statement sent while true
     std::vector<SentStatement> sent;
 
     void reset() { *this = DriverLog{}; }

@@ -30,32 +30,27 @@ const char* const kUsage =
 
 constexpr int kServerDelayMicros = 500;
 
-std::string quoted(const std::string& text)
-{
+std::string quoted(const std::string& text) {
     std::string q = "'";
-    for (char c : text)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
 // Runs one scenario in a child process of this program, so that its peak
 // memory is its own.
-RunFigures runInChild(const RunRequest& r)
-{
+RunFigures runInChild(const RunRequest& r) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string command = quoted(self) + " --child --connection " + quoted(r.connectionFile) + " --line "
-        + std::to_string(static_cast<long long>(r.line)) + " --date " + quoted(r.date) + " --pdf "
-        + quoted(r.pdfPath) + " --delay-us " + std::to_string(r.delayMicros) + (r.floors ? " --floors" : "")
-        + (r.preview ? " --preview" : "");
+    std::string command = quoted(self) + " --child --connection " + quoted(r.connectionFile) + " --line " +
+                          std::to_string(static_cast<long long>(r.line)) + " --date " + quoted(r.date) + " --pdf " +
+                          quoted(r.pdfPath) + " --delay-us " + std::to_string(r.delayMicros) +
+                          (r.floors ? " --floors" : "") + (r.preview ? " --preview" : "");
     FILE* child = popen(command.c_str(), "r");
-    if (!child)
-        throw std::runtime_error("cannot start " + self);
+    if (!child) throw std::runtime_error("cannot start " + self);
     std::string result;
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, child)) {
         const std::string line = buffer;
-        if (line.rfind("RESULT ", 0) == 0)
-            result = line.substr(7);
+        if (line.rfind("RESULT ", 0) == 0) result = line.substr(7);
     }
     const int status = pclose(child);
     if (status != 0 || result.empty())
@@ -63,8 +58,7 @@ RunFigures runInChild(const RunRequest& r)
     return RunFigures::fromLine(result);
 }
 
-int child(int argc, char** argv)
-{
+int child(int argc, char** argv) {
     RunRequest r;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
@@ -77,20 +71,23 @@ int child(int argc, char** argv)
             r.preview = true;
             continue;
         }
-        if (i + 1 >= argc)
-            break;
+        if (i + 1 >= argc) break;
         const std::string value = argv[++i];
-        if (option == "--connection") r.connectionFile = value;
-        else if (option == "--line") r.line = std::stod(value);
-        else if (option == "--date") r.date = value;
-        else if (option == "--pdf") r.pdfPath = value;
-        else if (option == "--delay-us") r.delayMicros = std::stoi(value);
+        if (option == "--connection")
+            r.connectionFile = value;
+        else if (option == "--line")
+            r.line = std::stod(value);
+        else if (option == "--date")
+            r.date = value;
+        else if (option == "--pdf")
+            r.pdfPath = value;
+        else if (option == "--delay-us")
+            r.delayMicros = std::stoi(value);
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon) {
-        std::cerr << text.toStdString() << '\n';
-    });
+    norva::forms::setMessageHook(
+        [](const QString& text, norva::forms::MessageIcon) { std::cerr << text.toStdString() << '\n'; });
     try {
         const RunFigures f = runScenario(r);
         std::cout << "RESULT " << f.toLine() << std::endl;
@@ -101,8 +98,7 @@ int child(int argc, char** argv)
     }
 }
 
-int parent(int argc, char** argv)
-{
+int parent(int argc, char** argv) {
     std::string cache = NORVA_R10_CACHE_DIR;
     bool rebuild = false;
     for (int i = 1; i < argc; ++i) {
@@ -122,11 +118,12 @@ int parent(int argc, char** argv)
         const BuiltDay day = ensureDay(s, cache, rebuild);
         const std::string pdf = (std::filesystem::path(cache) / (s.name + ".pdf")).string();
         std::cerr << "bench_r10: " << s.name << ": running the report...\n";
-        results.runs.push_back({s.name, runInChild({day.connectionFile, day.line, kDate, pdf, 0, s.name == "S1", false, s.name == "S1"})});
+        results.runs.push_back(
+            {s.name, runInChild({day.connectionFile, day.line, kDate, pdf, 0, s.name == "S1", false, s.name == "S1"})});
         if (s.name == "S1") {
             std::cerr << "bench_r10: S1 with " << kServerDelayMicros << " us per statement...\n";
-            results.delayed = {"S1+0.5ms", runInChild({day.connectionFile, day.line, kDate,
-                                                       pdf + ".delayed.pdf", kServerDelayMicros, false, false, true})};
+            results.delayed = {"S1+0.5ms", runInChild({day.connectionFile, day.line, kDate, pdf + ".delayed.pdf",
+                                                       kServerDelayMicros, false, false, true})};
         }
     }
     printResults(std::cout, results);
@@ -135,11 +132,9 @@ int parent(int argc, char** argv)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     try {
-        if (argc > 1 && std::string(argv[1]) == "--child")
-            return child(argc, argv);
+        if (argc > 1 && std::string(argv[1]) == "--child") return child(argc, argv);
         return parent(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "bench_r10: " << e.what() << '\n';

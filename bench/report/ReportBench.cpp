@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "report/DesignJson.h"
@@ -25,8 +25,8 @@ constexpr int kChambers = 20;
 constexpr int kItemsPerChamber = 300;
 constexpr int kLotsPerChamber = 10;
 
-const char* const kDestinations[] = {"ABATE EUROPA", "CHINA", "HILTON", "LISTA TRACES", "RUSSIA", "CHILE",
-                                     "ARABIA SAUDITA", "EGITO", "MERCADO INTERNO"};
+const char* const kDestinations[] = {"ABATE EUROPA", "CHINA",          "HILTON", "LISTA TRACES",   "RUSSIA",
+                                     "CHILE",        "ARABIA SAUDITA", "EGITO",  "MERCADO INTERNO"};
 
 // The report's data and the handlers that reopen the subreports' rows for
 // each chamber opening, as the report form's band events do.
@@ -36,20 +36,17 @@ struct PlantDay {
     PipelineRegistry pipelines;
     HandlerRegistry handlers;
 
-    PlantDay()
-    {
+    PlantDay() {
         std::vector<MemoryPipeline::Row> rows;
         for (qlonglong c = 1; c <= kChambers; ++c) {
             rows.push_back({c, QStringLiteral("CAMARA %1").arg(c), QStringLiteral("LINHA BOVINOS"),
                             QDateTime(QDate(2024, 3, 5), QTime(0, 0)), qlonglong(kItemsPerChamber / 2)});
             for (int i = 0; i < kItemsPerChamber; ++i) {
                 QStringList status;
-                for (int d = 0; d < 1 + (i % 4); ++d)
-                    status << QString::fromLatin1(kDestinations[(i + d) % 9]);
+                for (int d = 0; d < 1 + (i % 4); ++d) status << QString::fromLatin1(kDestinations[(i + d) % 9]);
                 itemsOf[c].push_back({qlonglong(100 + i / 20), 5.4 + (i % 13) * 0.05, status.join(", ")});
             }
-            for (int l = 0; l < kLotsPerChamber; ++l)
-                lotsOf[c].push_back({qlonglong(100 + l)});
+            for (int l = 0; l < kLotsPerChamber; ++l) lotsOf[c].push_back({qlonglong(100 + l)});
         }
         openings.setData({"ID_CAMARA", "DESCRICAO_CAMARA", "DESCRICAO_LINHA", "DATA_ABATE", "TOTAL_CABECAS_CAMARA"},
                          std::move(rows));
@@ -72,23 +69,20 @@ struct PlantDay {
         });
     }
 
-    Document layout(Design& design)
-    {
+    Document layout(Design& design) {
         EngineOptions options;
         options.printTime = QDateTime(QDate(2024, 3, 6), QTime(8, 0));
         return generate(design, pipelines, handlers, QtTextMeasurer::shared(), options);
     }
 };
 
-void reportPeakMemory(benchmark::State& state)
-{
+void reportPeakMemory(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = usage.ru_maxrss / 1024.0;
 }
 
-void BM_Layout(benchmark::State& state)
-{
+void BM_Layout(benchmark::State& state) {
     auto design = loadDesign(QStringLiteral(NORVA_REPORT_DESIGN));
     PlantDay day;
     size_t pages = 0, ops = 0;
@@ -96,8 +90,7 @@ void BM_Layout(benchmark::State& state)
         const Document doc = day.layout(*design);
         pages = doc.pages.size();
         ops = 0;
-        for (const Page& p : doc.pages)
-            ops += p.ops.size();
+        for (const Page& p : doc.pages) ops += p.ops.size();
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = double(pages);
@@ -107,15 +100,13 @@ void BM_Layout(benchmark::State& state)
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
 
-void BM_Pdf(benchmark::State& state)
-{
+void BM_Pdf(benchmark::State& state) {
     auto design = loadDesign(QStringLiteral(NORVA_REPORT_DESIGN));
     PlantDay day;
     const Document doc = day.layout(*design);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plant-day.pdf"));
-    for (auto _ : state)
-        writePdf(doc, path);
+    for (auto _ : state) writePdf(doc, path);
     state.counters["pages"] = double(doc.pages.size());
     state.counters["pdf_kB"] = QFileInfo(path).size() / 1024.0;
     reportPeakMemory(state);
@@ -124,10 +115,8 @@ BENCHMARK(BM_Pdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);

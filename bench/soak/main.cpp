@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int cycles = 200, heads = 300;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--cycles") == 0) cycles = std::max(30, std::atoi(argv[i + 1]));
-        else if (std::strcmp(argv[i], "--heads-per-day") == 0) heads = std::max(4, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--cycles") == 0)
+            cycles = std::max(30, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--heads-per-day") == 0)
+            heads = std::max(4, std::atoi(argv[i + 1]));
     }
     QApplication app(argc, argv);
 

@@ -10,9 +10,7 @@
 namespace norva::data {
 namespace {
 
-bool isUtf8(const char* charset) {
-    return strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0;
-}
+bool isUtf8(const char* charset) { return strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0; }
 
 // The C locale reports ANSI_X3.4-1968; read it as Latin-1 so that bytes above
 // 127 from an old host still arrive as the characters they were.
@@ -22,11 +20,9 @@ std::string localeCharset() {
     return cs;
 }
 
-std::string convert(const std::string& text, const std::string& from, const std::string& to,
-                    bool substitute) {
+std::string convert(const std::string& text, const std::string& from, const std::string& to, bool substitute) {
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("No conversion from " + from + " to " + to + ".");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("No conversion from " + from + " to " + to + ".");
     std::string out;
     out.reserve(text.size() + 16);
     char* in = const_cast<char*>(text.data());
@@ -42,7 +38,10 @@ std::string convert(const std::string& text, const std::string& from, const std:
         if (errno == EILSEQ && substitute) {
             out.push_back('?');
             // Skip one whole UTF-8 sequence of the source.
-            do { ++in; --inLeft; } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+            do {
+                ++in;
+                --inLeft;
+            } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
             continue;
         }
         iconv_close(cd);

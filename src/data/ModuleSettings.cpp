@@ -91,10 +91,14 @@ ModuleSettings ModuleSettings::load(const std::string& path) {
         if (eq == std::string::npos) continue;
         const std::string key = line.substr(0, eq);
         const std::string value = line.substr(eq + 1);
-        if (key == "ROLE_PASSWORD") settings.rolePassword = value;
-        else if (key == "OFFLINE_USER_PASSWORD") settings.offlineUserPassword = value;
-        else if (key == "ODBC_DRIVER") settings.odbcDriver = value;
-        else if (key == "ODBC_TEMPLATE") settings.odbcTemplate = value;
+        if (key == "ROLE_PASSWORD")
+            settings.rolePassword = value;
+        else if (key == "OFFLINE_USER_PASSWORD")
+            settings.offlineUserPassword = value;
+        else if (key == "ODBC_DRIVER")
+            settings.odbcDriver = value;
+        else if (key == "ODBC_TEMPLATE")
+            settings.odbcTemplate = value;
     }
     return settings;
 }

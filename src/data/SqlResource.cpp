@@ -6,8 +6,7 @@
 
 namespace norva::data {
 
-std::vector<std::string> lerSql(const QString& recurso)
-{
+std::vector<std::string> lerSql(const QString& recurso) {
     // Split at every line end, the last line kept even when empty: the text
     // the server receives is the file's, byte for byte.
     const std::string texto = textoSql(recurso);
@@ -21,18 +20,14 @@ std::vector<std::string> lerSql(const QString& recurso)
     return linhas;
 }
 
-std::string textoSql(const QString& recurso)
-{
+std::string textoSql(const QString& recurso) {
     QFile arquivo(recurso);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error("A consulta \"" + recurso.toStdString()
-                                 + "\" não está neste módulo de relatório; o módulo não pode ser usado.");
+        throw std::runtime_error("A consulta \"" + recurso.toStdString() +
+                                 "\" não está neste módulo de relatório; o módulo não pode ser usado.");
     return arquivo.readAll().toStdString();
 }
 
-QString recursoDados(const char* nome)
-{
-    return QStringLiteral(":/data/sql/%1.sql").arg(QLatin1String(nome));
-}
+QString recursoDados(const char* nome) { return QStringLiteral(":/data/sql/%1.sql").arg(QLatin1String(nome)); }
 
 }  // namespace norva::data

@@ -12,17 +12,14 @@
 
 namespace norva::data {
 
-void registerDrivers()
-{
+void registerDrivers() {
     hostdb::registerStandIn();
     db::odbc::registerOdbcDriver();
 }
 
-void startDataModule()
-{
+void startDataModule() {
     db::FormatSettings::current().shortDateFormat = "dd/mm/yyyy";
-    if (!Global_Library)
-        Global_Library = new TGlobal_Library();
+    if (!Global_Library) Global_Library = new TGlobal_Library();
 }
 
 namespace {
@@ -30,22 +27,20 @@ namespace {
 // Only the values used are converted: a byte that is not valid in the
 // locale's character set on a line nobody reads must not stop the
 // connection. The message names the key, never the value.
-std::string value(const ConnectionText& text, const char* key, ConnectionCharset charset, const std::string& origin)
-{
-    if (charset == ConnectionCharset::Utf8)
-        return text.value(key);
+std::string value(const ConnectionText& text, const char* key, ConnectionCharset charset, const std::string& origin) {
+    if (charset == ConnectionCharset::Utf8) return text.value(key);
     try {
         return localeToUtf8(text.value(key));
     } catch (const std::runtime_error&) {
-        throw std::runtime_error(origin + ": o valor da chave \"" + key
-                                 + "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+        throw std::runtime_error(origin + ": o valor da chave \"" + key +
+                                 "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
     }
 }
 
 }  // namespace
 
-ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionCharset charset, const std::string& origin)
-{
+ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionCharset charset,
+                                         const std::string& origin) {
     // Line ends, '=' and the key names are ASCII, which every character set
     // accepted keeps as they are: the raw bytes can be split first.
     const auto parsed = ConnectionText::parse(text);
@@ -53,8 +48,7 @@ ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionChar
             value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
 }
 
-void applyConnection(db::Connection& connection, const ConnectionValues& values)
-{
+void applyConnection(db::Connection& connection, const ConnectionValues& values) {
     connection.setDatabase(values.server);
     connection.setUserName(values.user);
     connection.setPassword(values.password);
@@ -64,8 +58,7 @@ void applyConnection(db::Connection& connection, const ConnectionValues& values)
         connection.setParam("DEFAULT COMPANY", values.company);
 }
 
-void startAndConnect(const std::string& connectionText, const std::string& origin)
-{
+void startAndConnect(const std::string& connectionText, const std::string& origin) {
     registerDrivers();
     startDataModule();
     auto& connection = Global_Library->DBXConnection;

@@ -42,9 +42,8 @@ TGlobal_Library::TGlobal_Library() {
     DBXConnection.setAfterConnect([this](db::Connection& c) { DBXConnectionAfterConnect(c); });
     SQLconectionThreads.setBeforeConnect([this](db::Connection& c) { SQLconectionThreadsBeforeConnect(c); });
     for (const char* p : {"DriverName=Oracle", "RowsetSize=20", "BlobSize=-1", "ErrorResourceFile=",
-                          "Oracle TransIsolation=ReadCommited", "OS Authentication=False",
-                          "Multiple Transaction=False", "Trim Char=False", "Database=Database",
-                          "User_Name=user", "Password=password"}) {
+                          "Oracle TransIsolation=ReadCommited", "OS Authentication=False", "Multiple Transaction=False",
+                          "Trim Char=False", "Database=Database", "User_Name=user", "Password=password"}) {
         const std::string item(p);
         const auto eq = item.find('=');
         SQLconectionThreads.setParam(item.substr(0, eq), item.substr(eq + 1));
@@ -75,8 +74,8 @@ const ModuleSettings& TGlobal_Library::settings() {
 
 void TGlobal_Library::enableRole(db::Connection& sender, const ModuleSettings& settings) {
     if (settings.sourcePath.empty() && settings.rolePassword.empty())
-        throw std::runtime_error("Arquivo de configurações do módulo não encontrado; procurado em: " +
-                                 settings.triedList() + ".");
+        throw std::runtime_error(
+            "Arquivo de configurações do módulo não encontrado; procurado em: " + settings.triedList() + ".");
     if (!isPlainPassword(settings.rolePassword))
         throw std::runtime_error("A senha do papel (ROLE_PASSWORD) falta ou não é válida no arquivo " +
                                  (settings.sourcePath.empty() ? "de configurações" : settings.sourcePath) +

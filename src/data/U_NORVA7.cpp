@@ -15,15 +15,16 @@ namespace {
 const char* insertFor(db::VarKind kind) {
     using K = db::VarKind;
     switch (kind) {
-        case K::SmallInt: case K::Integer: case K::Byte: case K::Single: case K::Double:
-        case K::Currency:
-            return "InserirClausulaInNumero";
-        case K::DateTime:
-            return "InserirClausulaInData";
-        case K::AnsiString: case K::UnicodeString:
-            return "InserirClausulaInCaracter";
-        default:
-            return nullptr;
+        case K::SmallInt:
+        case K::Integer:
+        case K::Byte:
+        case K::Single:
+        case K::Double:
+        case K::Currency: return "InserirClausulaInNumero";
+        case K::DateTime: return "InserirClausulaInData";
+        case K::AnsiString:
+        case K::UnicodeString: return "InserirClausulaInCaracter";
+        default: return nullptr;
     }
 }
 
@@ -51,8 +52,7 @@ QImage ObterLogotipoEmpresa(db::Connection& connection) {
         if (q.isEmpty() || q.fieldByName("LOGOTIPO").isNull()) return {};
         const std::string bytes = q.fieldByName("LOGOTIPO").value().asString();
         QImage image;
-        if (!image.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP"))
-            return {};
+        if (!image.loadFromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), "BMP")) return {};
         return image;
     } catch (...) {
         // A logo is decoration: no logo is better than no report.

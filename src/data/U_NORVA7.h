@@ -26,7 +26,6 @@ void LimparClausulaIn(int32_t Chave, db::Connection& connection = mainConnection
 
 // Adds one member to a keyed list; the value's kind picks the column. Kinds
 // without a column raise "Tipo de dado inválido!" before anything is sent.
-void InserirClausulaIn(int32_t Chave, const db::Variant& Valor,
-                       db::Connection& connection = mainConnection());
+void InserirClausulaIn(int32_t Chave, const db::Variant& Valor, db::Connection& connection = mainConnection());
 
 }  // namespace norva::data

@@ -81,8 +81,7 @@ void ClientDataSet::resolveSortColumns() {
         for (const auto& n : linkNames) sortColumns_.push_back(fieldByName(n).index());
     for (const auto& n : indexNames) {
         const size_t col = fieldByName(n).index();
-        if (std::find(sortColumns_.begin(), sortColumns_.end(), col) == sortColumns_.end())
-            sortColumns_.push_back(col);
+        if (std::find(sortColumns_.begin(), sortColumns_.end(), col) == sortColumns_.end()) sortColumns_.push_back(col);
     }
 }
 
@@ -326,13 +325,12 @@ bool matches(const Variant& value, const Variant& wanted, LocateOptions options)
 
 }  // namespace
 
-bool ClientDataSet::locate(const std::string& fieldNames, const std::vector<Variant>& values,
-                           LocateOptions options) {
+bool ClientDataSet::locate(const std::string& fieldNames, const std::vector<Variant>& values, LocateOptions options) {
     if (!active()) throw DbError(0, "Cannot perform this operation on a closed dataset");
     const auto names = splitFieldNames(fieldNames);
     if (names.size() != values.size())
-        throw DbError(0, "Locate: " + std::to_string(names.size()) + " field(s) but " +
-                             std::to_string(values.size()) + " value(s)");
+        throw DbError(0, "Locate: " + std::to_string(names.size()) + " field(s) but " + std::to_string(values.size()) +
+                             " value(s)");
     std::vector<size_t> cols;
     for (const auto& n : names) cols.push_back(fieldByName(n).index());
     beforeMove();

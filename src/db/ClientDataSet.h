@@ -46,8 +46,7 @@ public:
 
     // fieldNames "A;B" with one value per name. Moves to the first matching
     // row of the visible rows and returns true; false leaves the cursor.
-    bool locate(const std::string& fieldNames, const std::vector<Variant>& values,
-                LocateOptions options = {});
+    bool locate(const std::string& fieldNames, const std::vector<Variant>& values, LocateOptions options = {});
     bool locate(const std::string& fieldName, const Variant& value, LocateOptions options = {}) {
         return locate(fieldName, std::vector<Variant>{value}, options);
     }

@@ -160,8 +160,8 @@ void DataSet::fire(DataSetEvent event) {
     for (const auto& s : listeners_)
         if (s.event == event) ids.push_back(s.id);
     for (int id : ids) {
-        auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                               [id](const Subscription& s) { return s.id == id; });
+        auto it =
+            std::find_if(listeners_.begin(), listeners_.end(), [id](const Subscription& s) { return s.id == id; });
         if (it == listeners_.end()) continue;
         Listener listener = it->listener;
         listener(*this);
@@ -174,9 +174,7 @@ const Variant& DataSet::fieldValue(size_t fieldIndex) const {
     return fieldIndex < row.size() ? row[fieldIndex] : nullValue();
 }
 
-void DataSet::setFieldValue(size_t, const Variant&) {
-    throw DbError(0, "Dataset not in edit or insert mode");
-}
+void DataSet::setFieldValue(size_t, const Variant&) { throw DbError(0, "Dataset not in edit or insert mode"); }
 
 std::vector<Row> DataSet::visibleRows() const {
     std::vector<Row> out;

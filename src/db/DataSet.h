@@ -94,9 +94,9 @@ protected:
     size_t currentRowIndex() const { return view_.at(cursor_); }
     bool hasCurrentRow() const { return active() && !view_.empty(); }
 
-    std::vector<Row> rows_;      // every record
-    std::vector<size_t> view_;   // indices of rows_ in cursor order
-    size_t cursor_ = 0;          // position in view_
+    std::vector<Row> rows_;     // every record
+    std::vector<size_t> view_;  // indices of rows_ in cursor order
+    size_t cursor_ = 0;         // position in view_
 
 private:
     struct Subscription {

@@ -43,10 +43,8 @@ DataType applyMapRules(DataType source, int precision, int scale) {
             if (within(precision, 3, 4)) return DataType::Int16;
             if (within(precision, 5, 8)) return DataType::Int32;
             break;
-        case DataType::DateTime:
-            return DataType::DateTimeStamp;
-        default:
-            break;
+        case DataType::DateTime: return DataType::DateTimeStamp;
+        default: break;
     }
     return source;
 }

@@ -10,16 +10,16 @@ namespace norva::db {
 enum class DataType {
     Unknown,
     Boolean,
-    SByte,      // signed 8-bit
+    SByte,  // signed 8-bit
     Int16,
     Int32,
     Int64,
-    Byte,       // unsigned 8-bit
+    Byte,  // unsigned 8-bit
     Single,
     Double,
     Currency,
-    BCD,        // decimal, up to 18 digits
-    FmtBCD,     // wide decimal
+    BCD,     // decimal, up to 18 digits
+    FmtBCD,  // wide decimal
     Date,
     DateTime,
     DateTimeStamp,

@@ -15,15 +15,13 @@ constexpr int64_t kUnixEpochOffset = 25569;
 
 int64_t daysFromCivil(int year, int month, int day) {
     using namespace std::chrono;
-    const sys_days d{std::chrono::year{year} / std::chrono::month{unsigned(month)} /
-                     std::chrono::day{unsigned(day)}};
+    const sys_days d{std::chrono::year{year} / std::chrono::month{unsigned(month)} / std::chrono::day{unsigned(day)}};
     return d.time_since_epoch().count() + kUnixEpochOffset;
 }
 
 bool isRealDate(int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-    const std::chrono::year_month_day ymd{std::chrono::year{year} /
-                                          std::chrono::month{unsigned(month)} /
+    const std::chrono::year_month_day ymd{std::chrono::year{year} / std::chrono::month{unsigned(month)} /
                                           std::chrono::day{unsigned(day)}};
     return ymd.ok();
 }
@@ -50,10 +48,8 @@ bool expect(const std::string& s, size_t& pos, char c) {
 
 }  // namespace
 
-DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second,
-                             int millisecond) {
-    const double time =
-        ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + millisecond) / double(kMsPerDay);
+DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    const double time = ((hour * 3600.0 + minute * 60.0 + second) * 1000.0 + millisecond) / double(kMsPerDay);
     return DateTime{double(daysFromCivil(year, month, day)) + time};
 }
 
@@ -64,12 +60,11 @@ DateTime DateTime::now() {
     std::tm local{};
     localtime_r(&t, &local);
     const int ms = int(duration_cast<milliseconds>(tp.time_since_epoch()).count() % 1000);
-    return fromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                     local.tm_min, local.tm_sec, ms);
+    return fromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                     ms);
 }
 
-void DateTime::toParts(int& year, int& month, int& day, int& hour, int& minute, int& second,
-                       int& millisecond) const {
+void DateTime::toParts(int& year, int& month, int& day, int& hour, int& minute, int& second, int& millisecond) const {
     // Round to the millisecond first so 0.5 day never reads as 11:59:59.999.
     const int64_t totalMs = std::llround(days * double(kMsPerDay));
     int64_t dayNumber = totalMs / kMsPerDay;
@@ -114,16 +109,14 @@ std::string DateTime::toDateTimeText() const {
 bool DateTime::parseDateText(const std::string& text, DateTime& out) {
     size_t pos = 0;
     int day, month, year, hour = 0, minute = 0, second = 0;
-    if (!readNumber(text, pos, 1, 2, day) || !expect(text, pos, '/') ||
-        !readNumber(text, pos, 1, 2, month) || !expect(text, pos, '/') ||
-        !readNumber(text, pos, 4, 4, year))
+    if (!readNumber(text, pos, 1, 2, day) || !expect(text, pos, '/') || !readNumber(text, pos, 1, 2, month) ||
+        !expect(text, pos, '/') || !readNumber(text, pos, 4, 4, year))
         return false;
     if (pos < text.size()) {
-        if (!expect(text, pos, ' ') || !readNumber(text, pos, 1, 2, hour) ||
-            !expect(text, pos, ':') || !readNumber(text, pos, 2, 2, minute))
+        if (!expect(text, pos, ' ') || !readNumber(text, pos, 1, 2, hour) || !expect(text, pos, ':') ||
+            !readNumber(text, pos, 2, 2, minute))
             return false;
-        if (pos < text.size() && (!expect(text, pos, ':') || !readNumber(text, pos, 2, 2, second)))
-            return false;
+        if (pos < text.size() && (!expect(text, pos, ':') || !readNumber(text, pos, 2, 2, second))) return false;
         if (pos != text.size() || hour > 23 || minute > 59 || second > 59) return false;
     }
     if (!isRealDate(year, month, day)) return false;

@@ -11,13 +11,12 @@ namespace norva::db {
 struct DateTime {
     double days = 0.0;
 
-    static DateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0,
-                              int second = 0, int millisecond = 0);
+    static DateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                              int millisecond = 0);
     // Local wall clock of this machine.
     static DateTime now();
 
-    void toParts(int& year, int& month, int& day, int& hour, int& minute, int& second,
-                 int& millisecond) const;
+    void toParts(int& year, int& month, int& day, int& hour, int& minute, int& second, int& millisecond) const;
     DateTime datePart() const;
 
     // "dd/mm/yyyy", the module's short date format.

@@ -14,15 +14,13 @@ namespace {
 using Entry = std::pair<std::string, std::string>;
 
 auto findItem(std::vector<Entry>& items, const std::string& name) {
-    return std::find_if(items.begin(), items.end(),
-                        [&](const Entry& e) { return equalsIgnoreCase(e.first, name); });
+    return std::find_if(items.begin(), items.end(), [&](const Entry& e) { return equalsIgnoreCase(e.first, name); });
 }
 
 }  // namespace
 
 bool ConnectionParams::has(const std::string& name) const {
-    return std::any_of(items_.begin(), items_.end(),
-                       [&](const Entry& e) { return equalsIgnoreCase(e.first, name); });
+    return std::any_of(items_.begin(), items_.end(), [&](const Entry& e) { return equalsIgnoreCase(e.first, name); });
 }
 
 std::string ConnectionParams::get(const std::string& name) const {
@@ -59,8 +57,7 @@ Registry& registry() {
 }
 
 bool looksLikeStandInFile(const std::string& database) {
-    if (database.size() < 3 || !equalsIgnoreCase(database.substr(database.size() - 3), ".db"))
-        return false;
+    if (database.size() < 3 || !equalsIgnoreCase(database.substr(database.size() - 3), ".db")) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(database, ec);
 }
@@ -89,8 +86,7 @@ std::string DriverRegistry::chooseFor(const ConnectionParams& params) {
     const std::string explicitId = params.get(ConnectionParams::kDriverId);
     if (!explicitId.empty()) return explicitId;
     const std::string database = params.get(ConnectionParams::kDatabase);
-    if (startsWithIgnoreCase(database, "sqlite:") || looksLikeStandInFile(database))
-        return "SQLite";
+    if (startsWithIgnoreCase(database, "sqlite:") || looksLikeStandInFile(database)) return "SQLite";
     return "ODBC";
 }
 

@@ -29,9 +29,7 @@ public:
     void clear() { items_.clear(); }
     const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
 
-    friend bool operator==(const ConnectionParams& a, const ConnectionParams& b) {
-        return a.items_ == b.items_;
-    }
+    friend bool operator==(const ConnectionParams& a, const ConnectionParams& b) { return a.items_ == b.items_; }
 
 private:
     std::vector<std::pair<std::string, std::string>> items_;
@@ -67,8 +65,7 @@ public:
 class Session {
 public:
     virtual ~Session() = default;
-    virtual std::unique_ptr<Cursor> openQuery(const std::string& sql,
-                                              const std::vector<Param>& params) = 0;
+    virtual std::unique_ptr<Cursor> openQuery(const std::string& sql, const std::vector<Param>& params) = 0;
     // Runs a statement that returns no rows; the result is the rows affected.
     virtual int64_t execute(const std::string& sql, const std::vector<Param>& params) = 0;
     // False once the server is known to be gone; the connection then reopens.

@@ -9,8 +9,7 @@
 
 namespace norva::db {
 
-Field::Field(DataSet& owner, size_t index, FieldDef def)
-    : owner_(owner), index_(index), def_(std::move(def)) {}
+Field::Field(DataSet& owner, size_t index, FieldDef def) : owner_(owner), index_(index), def_(std::move(def)) {}
 
 const Variant& Field::value() const { return owner_.fieldValue(index_); }
 
@@ -18,9 +17,7 @@ namespace {
 
 bool isDateOnly(DataType t) { return t == DataType::Date; }
 
-bool isFloatKind(VarKind k) {
-    return k == VarKind::Single || k == VarKind::Double || k == VarKind::Currency;
-}
+bool isFloatKind(VarKind k) { return k == VarKind::Single || k == VarKind::Double || k == VarKind::Currency; }
 
 }  // namespace
 
@@ -68,8 +65,8 @@ void Field::setValue(const Variant& value) {
 
 void Field::setAsString(const std::string& text) {
     // An empty text clears a field that is not a string.
-    const bool isString = def_.type == DataType::AnsiString || def_.type == DataType::WideString ||
-                          def_.type == DataType::Unknown;
+    const bool isString =
+        def_.type == DataType::AnsiString || def_.type == DataType::WideString || def_.type == DataType::Unknown;
     if (text.empty() && !isString) {
         setValue(Variant::null());
         return;

@@ -23,8 +23,10 @@ bool tryParseNumber(const std::string& text, double& out) {
     // comma is refused rather than read as a group mark or a point.
     std::string canonical = text.substr(begin, end - begin);
     for (char& c : canonical) {
-        if (c == decimal) c = '.';
-        else if (c == '.') return false;
+        if (c == decimal)
+            c = '.';
+        else if (c == '.')
+            return false;
     }
     double value = 0;
     if (parseDecimalPoint(canonical, value) != ParsedNumber::Ok) return false;

@@ -67,9 +67,7 @@ std::string formatGeneral(double value, int significant) {
     return toChars(value, std::chars_format::general, significant);
 }
 
-std::string formatFixed(double value, int decimals) {
-    return toChars(value, std::chars_format::fixed, decimals);
-}
+std::string formatFixed(double value, int decimals) { return toChars(value, std::chars_format::fixed, decimals); }
 
 std::string formatScientific(double value, int decimals) {
     return toChars(value, std::chars_format::scientific, decimals);

@@ -5,8 +5,7 @@ namespace norva::db {
 namespace {
 
 bool isNameStart(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80 ||
-           (c >= '0' && c <= '9');
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80 || (c >= '0' && c <= '9');
 }
 
 bool isNameChar(unsigned char c) { return isNameStart(c) || c == '$' || c == '#'; }

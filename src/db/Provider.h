@@ -11,8 +11,7 @@ namespace norva::db {
 // (normally a Query). Each request runs the source afresh.
 class Provider {
 public:
-    explicit Provider(DataSet* source = nullptr, std::string name = {})
-        : source_(source), name_(std::move(name)) {}
+    explicit Provider(DataSet* source = nullptr, std::string name = {}) : source_(source), name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }

@@ -171,8 +171,7 @@ void Query::doOpen(std::vector<FieldDef>& defs, std::vector<Row>& rows) {
     while (cursor->fetch(raw)) {
         Row row(defs.size(), Variant::null());
         for (size_t i = 0; i < defs.size() && i < raw.size(); ++i)
-            if (!raw[i].isNullOrEmpty())
-                row[i] = convertToType(raw[i], defs[i].type, defs[i].precision, defs[i].scale);
+            if (!raw[i].isNullOrEmpty()) row[i] = convertToType(raw[i], defs[i].type, defs[i].precision, defs[i].scale);
         rows.push_back(std::move(row));
     }
 }

@@ -63,8 +63,7 @@ Variant convertToType(const Variant& value, DataType type, int precision, int sc
         case DataType::Single:
             return Variant::fromSingle(float(value.isText() ? textToDouble(value) : value.asDouble()));
         case DataType::Double:
-        case DataType::FmtBCD:
-            return Variant::fromDouble(value.isText() ? textToDouble(value) : value.asDouble());
+        case DataType::FmtBCD: return Variant::fromDouble(value.isText() ? textToDouble(value) : value.asDouble());
         case DataType::Currency:
             return Variant::fromCurrencyScaled(value.isText() ? std::llround(textToDouble(value) * 10000.0)
                                                               : value.currencyScaled());
@@ -76,8 +75,7 @@ Variant convertToType(const Variant& value, DataType type, int precision, int sc
         case DataType::Blob:
             return value.kind() == VarKind::AnsiString ? value : Variant::fromAnsiString(value.asString());
         case DataType::WideString:
-            return value.kind() == VarKind::UnicodeString ? value
-                                                          : Variant::fromUnicodeString(value.asString());
+            return value.kind() == VarKind::UnicodeString ? value : Variant::fromUnicodeString(value.asString());
         case DataType::Unknown: return value;
     }
     return value;
@@ -101,8 +99,9 @@ bool isNumeric(const Variant& v) {
     return v.isNumber() || v.kind() == VarKind::Boolean || v.kind() == VarKind::DateTime;
 }
 
-bool isWholeKind(const Variant& v) { return v.isNumber() && v.kind() != VarKind::Single &&
-                                            v.kind() != VarKind::Double && v.kind() != VarKind::Currency; }
+bool isWholeKind(const Variant& v) {
+    return v.isNumber() && v.kind() != VarKind::Single && v.kind() != VarKind::Double && v.kind() != VarKind::Currency;
+}
 
 bool readsAsNumber(const Variant& text, double& out) {
     if (tryParseNumber(text.asString(), out)) return true;

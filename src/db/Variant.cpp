@@ -14,18 +14,21 @@ namespace {
 constexpr int64_t kCurrencyScale = 10000;
 
 [[noreturn]] void cannotConvert(VarKind from, const char* to) {
-    throw std::invalid_argument(std::string("Could not convert variant of kind ") +
-                                std::to_string(int(from)) + " into " + to);
+    throw std::invalid_argument(std::string("Could not convert variant of kind ") + std::to_string(int(from)) +
+                                " into " + to);
 }
 
 bool isIntegerKind(VarKind k) {
     switch (k) {
-        case VarKind::SmallInt: case VarKind::Integer: case VarKind::Byte:
-        case VarKind::Int64: case VarKind::ShortInt: case VarKind::Word:
-        case VarKind::LongWord: case VarKind::UInt64:
-            return true;
-        default:
-            return false;
+        case VarKind::SmallInt:
+        case VarKind::Integer:
+        case VarKind::Byte:
+        case VarKind::Int64:
+        case VarKind::ShortInt:
+        case VarKind::Word:
+        case VarKind::LongWord:
+        case VarKind::UInt64: return true;
+        default: return false;
     }
 }
 
@@ -71,12 +74,12 @@ Variant Variant::null() {
     return v;
 }
 
-#define NORVA_MAKE(fn, K, T, store)     \
-    Variant Variant::fn(T value) {      \
-        Variant v;                      \
-        v.kind_ = VarKind::K;           \
-        v.v_ = store;                   \
-        return v;                       \
+#define NORVA_MAKE(fn, K, T, store) \
+    Variant Variant::fn(T value) {  \
+        Variant v;                  \
+        v.kind_ = VarKind::K;       \
+        v.v_ = store;               \
+        return v;                   \
     }
 
 NORVA_MAKE(fromSmallInt, SmallInt, int16_t, int64_t(value))
@@ -111,61 +114,45 @@ Variant Variant::objectMarker() {
 }
 
 bool Variant::isText() const {
-    return kind_ == VarKind::AnsiString || kind_ == VarKind::UnicodeString ||
-           kind_ == VarKind::OleStr;
+    return kind_ == VarKind::AnsiString || kind_ == VarKind::UnicodeString || kind_ == VarKind::OleStr;
 }
 
 bool Variant::isNumber() const {
-    return isIntegerKind(kind_) || kind_ == VarKind::Single || kind_ == VarKind::Double ||
-           kind_ == VarKind::Currency;
+    return isIntegerKind(kind_) || kind_ == VarKind::Single || kind_ == VarKind::Double || kind_ == VarKind::Currency;
 }
 
 std::string Variant::asString() const {
     switch (kind_) {
         case VarKind::Empty:
-        case VarKind::Null:
-            return {};
-        case VarKind::UInt64:
-            return std::to_string(std::get<uint64_t>(v_));
+        case VarKind::Null: return {};
+        case VarKind::UInt64: return std::to_string(std::get<uint64_t>(v_));
         case VarKind::Single:
-        case VarKind::Double:
-            return formatDouble(std::get<double>(v_));
-        case VarKind::Currency:
-            return formatCurrency(std::get<int64_t>(v_));
+        case VarKind::Double: return formatDouble(std::get<double>(v_));
+        case VarKind::Currency: return formatCurrency(std::get<int64_t>(v_));
         case VarKind::DateTime: {
             const DateTime dt = std::get<DateTime>(v_);
             return dt == dt.datePart() ? dt.toDateText() : dt.toDateTimeText();
         }
-        case VarKind::Boolean:
-            return std::get<bool>(v_) ? "True" : "False";
+        case VarKind::Boolean: return std::get<bool>(v_) ? "True" : "False";
         case VarKind::AnsiString:
         case VarKind::UnicodeString:
-        case VarKind::OleStr:
-            return std::get<std::string>(v_);
+        case VarKind::OleStr: return std::get<std::string>(v_);
         case VarKind::Array:
-        case VarKind::Object:
-            cannotConvert(kind_, "string");
-        default:
-            return std::to_string(std::get<int64_t>(v_));
+        case VarKind::Object: cannotConvert(kind_, "string");
+        default: return std::to_string(std::get<int64_t>(v_));
     }
 }
 
 double Variant::asDouble() const {
     switch (kind_) {
         case VarKind::Empty:
-        case VarKind::Null:
-            return 0.0;
-        case VarKind::UInt64:
-            return double(std::get<uint64_t>(v_));
+        case VarKind::Null: return 0.0;
+        case VarKind::UInt64: return double(std::get<uint64_t>(v_));
         case VarKind::Single:
-        case VarKind::Double:
-            return std::get<double>(v_);
-        case VarKind::Currency:
-            return double(std::get<int64_t>(v_)) / double(kCurrencyScale);
-        case VarKind::DateTime:
-            return std::get<DateTime>(v_).days;
-        case VarKind::Boolean:
-            return std::get<bool>(v_) ? 1.0 : 0.0;
+        case VarKind::Double: return std::get<double>(v_);
+        case VarKind::Currency: return double(std::get<int64_t>(v_)) / double(kCurrencyScale);
+        case VarKind::DateTime: return std::get<DateTime>(v_).days;
+        case VarKind::Boolean: return std::get<bool>(v_) ? 1.0 : 0.0;
         case VarKind::AnsiString:
         case VarKind::UnicodeString:
         case VarKind::OleStr: {
@@ -174,10 +161,8 @@ double Variant::asDouble() const {
             return d;
         }
         case VarKind::Array:
-        case VarKind::Object:
-            cannotConvert(kind_, "double");
-        default:
-            return double(std::get<int64_t>(v_));
+        case VarKind::Object: cannotConvert(kind_, "double");
+        default: return double(std::get<int64_t>(v_));
     }
 }
 
@@ -221,8 +206,6 @@ int64_t Variant::currencyScaled() const {
     return std::llround(asDouble() * double(kCurrencyScale));
 }
 
-bool operator==(const Variant& a, const Variant& b) {
-    return a.kind_ == b.kind_ && a.v_ == b.v_;
-}
+bool operator==(const Variant& a, const Variant& b) { return a.kind_ == b.kind_ && a.v_ == b.v_; }
 
 }  // namespace norva::db

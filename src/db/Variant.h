@@ -14,20 +14,20 @@ namespace norva::db {
 enum class VarKind {
     Empty,
     Null,
-    SmallInt,       // 16-bit signed
-    Integer,        // 32-bit signed
-    Byte,           // 8-bit unsigned
+    SmallInt,  // 16-bit signed
+    Integer,   // 32-bit signed
+    Byte,      // 8-bit unsigned
     Single,
     Double,
-    Currency,       // fixed point, four decimals
+    Currency,  // fixed point, four decimals
     DateTime,
     AnsiString,     // 8-bit character string
     UnicodeString,  // UTF-16 string
     Boolean,
     Int64,
-    ShortInt,       // 8-bit signed
-    Word,           // 16-bit unsigned
-    LongWord,       // 32-bit unsigned
+    ShortInt,  // 8-bit signed
+    Word,      // 16-bit unsigned
+    LongWord,  // 32-bit unsigned
     UInt64,
     OleStr,
     Array,

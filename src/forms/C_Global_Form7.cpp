@@ -13,19 +13,17 @@ namespace {
 
 // The forms were drawn for "MS Sans Serif"; on this platform the nearest
 // metric-compatible sans face stands in for it.
-void registerFontSubstitutes()
-{
+void registerFontSubstitutes() {
     static const bool done = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                                    QStringLiteral("Sans Serif")});
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
         return true;
     }();
     (void)done;
 }
 
-void paintWhite(QWidget* widget)
-{
+void paintWhite(QWidget* widget) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, Qt::white);
     widget->setPalette(palette);
@@ -34,9 +32,7 @@ void paintWhite(QWidget* widget)
 
 }  // namespace
 
-TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TCF_Global_Form7>())
-{
+TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TCF_Global_Form7>()) {
     registerFontSubstitutes();
     ui_->setupUi(this);
     QPalette text = palette();
@@ -51,83 +47,59 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-TCF_Global_Form7::~TCF_Global_Form7()
-{
+TCF_Global_Form7::~TCF_Global_Form7() {
     // A host may end its application before the module releases its windows.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-QFrame* TCF_Global_Form7::ToolBar1() const
-{
-    return ui_->ToolBar1;
-}
+QFrame* TCF_Global_Form7::ToolBar1() const { return ui_->ToolBar1; }
 
-void TCF_Global_Form7::addToToolBar(QWidget* widget)
-{
+void TCF_Global_Form7::addToToolBar(QWidget* widget) {
     // Before the trailing spacer, which keeps the buttons packed to the left.
     QHBoxLayout* row = ui_->Layout_ToolBar1;
     row->insertWidget(row->count() - 1, widget);
 }
 
-void TCF_Global_Form7::setClientSize(int width, int height)
-{
-    setFixedSize(width, height);
-}
+void TCF_Global_Form7::setClientSize(int width, int height) { setFixedSize(width, height); }
 
-bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-        return false;
+bool TCF_Global_Form7::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
     // A key travels up the parent chain when a control ignores it; only its
     // first delivery, to the control with the focus, is the form's to judge.
     const bool firstDelivery = target == focusWidget() || (target == this && !focusWidget());
-    if (target->window() != this || !firstDelivery)
-        return false;
+    if (target->window() != this || !firstDelivery) return false;
     return FormKeyPress(this, static_cast<QKeyEvent*>(event));
 }
 
-bool TCF_Global_Form7::FormKeyPress(QObject* Sender, QKeyEvent* Key)
-{
+bool TCF_Global_Form7::FormKeyPress(QObject* Sender, QKeyEvent* Key) {
     QWidget* active = focusWidget();
     switch (enterAction(Key->key(), Key->modifiers(), active)) {
-    case EnterAction::PassOn:
-        return false;
-    case EnterAction::NextColumn:
-        selectNextGridColumn(active);
-        return false;
-    case EnterAction::NextControl:
-        focusNextChild();
-        return true;
+        case EnterAction::PassOn: return false;
+        case EnterAction::NextColumn: selectNextGridColumn(active); return false;
+        case EnterAction::NextControl: focusNextChild(); return true;
     }
     return false;
 }
 
-void TCF_Global_Form7::selectNextGridColumn(QWidget* grid)
-{
+void TCF_Global_Form7::selectNextGridColumn(QWidget* grid) {
     auto* view = static_cast<QTableView*>(grid);
     QAbstractItemModel* model = view->model();
-    if (!model || model->rowCount() == 0)
-        return;
+    if (!model || model->rowCount() == 0) return;
     const QModelIndex current = view->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     const int column = nextGridColumn(current.isValid() ? current.column() : -1, model->columnCount());
     view->setCurrentIndex(model->index(row, column));
 }
 
-void TCF_Global_Form7::keyPressEvent(QKeyEvent* event)
-{
+void TCF_Global_Form7::keyPressEvent(QKeyEvent* event) {
     // Esc does not close the form and Enter presses no default button: a
     // derived form binds those keys to commands itself when it wants them.
     switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->ignore();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter: event->ignore(); return;
+        default: QDialog::keyPressEvent(event);
     }
 }
 

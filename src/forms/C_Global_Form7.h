@@ -32,8 +32,7 @@ public:
     void addToToolBar(QWidget* widget);
 
     // Field flag preparation before a provider applies changes (FieldFlags.h).
-    void SetFlagField(db::DataSet& DataSet, const std::vector<std::string>& Field, db::ProviderFlags Flags)
-    {
+    void SetFlagField(db::DataSet& DataSet, const std::vector<std::string>& Field, db::ProviderFlags Flags) {
         forms::SetFlagField(DataSet, Field, Flags);
     }
     void SetFlagKey(db::DataSet& DataSet, const std::vector<std::string>& Keys) { forms::SetFlagKey(DataSet, Keys); }

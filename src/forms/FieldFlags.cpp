@@ -4,8 +4,7 @@
 
 namespace norva::forms {
 
-void SetFlagField(db::DataSet& DataSet, const std::vector<std::string>& Field, db::ProviderFlags Flags)
-{
+void SetFlagField(db::DataSet& DataSet, const std::vector<std::string>& Field, db::ProviderFlags Flags) {
     for (const std::string& name : Field) {
         db::Field& field = DataSet.fieldByName(name);
         field.setProviderFlags(Flags);
@@ -13,8 +12,7 @@ void SetFlagField(db::DataSet& DataSet, const std::vector<std::string>& Field, d
     }
 }
 
-void SetFlagKey(db::DataSet& DataSet, const std::vector<std::string>& Keys)
-{
+void SetFlagKey(db::DataSet& DataSet, const std::vector<std::string>& Keys) {
     constexpr db::ProviderFlags keyFlags = db::pfInUpdate | db::pfInWhere | db::pfInKey;
     for (const auto& field : DataSet.fields()) {
         const bool isKey = std::find(Keys.begin(), Keys.end(), field->name()) != Keys.end();

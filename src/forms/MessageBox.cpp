@@ -7,44 +7,39 @@ namespace norva::forms {
 
 namespace {
 
-MessageHook& currentHook()
-{
+MessageHook& currentHook() {
     static MessageHook hook;
     return hook;
 }
 
-QMessageBox::Icon toQtIcon(MessageIcon icon)
-{
+QMessageBox::Icon toQtIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::Error: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
 }  // namespace
 
-MessageHook setMessageHook(MessageHook hook)
-{
+MessageHook setMessageHook(MessageHook hook) {
     MessageHook previous = std::move(currentHook());
     currentHook() = std::move(hook);
     return previous;
 }
 
-void showMessage(const QString& text, MessageIcon icon)
-{
+void showMessage(const QString& text, MessageIcon icon) {
     if (const MessageHook& hook = currentHook()) {
         hook(text, icon);
         return;
     }
-    QMessageBox box(toQtIcon(icon), QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(toQtIcon(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.exec();
 }
 
-bool runHandler(const std::function<void()>& handler)
-{
+bool runHandler(const std::function<void()>& handler) {
     try {
         handler();
         return true;

@@ -13,14 +13,11 @@ namespace {
 
 // The character a key press types, as the number filter understands it:
 // control letters as their control codes, navigation keys as nothing.
-QChar typedChar(const QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Backspace)
-        return QChar(8);
+QChar typedChar(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace) return QChar(8);
     if (event->modifiers() & Qt::ControlModifier) {
         const int key = event->key();
-        if (key >= Qt::Key_A && key <= Qt::Key_Z)
-            return QChar(char16_t(key - Qt::Key_A + 1));
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) return QChar(char16_t(key - Qt::Key_A + 1));
         return QChar();
     }
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Tab ||
@@ -30,42 +27,30 @@ QChar typedChar(const QKeyEvent* event)
     return text.isEmpty() ? QChar() : text.front();
 }
 
-Qt::Alignment toQtAlignment(TNumEdit::TAlignment alignment)
-{
+Qt::Alignment toQtAlignment(TNumEdit::TAlignment alignment) {
     switch (alignment) {
-    case TNumEdit::taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
-    case TNumEdit::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case TNumEdit::taRightJustify: break;
+        case TNumEdit::taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
+        case TNumEdit::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case TNumEdit::taRightJustify: break;
     }
     return Qt::AlignRight | Qt::AlignVCenter;
 }
 
 }  // namespace
 
-TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
-{
-    applyAlignment();
-}
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) { applyAlignment(); }
 
-QChar TNumEdit::separator() const
-{
-    return decimalSeparatorOf(locale());
-}
+QChar TNumEdit::separator() const { return decimalSeparatorOf(locale()); }
 
-double TNumEdit::Value() const
-{
-    return readNumEditValue(text(), separator());
-}
+double TNumEdit::Value() const { return readNumEditValue(text(), separator()); }
 
-void TNumEdit::SetValue(double value)
-{
+void TNumEdit::SetValue(double value) {
     setText(numEditEditingText(value, FDecimals, locale()));
     selectAllIfFocused();
     update();
 }
 
-void TNumEdit::SetDecimals(int value)
-{
+void TNumEdit::SetDecimals(int value) {
     const double current = Value();
     FDecimals = value;
     setText(numEditEditingText(current, FDecimals, locale()));
@@ -73,49 +58,34 @@ void TNumEdit::SetDecimals(int value)
     update();
 }
 
-void TNumEdit::SetShowSeparator(bool value)
-{
-    if (value == FShowSeparator)
-        return;
+void TNumEdit::SetShowSeparator(bool value) {
+    if (value == FShowSeparator) return;
     FShowSeparator = value;
     update();
 }
 
-void TNumEdit::SetAlignment(TAlignment value)
-{
-    if (value == FAlignment)
-        return;
+void TNumEdit::SetAlignment(TAlignment value) {
+    if (value == FAlignment) return;
     FAlignment = value;
     applyAlignment();
     selectAllIfFocused();
 }
 
-void TNumEdit::applyAlignment()
-{
-    QLineEdit::setAlignment(toQtAlignment(FAlignment));
+void TNumEdit::applyAlignment() { QLineEdit::setAlignment(toQtAlignment(FAlignment)); }
+
+void TNumEdit::selectAllIfFocused() {
+    if (hasFocus()) selectAll();
 }
 
-void TNumEdit::selectAllIfFocused()
-{
-    if (hasFocus())
-        selectAll();
-}
+QString TNumEdit::displayedText() const { return numEditDisplayText(Value(), FDecimals, FShowSeparator, locale()); }
 
-QString TNumEdit::displayedText() const
-{
-    return numEditDisplayText(Value(), FDecimals, FShowSeparator, locale());
-}
-
-bool TNumEdit::isInRange() const
-{
-    if (FMinValue == 0 && FMaxValue == 0)
-        return true;
+bool TNumEdit::isInRange() const {
+    if (FMinValue == 0 && FMaxValue == 0) return true;
     const double value = Value();
     return FMinValue <= value && value <= FMaxValue;
 }
 
-void TNumEdit::keyPressEvent(QKeyEvent* event)
-{
+void TNumEdit::keyPressEvent(QKeyEvent* event) {
     const QChar key = typedChar(event);
     if (key.isNull()) {
         QLineEdit::keyPressEvent(event);
@@ -124,26 +94,21 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
     const NumEditState before{text(), hasSelectedText() ? int(selectionStart()) : cursorPosition(),
                               int(selectedText().length())};
     const NumKeyResult result = filterNumKey(before, key, FDecimals, separator());
-    if (result.beep)
-        QApplication::beep();
+    if (result.beep) QApplication::beep();
     if (result.state != before) {
-        if (result.state.text != before.text)
-            setText(result.state.text);
+        if (result.state.text != before.text) setText(result.state.text);
         setSelection(result.state.selStart, result.state.selLength);
-        if (result.state.selLength == 0)
-            setCursorPosition(result.state.selStart);
+        if (result.state.selLength == 0) setCursorPosition(result.state.selStart);
     }
     event->accept();
-    if (result.passOn.isNull())
-        return;
+    if (result.passOn.isNull()) return;
     if (result.passOn.isPrint())
         insert(QString(result.passOn));
     else
         QLineEdit::keyPressEvent(event);  // Backspace and the clipboard keys
 }
 
-void TNumEdit::focusInEvent(QFocusEvent* event)
-{
+void TNumEdit::focusInEvent(QFocusEvent* event) {
     setText(numEditEditingText(Value(), FDecimals, locale()));
     QLineEdit::focusInEvent(event);
     selectAll();
@@ -151,11 +116,9 @@ void TNumEdit::focusInEvent(QFocusEvent* event)
     selectAllOnPress_ = event->reason() == Qt::MouseFocusReason;
 }
 
-void TNumEdit::focusOutEvent(QFocusEvent* event)
-{
+void TNumEdit::focusOutEvent(QFocusEvent* event) {
     // Switching to another window or opening a menu is no leaving the field.
-    const bool leavingField =
-        event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    const bool leavingField = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
     if (!leavingField || isInRange()) {
         QLineEdit::focusOutEvent(event);
         update();
@@ -169,17 +132,14 @@ void TNumEdit::focusOutEvent(QFocusEvent* event)
     setFocus(Qt::OtherFocusReason);
 }
 
-void TNumEdit::mousePressEvent(QMouseEvent* event)
-{
+void TNumEdit::mousePressEvent(QMouseEvent* event) {
     const bool entering = selectAllOnPress_;
     selectAllOnPress_ = false;
     QLineEdit::mousePressEvent(event);
-    if (entering && event->button() == Qt::LeftButton)
-        selectAll();
+    if (entering && event->button() == Qt::LeftButton) selectAll();
 }
 
-void TNumEdit::paintEvent(QPaintEvent* event)
-{
+void TNumEdit::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         QLineEdit::paintEvent(event);
         return;

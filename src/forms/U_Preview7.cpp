@@ -4,9 +4,9 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
@@ -27,15 +27,12 @@ namespace {
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(const QString& text)
-        : std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString())
-    {
-    }
+        : std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString()) {}
 };
 
 // Wide enough for the page numbers of a plant's day in the field's display
 // form (four digits with a group separator), whatever the font.
-int pageFieldWidth(const QLineEdit& field)
-{
+int pageFieldWidth(const QLineEdit& field) {
     const QString widest = field.locale().toString(9999);
     const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
     const QMargins text = field.textMargins();
@@ -43,20 +40,17 @@ int pageFieldWidth(const QLineEdit& field)
     return std::max(34, field.fontMetrics().horizontalAdvance(widest) + 2 * frame + text.left() + text.right() + 4 + 4);
 }
 
-bool isMenuShortcut(const QKeyEvent* key)
-{
+bool isMenuShortcut(const QKeyEvent* key) {
     const QKeySequence pressed(key->keyCombination());
     for (const QKeySequence& s : {QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::Key_G),
-                                 QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Escape)})
-        if (s == pressed)
-            return true;
+                                  QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Escape)})
+        if (s == pressed) return true;
     return false;
 }
 
 }  // namespace
 
-TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TCF_Preview7>())
-{
+TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TCF_Preview7>()) {
     ui->setupUi(this);
     ui->ppViewer1->setDeadSpace(30);
     ui->ppViewer1->setPageColor(palette().color(QPalette::Base));
@@ -88,20 +82,22 @@ TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique
 
 TCF_Preview7::~TCF_Preview7() = default;
 
-void TCF_Preview7::buildMenu()
-{
+void TCF_Preview7::buildMenu() {
     PopupMenu1_ = new QMenu(this);
     PopupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
-    auto add = [&](const char* name, const QString& caption, QKeySequence shortcut, void (TCF_Preview7::*handler)(QObject*)) {
+    auto add = [&](const char* name, const QString& caption, QKeySequence shortcut,
+                   void (TCF_Preview7::*handler)(QObject*)) {
         QAction* action = PopupMenu1_->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);  // the window's own: works whichever control has the focus
-        connect(action, &QAction::triggered, this, [this, action, handler] { runHandler([&] { (this->*handler)(action); }); });
+        connect(action, &QAction::triggered, this,
+                [this, action, handler] { runHandler([&] { (this->*handler)(action); }); });
         return action;
     };
-    Imprime1_ = add("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), &TCF_Preview7::Imprime1Click);
+    Imprime1_ =
+        add("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), &TCF_Preview7::Imprime1Click);
     PopupMenu1_->addSeparator()->setObjectName(QStringLiteral("N1"));
     Irparapgina1_ = add("Irparapgina1", QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
                         &TCF_Preview7::Irparapgina1Click);
@@ -113,10 +109,10 @@ void TCF_Preview7::buildMenu()
             [this](const QPoint& at) { PopupMenu1_->popup(mapToGlobal(at)); });
 }
 
-void TCF_Preview7::connectHandlers()
-{
+void TCF_Preview7::connectHandlers() {
     auto bind = [this](QToolButton* button, void (TCF_Preview7::*handler)(QObject*)) {
-        connect(button, &QToolButton::clicked, this, [this, button, handler] { runHandler([&] { (this->*handler)(button); }); });
+        connect(button, &QToolButton::clicked, this,
+                [this, button, handler] { runHandler([&] { (this->*handler)(button); }); });
     };
     bind(ui->B_Sair, &TCF_Preview7::B_SairClick);
     bind(ui->B_Imprime, &TCF_Preview7::B_ImprimeClick);
@@ -124,10 +120,8 @@ void TCF_Preview7::connectHandlers()
     bind(ui->SpeedButton4, &TCF_Preview7::SpeedButton4Click);
     bind(ui->SpeedButton5, &TCF_Preview7::SpeedButton5Click);
     bind(ui->SpeedButton6, &TCF_Preview7::SpeedButton6Click);
-    connect(ui->ppViewer1, &report::PageViewer::pageChanged, this,
-            [this] { ppViewer1PageChange(ui->ppViewer1); });
-    connect(ui->ppViewer1, &report::PageViewer::statusChanged, this,
-            [this] { ppViewer1StatusChange(ui->ppViewer1); });
+    connect(ui->ppViewer1, &report::PageViewer::pageChanged, this, [this] { ppViewer1PageChange(ui->ppViewer1); });
+    connect(ui->ppViewer1, &report::PageViewer::statusChanged, this, [this] { ppViewer1StatusChange(ui->ppViewer1); });
     connect(ui->AdrockComboBox1, &QComboBox::currentIndexChanged, this,
             [this] { runHandler([&] { AdrockComboBox1Change(ui->AdrockComboBox1); }); });
 }
@@ -141,18 +135,15 @@ QToolButton* TCF_Preview7::B_Imprime() const { return ui->B_Imprime; }
 
 void TCF_Preview7::attach(report::Report& Report) { ui->ppViewer1->setReport(&Report); }
 
-void TCF_Preview7::Execute(report::Report& Report)
-{
+void TCF_Preview7::Execute(report::Report& Report) {
     attach(Report);
     setWindowState(windowState() | Qt::WindowMaximized);
     exec();
 }
 
-void TCF_Preview7::showEvent(QShowEvent* event)
-{
+void TCF_Preview7::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
+    if (event->spontaneous()) return;
     FormShow(this);
     // The page field is the first control that takes the focus; entering it
     // renders. Rendering here as well makes the first page ready before the
@@ -161,86 +152,71 @@ void TCF_Preview7::showEvent(QShowEvent* event)
     NumEdit1Enter(ui->NumEdit1);
 }
 
-void TCF_Preview7::hideEvent(QHideEvent* event)
-{
+void TCF_Preview7::hideEvent(QHideEvent* event) {
     // A closed window lays out no more pages; the next showing starts again.
     layoutPump_->stop();
     QDialog::hideEvent(event);
 }
 
-bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event)
-{
+bool TCF_Preview7::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->NumEdit1) {
         switch (event->type()) {
-        case QEvent::FocusIn:
-            NumEdit1Enter(ui->NumEdit1);
-            break;
-        case QEvent::FocusOut:
-            // As the field itself: switching windows, opening a menu or a
-            // dialog, or the window closing is no leaving the field, and must
-            // not repeat the go-to (or its error) that Enter already ran.
-            if (leavesPageField(*static_cast<QFocusEvent*>(event)))
-                runHandler([&] { NumEdit1Exit(ui->NumEdit1); });
-            break;
-        case QEvent::ShortcutOverride:
-            // The edit would claim Ctrl+Z (undo) for itself; the menu's
-            // shortcuts win in this window.
-            if (isMenuShortcut(static_cast<QKeyEvent*>(event))) {
-                event->ignore();
-                return true;
+            case QEvent::FocusIn: NumEdit1Enter(ui->NumEdit1); break;
+            case QEvent::FocusOut:
+                // As the field itself: switching windows, opening a menu or a
+                // dialog, or the window closing is no leaving the field, and must
+                // not repeat the go-to (or its error) that Enter already ran.
+                if (leavesPageField(*static_cast<QFocusEvent*>(event))) runHandler([&] { NumEdit1Exit(ui->NumEdit1); });
+                break;
+            case QEvent::ShortcutOverride:
+                // The edit would claim Ctrl+Z (undo) for itself; the menu's
+                // shortcuts win in this window.
+                if (isMenuShortcut(static_cast<QKeyEvent*>(event))) {
+                    event->ignore();
+                    return true;
+                }
+                break;
+            case QEvent::KeyPress: {
+                auto* key = static_cast<QKeyEvent*>(event);
+                runHandler([&] { NumEdit1KeyDown(ui->NumEdit1, key->key(), key->modifiers()); });
+                break;
             }
-            break;
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            runHandler([&] { NumEdit1KeyDown(ui->NumEdit1, key->key(), key->modifiers()); });
-            break;
-        }
-        default:
-            break;
+            default: break;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TCF_Preview7::FormShow(QObject*)
-{
+void TCF_Preview7::FormShow(QObject*) {
     Executed = false;
     const QSignalBlocker quiet(ui->AdrockComboBox1);
     ui->AdrockComboBox1->setCurrentIndex(0);
 }
 
-void TCF_Preview7::NumEdit1Enter(QObject*)
-{
-    if (Executed)
-        return;
+void TCF_Preview7::NumEdit1Enter(QObject*) {
+    if (Executed) return;
     Executed = true;
     runHandler([&] { ui->ppViewer1->beginRender(); });
-    if (ui->ppViewer1->rendering())
-        layoutPump_->start();
+    if (ui->ppViewer1->rendering()) layoutPump_->start();
 }
 
-void TCF_Preview7::layOutNextPage()
-{
+void TCF_Preview7::layOutNextPage() {
     bool more = false;
     runHandler([&] { more = ui->ppViewer1->renderNextPage(); });
-    if (!more)
-        layoutPump_->stop();
+    if (!more) layoutPump_->stop();
 }
 
-bool TCF_Preview7::leavesPageField(const QFocusEvent& event) const
-{
+bool TCF_Preview7::leavesPageField(const QFocusEvent& event) const {
     const Qt::FocusReason reason = event.reason();
     return isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-void TCF_Preview7::goToPageInField()
-{
+void TCF_Preview7::goToPageInField() {
     const double value = ui->NumEdit1->Value();
     const QString text = QString::number(value, 'g', 15);
     bool ok = false;
     const int page = text.toInt(&ok);
-    if (!ok)
-        throw ConversionError(text);
+    if (!ok) throw ConversionError(text);
     ui->ppViewer1->gotoPage(page);
     // The viewer may stay where it was (a page beyond the last): the field
     // shows the page on screen, not the number typed.
@@ -249,60 +225,48 @@ void TCF_Preview7::goToPageInField()
 
 void TCF_Preview7::NumEdit1Exit(QObject*) { goToPageInField(); }
 
-void TCF_Preview7::NumEdit1KeyDown(QObject*, int Key, Qt::KeyboardModifiers Shift)
-{
+void TCF_Preview7::NumEdit1KeyDown(QObject*, int Key, Qt::KeyboardModifiers Shift) {
     report::PageViewer* viewer = ui->ppViewer1;
     QScrollBar* vertical = viewer->verticalScrollBar();
     QScrollBar* horizontal = viewer->horizontalScrollBar();
     const int step = vertical->singleStep();
     const bool onlyCtrl = (Shift & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (Key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        goToPageInField();
-        break;
-    case Qt::Key_PageUp:
-        if (vertical->value() != 0) {
-            vertical->setValue(vertical->value() - 10 * step);
-        } else {
-            viewer->priorPage();
-            vertical->setValue(vertical->maximum());
-        }
-        break;
-    case Qt::Key_PageDown:
-        if (vertical->value() == vertical->maximum()) {
-            viewer->nextPage();
-            vertical->setValue(0);
-        } else {
-            vertical->setValue(vertical->value() + 10 * step);
-        }
-        break;
-    case Qt::Key_End:
-        if (onlyCtrl)
-            viewer->lastPage();
-        else
-            vertical->setValue(vertical->maximum());
-        break;
-    case Qt::Key_Home:
-        if (onlyCtrl)
-            viewer->firstPage();
-        else
-            vertical->setValue(0);
-        break;
-    case Qt::Key_Left:
-        horizontal->setValue(horizontal->value() - horizontal->singleStep());
-        break;
-    case Qt::Key_Right:
-        horizontal->setValue(horizontal->value() + horizontal->singleStep());
-        break;
-    case Qt::Key_Up:
-        vertical->setValue(vertical->value() - step);
-        break;
-    case Qt::Key_Down:
-        vertical->setValue(vertical->value() + step);
-        break;
-    default:
-        break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: goToPageInField(); break;
+        case Qt::Key_PageUp:
+            if (vertical->value() != 0) {
+                vertical->setValue(vertical->value() - 10 * step);
+            } else {
+                viewer->priorPage();
+                vertical->setValue(vertical->maximum());
+            }
+            break;
+        case Qt::Key_PageDown:
+            if (vertical->value() == vertical->maximum()) {
+                viewer->nextPage();
+                vertical->setValue(0);
+            } else {
+                vertical->setValue(vertical->value() + 10 * step);
+            }
+            break;
+        case Qt::Key_End:
+            if (onlyCtrl)
+                viewer->lastPage();
+            else
+                vertical->setValue(vertical->maximum());
+            break;
+        case Qt::Key_Home:
+            if (onlyCtrl)
+                viewer->firstPage();
+            else
+                vertical->setValue(0);
+            break;
+        case Qt::Key_Left: horizontal->setValue(horizontal->value() - horizontal->singleStep()); break;
+        case Qt::Key_Right: horizontal->setValue(horizontal->value() + horizontal->singleStep()); break;
+        case Qt::Key_Up: vertical->setValue(vertical->value() - step); break;
+        case Qt::Key_Down: vertical->setValue(vertical->value() + step); break;
+        default: break;
     }
 }
 
@@ -310,8 +274,7 @@ void TCF_Preview7::ppViewer1PageChange(QObject*) { ui->NumEdit1->SetValue(ui->pp
 
 void TCF_Preview7::ppViewer1StatusChange(QObject*) { ui->L_Status->setText(ui->ppViewer1->statusText()); }
 
-void TCF_Preview7::AdrockComboBox1Change(QObject*)
-{
+void TCF_Preview7::AdrockComboBox1Change(QObject*) {
     using Zoom = report::PageViewer::ZoomMode;
     report::PageViewer* viewer = ui->ppViewer1;
     const QString item = ui->AdrockComboBox1->currentText();
@@ -324,8 +287,7 @@ void TCF_Preview7::AdrockComboBox1Change(QObject*)
     } else if (item.endsWith(QLatin1Char('%'))) {
         bool ok = false;
         const int percent = item.chopped(1).toInt(&ok);
-        if (ok)
-            viewer->setZoomPercentage(percent);
+        if (ok) viewer->setZoomPercentage(percent);
     }
     ui->NumEdit1->setFocus(Qt::OtherFocusReason);
 }

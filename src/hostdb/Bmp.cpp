@@ -18,8 +18,7 @@ bool isMark(int x, int y, int width, int height) {
     int barLeft = height, barRight = width - 2 * frame - 2;
     for (int bar = 0; bar < 3; ++bar) {
         int top = height / 4 + bar * height / 5;
-        if (x >= barLeft && x < barRight - bar * width / 8 && y >= top && y < top + height / 10)
-            return true;
+        if (x >= barLeft && x < barRight - bar * width / 8 && y >= top && y < top + height / 10) return true;
     }
     return false;
 }

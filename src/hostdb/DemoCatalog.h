@@ -21,9 +21,7 @@ inline constexpr const char* kDemoUser = "QUALIDADE";
 
 struct PhRange {
     std::optional<double> minimum, maximum;
-    bool contains(double ph) const {
-        return (!minimum || ph >= *minimum) && (!maximum || ph <= *maximum);
-    }
+    bool contains(double ph) const { return (!minimum || ph >= *minimum) && (!maximum || ph <= *maximum); }
 };
 
 struct Destination {
@@ -66,9 +64,9 @@ struct Catalog {
     std::vector<Destination> destinations;
     std::vector<Typification> typifications;
     std::vector<Farm> farms;
-    std::vector<int> reasonCodes;     // disqualifications seen at the pH point
-    int phReasonCode = 0;             // pH out of range
-    int otherPointReasonCode = 0;     // recorded at another control point
+    std::vector<int> reasonCodes;  // disqualifications seen at the pH point
+    int phReasonCode = 0;          // pH out of range
+    int otherPointReasonCode = 0;  // recorded at another control point
     const Company& company(int code) const;
 };
 

@@ -37,16 +37,15 @@ const std::vector<DestinationSpec> kDestinations = {
 SqlValue limit(const std::optional<double>& value) { return value ? SqlValue(*value) : SqlValue(); }
 
 void writeDestinations(sqlite3* db, Catalog& catalog) {
-    Insert insert(db, "NORVA_PEC.DESTINO_ABATE",
-                  {"ID_DESTINO_ABATE", "SIGLA", "DESCRICAO", "TIPO_DESTINO", "ATIVO", "PRIORIDADE",
-                   "CLASSIFICACAO_RASTREABILIDADE", "MINIMO_PH", "LIMITE_PH", "MINIMO_PH_MATURADO",
-                   "LIMITE_PH_MATURADO"});
+    Insert insert(
+        db, "NORVA_PEC.DESTINO_ABATE",
+        {"ID_DESTINO_ABATE", "SIGLA", "DESCRICAO", "TIPO_DESTINO", "ATIVO", "PRIORIDADE",
+         "CLASSIFICACAO_RASTREABILIDADE", "MINIMO_PH", "LIMITE_PH", "MINIMO_PH_MATURADO", "LIMITE_PH_MATURADO"});
     for (const DestinationSpec& d : kDestinations) {
-        SqlValue traceability =
-            d.traceabilityClass ? SqlValue(int64_t{*d.traceabilityClass}) : SqlValue();
-        insert.row({d.id, std::string(d.sigla), std::string(d.description), std::string(d.type),
-                    int64_t{d.active}, int64_t{d.priority}, traceability, limit(d.normal.minimum),
-                    limit(d.normal.maximum), limit(d.matured.minimum), limit(d.matured.maximum)});
+        SqlValue traceability = d.traceabilityClass ? SqlValue(int64_t{*d.traceabilityClass}) : SqlValue();
+        insert.row({d.id, std::string(d.sigla), std::string(d.description), std::string(d.type), int64_t{d.active},
+                    int64_t{d.priority}, traceability, limit(d.normal.minimum), limit(d.normal.maximum),
+                    limit(d.matured.minimum), limit(d.matured.maximum)});
         Destination destination;
         destination.id = d.id;
         destination.sigla = d.sigla;
@@ -94,13 +93,12 @@ void writeReasons(sqlite3* db, Catalog& catalog) {
         int active;
     };
     const Spec specs[] = {
-        {101, "PH ACIMA DO LIMITE", 1},        {102, "HEMATOMA", 1},
-        {103, "CONTUSÃO", 1},                  {104, "CONTAMINAÇÃO GASTROINTESTINAL", 1},
-        {105, "ABSCESSO", 1},                  {106, "FALHA NO RESFRIAMENTO", 1},
-        {107, "SANGRIA DEFICIENTE", 0},        {201, "CISTICERCOSE", 1},
+        {101, "PH ACIMA DO LIMITE", 1}, {102, "HEMATOMA", 1},
+        {103, "CONTUSÃO", 1},           {104, "CONTAMINAÇÃO GASTROINTESTINAL", 1},
+        {105, "ABSCESSO", 1},           {106, "FALHA NO RESFRIAMENTO", 1},
+        {107, "SANGRIA DEFICIENTE", 0}, {201, "CISTICERCOSE", 1},
     };
-    for (const Spec& s : specs)
-        insert.row({int64_t{s.code}, std::string(s.description), int64_t{s.active}});
+    for (const Spec& s : specs) insert.row({int64_t{s.code}, std::string(s.description), int64_t{s.active}});
     catalog.phReasonCode = 101;
     catalog.reasonCodes = {102, 103, 104, 105, 106};
     catalog.otherPointReasonCode = 201;

@@ -32,13 +32,12 @@ void writePrivateFile(const std::string& path, const std::string& content) {
 
 std::string connectionText(const std::string& databasePath, const DemoSummary& summary) {
     return "SERVER NAME=sqlite:" + databasePath + "\n" + "USER NAME=" + summary.userName + "\n" +
-           "PASSWORD=" + summary.userPassword + "\n" +
-           "DEFAULT COMPANY=" + std::to_string(summary.defaultCompany) + "\n";
+           "PASSWORD=" + summary.userPassword + "\n" + "DEFAULT COMPANY=" + std::to_string(summary.defaultCompany) +
+           "\n";
 }
 
 std::string settingsText(const DemoSummary& summary) {
-    return "ROLE_PASSWORD=" + summary.rolePassword + "\n" +
-           "OFFLINE_USER_PASSWORD=" + summary.offlinePassword + "\n";
+    return "ROLE_PASSWORD=" + summary.rolePassword + "\n" + "OFFLINE_USER_PASSWORD=" + summary.offlinePassword + "\n";
 }
 
 // A renamed file is only as complete as what reached the disk before the
@@ -67,20 +66,17 @@ struct TemporaryFiles {
 
 DemoFiles createDemoDatabase(const DemoRequest& request) {
     fs::path database = fs::absolute(request.databasePath).lexically_normal();
-    if (database.extension() != ".db")
-        throw std::invalid_argument("the database name must end in .db");
+    if (database.extension() != ".db") throw std::invalid_argument("the database name must end in .db");
     if (!fs::is_directory(database.parent_path()))
         throw std::runtime_error("no such folder: " + database.parent_path().string());
     DemoFiles files;
     files.databasePath = database.string();
     files.connectionPath = fs::path(database).replace_extension(".connection").string();
     files.settingsPath = fs::path(database).replace_extension(".settings").string();
-    const std::vector<std::string> finals = {files.databasePath, files.connectionPath,
-                                             files.settingsPath};
+    const std::vector<std::string> finals = {files.databasePath, files.connectionPath, files.settingsPath};
     if (!request.force) {
         for (const std::string& path : finals)
-            if (fs::exists(path))
-                throw std::runtime_error(path + " already exists (use --force to replace it)");
+            if (fs::exists(path)) throw std::runtime_error(path + " already exists (use --force to replace it)");
     }
 
     TemporaryFiles temporary;

@@ -27,15 +27,13 @@ constexpr const char* kOfflineUser = "NORVA$PDV";
 void validate(const DemoOptions& options) {
     if (options.headsPerDay < 1 || options.headsPerDay > 20000)
         throw std::invalid_argument("heads per day must be between 1 and 20000");
-    if (options.days < 1 || options.days > 366)
-        throw std::invalid_argument("days must be between 1 and 366");
+    if (options.days < 1 || options.days > 366) throw std::invalid_argument("days must be between 1 and 366");
     if (options.chambers < 1 || options.chambers > kMaxDemoChambers)
         throw std::invalid_argument("chambers must be between 1 and " + std::to_string(kMaxDemoChambers));
 }
 
 double firstDay(const DemoOptions& options) {
-    if (options.firstDate.empty())
-        return db::DateTime::now().datePart().days - (options.days - 1);
+    if (options.firstDate.empty()) return db::DateTime::now().datePart().days - (options.days - 1);
     db::DateTime parsed;
     if (!db::DateTime::parseDateText(options.firstDate, parsed) || parsed.datePart() != parsed)
         throw std::invalid_argument("first date must be a date written dd/mm/yyyy");
@@ -95,8 +93,7 @@ DemoSummary buildDemo(const std::string& path, const DemoOptions& options) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK)
-        throw std::runtime_error("cannot create the database " + path + ": " + sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) throw std::runtime_error("cannot create the database " + path + ": " + sqlite3_errstr(rc));
 
     // A new file that is renamed into place once complete: no journal needed.
     execSql(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");

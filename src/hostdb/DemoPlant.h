@@ -13,7 +13,7 @@ struct DemoOptions {
     uint64_t seed = 1;
     int headsPerDay = 120;  // per production line that slaughters
     int days = 2;
-    int chambers = 6;       // active cooling chambers per company
+    int chambers = 6;  // active cooling chambers per company
     // "dd/mm/yyyy"; empty: the days end today, so the report form (which opens
     // on today's date) finds data at once.
     std::string firstDate;

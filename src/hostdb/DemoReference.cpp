@@ -27,14 +27,14 @@ struct CompanySpec {
 };
 
 const std::vector<CompanySpec> kCompanies = {
-    {1, "FRIGORÍFICO VALE DO NORVA S/A", "Vale do Norva", "11.222.333/0001-81", "2543", "Barretos",
-     "SP", Rgb{178, 34, 34}, true},
-    {2, "FRIGORÍFICO SERRA AZUL LTDA", "Serra Azul", "22.333.444/0001-62", "4121", "Campo Grande",
-     "MS", Rgb{25, 70, 160}, true},
-    {3, "NORVA CARNES DO NORTE LTDA", "Carnes do Norte", "33.444.555/0001-43", "3370", "Araguaína",
-     "TO", std::nullopt, true},
-    {4, "NORVA COUROS E DERIVADOS LTDA", "Norva Couros", "44.555.666/0001-24", "5012", "Lins", "SP",
-     Rgb{20, 120, 60}, false},
+    {1, "FRIGORÍFICO VALE DO NORVA S/A", "Vale do Norva", "11.222.333/0001-81", "2543", "Barretos", "SP",
+     Rgb{178, 34, 34}, true},
+    {2, "FRIGORÍFICO SERRA AZUL LTDA", "Serra Azul", "22.333.444/0001-62", "4121", "Campo Grande", "MS",
+     Rgb{25, 70, 160}, true},
+    {3, "NORVA CARNES DO NORTE LTDA", "Carnes do Norte", "33.444.555/0001-43", "3370", "Araguaína", "TO", std::nullopt,
+     true},
+    {4, "NORVA COUROS E DERIVADOS LTDA", "Norva Couros", "44.555.666/0001-24", "5012", "Lins", "SP", Rgb{20, 120, 60},
+     false},
 };
 
 struct LineSpec {
@@ -62,19 +62,18 @@ SqlValue text(const char* value) { return value ? SqlValue(std::string(value)) :
 
 void writeCompanies(sqlite3* db) {
     Insert company(db, "NORVA_FIS.EMPRESA",
-                   {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "SIF", "CIDADE", "UF",
-                    "LOGOTIPO"});
+                   {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "SIF", "CIDADE", "UF", "LOGOTIPO"});
     Insert allowed(db, "NORVA.USUARIO_EMPRESA", {"USUARIO", "CODIGO_EMPRESA"});
     for (const CompanySpec& c : kCompanies) {
         SqlValue logo = c.logo ? SqlValue(makeLogoBmp(120, 48, *c.logo)) : SqlValue();
-        company.row({int64_t{c.code}, text(c.name), text(c.tradeName), text(c.cnpj), text(c.sif),
-                     text(c.town), text(c.state), logo});
+        company.row({int64_t{c.code}, text(c.name), text(c.tradeName), text(c.cnpj), text(c.sif), text(c.town),
+                     text(c.state), logo});
         if (c.demoUserAllowed) allowed.row({std::string(kDemoUser), int64_t{c.code}});
     }
     // Company 3 has no parameters row: the report must cope without one.
-    Insert parameters(db, "NORVA_PEC.PARAMETROS",
-                      {"CODIGO_EMPRESA", "DATA_EMISSAO_RELATORIO", "UTILIZA_DESCLASSIFICACAO_BANDA",
-                       "OBSERVACAO_CHECAGEM_PH"});
+    Insert parameters(
+        db, "NORVA_PEC.PARAMETROS",
+        {"CODIGO_EMPRESA", "DATA_EMISSAO_RELATORIO", "UTILIZA_DESCLASSIFICACAO_BANDA", "OBSERVACAO_CHECAGEM_PH"});
     parameters.row({int64_t{1}, int64_t{1}, int64_t{1},
                     std::string("Medir o pH no contrafilé entre 24 e 48 horas após o abate.")});
     parameters.row({int64_t{2}, int64_t{0}, int64_t{0}, SqlValue()});
@@ -82,12 +81,12 @@ void writeCompanies(sqlite3* db) {
 }
 
 void writeLines(sqlite3* db, Catalog& catalog) {
-    Insert line(db, "NORVA_PCP.LINHA_PRODUCAO",
-                {"ID_LINHA_PRODUCAO", "CODIGO_EMPRESA", "DESCRICAO", "ATIVA", "TIPO_PROCESSO", "SIF",
-                 "LOCAL_PRODUCAO"});
+    Insert line(
+        db, "NORVA_PCP.LINHA_PRODUCAO",
+        {"ID_LINHA_PRODUCAO", "CODIGO_EMPRESA", "DESCRICAO", "ATIVA", "TIPO_PROCESSO", "SIF", "LOCAL_PRODUCAO"});
     for (const LineSpec& l : kLines) {
-        line.row({l.id, int64_t{l.company}, text(l.description), int64_t{l.active},
-                  text(l.processType), text(l.sif), text(l.productionSite)});
+        line.row({l.id, int64_t{l.company}, text(l.description), int64_t{l.active}, text(l.processType), text(l.sif),
+                  text(l.productionSite)});
         if (l.slaughters) catalog.slaughterLines.push_back({l.id, l.company, l.description});
     }
 }
@@ -97,13 +96,11 @@ void writeLines(sqlite3* db, Catalog& catalog) {
 // out although carcasses pass through them; a warehouse holds their addresses.
 void writeChambers(sqlite3* db, Catalog& catalog, const DemoOptions& options) {
     Insert chamber(db, "NORVA_MAT.CAMARA",
-                   {"ID_CAMARA", "CODIGO_CAMARA", "NUMERO_CAMARA", "DESCRICAO", "TIPO_CAMARA",
-                    "ATIVO", "MATURACAO", "CAPACIDADE_MEIAS"});
-    Insert warehouse(db, "NORVA_MAT.ALMOXARIFADO",
-                     {"CODIGO_ALMOXARIFADO", "CODIGO_EMPRESA", "DESCRICAO", "ATIVO"});
+                   {"ID_CAMARA", "CODIGO_CAMARA", "NUMERO_CAMARA", "DESCRICAO", "TIPO_CAMARA", "ATIVO", "MATURACAO",
+                    "CAPACIDADE_MEIAS"});
+    Insert warehouse(db, "NORVA_MAT.ALMOXARIFADO", {"CODIGO_ALMOXARIFADO", "CODIGO_EMPRESA", "DESCRICAO", "ATIVO"});
     Insert address(db, "NORVA_MAT.ENDERECO_ALMOXARIFADO",
-                   {"ID_ENDERECO_ALMOXARIFADO", "CODIGO_ALMOXARIFADO", "ID_CAMARA", "ENDERECO",
-                    "DESCRICAO"});
+                   {"ID_ENDERECO_ALMOXARIFADO", "CODIGO_ALMOXARIFADO", "ID_CAMARA", "ENDERECO", "DESCRICAO"});
     int64_t nextAddress = 1;
     // A chamber's code is its company's code followed by its number: two
     // digits while every number fits in them, three on plants with more.
@@ -114,21 +111,18 @@ void writeChambers(sqlite3* db, Catalog& catalog, const DemoOptions& options) {
         company.code = spec.code;
         int64_t warehouseCode = spec.code * 10 + 1;
         warehouse.row({warehouseCode, int64_t{spec.code}, std::string("CÂMARAS FRIAS"), int64_t{1}});
-        auto add = [&](int number, const std::string& description, const char* type, bool active,
-                       bool maturation, double share) {
+        auto add = [&](int number, const std::string& description, const char* type, bool active, bool maturation,
+                       double share) {
             int64_t id = spec.code * 1000 + number;
-            chamber.row({id, spec.code * codeBase + number, int64_t{number}, description,
-                         std::string(type), int64_t{active ? 1 : 0}, int64_t{maturation ? 1 : 0},
-                         int64_t{800}});
-            address.row({nextAddress++, warehouseCode, id, "CF-" + std::to_string(number),
-                         description});
+            chamber.row({id, spec.code * codeBase + number, int64_t{number}, description, std::string(type),
+                         int64_t{active ? 1 : 0}, int64_t{maturation ? 1 : 0}, int64_t{800}});
+            address.row({nextAddress++, warehouseCode, id, "CF-" + std::to_string(number), description});
             company.chambers.push_back({id, maturation, share, 1});
         };
         for (int n = 1; n <= options.chambers; ++n) {
             bool maturation = n % 3 == 0;
             std::string number = (n < 10 ? "0" : "") + std::to_string(n);
-            add(n, (maturation ? "CÂMARA MATURAÇÃO " : "CÂMARA RESFRIAMENTO ") + number, "C", true,
-                maturation, 1.0);
+            add(n, (maturation ? "CÂMARA MATURAÇÃO " : "CÂMARA RESFRIAMENTO ") + number, "C", true, maturation, 1.0);
         }
         // The first chamber is opened twice a day.
         company.chambers.front().openingsPerDay = 2;
@@ -141,16 +135,14 @@ void writeChambers(sqlite3* db, Catalog& catalog, const DemoOptions& options) {
 // Staff (who record chamber openings) and livestock owners with their farms.
 void writePeople(sqlite3* db, Catalog& catalog, DemoRandom& random) {
     Insert entity(db, "NORVA_VEN.ENTIDADE",
-                  {"ID_ENTIDADE", "CODIGO_ENTIDADE", "NOME", "TIPO_ENTIDADE", "CPF_CNPJ", "CIDADE",
-                   "UF"});
+                  {"ID_ENTIDADE", "CODIGO_ENTIDADE", "NOME", "TIPO_ENTIDADE", "CPF_CNPJ", "CIDADE", "UF"});
     Insert farm(db, "NORVA_PEC.PROPRIEDADE_RURAL",
                 {"ID_PROPRIEDADE_RURAL", "ID_ENTIDADE_PECUARISTA", "NOME", "CIDADE", "UF"});
     int64_t nextEntity = 1;
     for (Company& company : catalog.companies) {
         for (int i = 0; i < 5; ++i) {
             int64_t id = nextEntity++;
-            entity.row({id, 7000 + id, personName(random), std::string("F"), SqlValue(),
-                        SqlValue(), SqlValue()});
+            entity.row({id, 7000 + id, personName(random), std::string("F"), SqlValue(), SqlValue(), SqlValue()});
             company.employees.push_back(id);
         }
     }
@@ -158,8 +150,8 @@ void writePeople(sqlite3* db, Catalog& catalog, DemoRandom& random) {
     for (int i = 0; i < 24; ++i) {
         int64_t owner = nextEntity++;
         const Town& town = random.pick(towns());
-        entity.row({owner, 20000 + owner, personName(random), std::string("P"), SqlValue(),
-                    std::string(town.name), std::string(town.state)});
+        entity.row({owner, 20000 + owner, personName(random), std::string("P"), SqlValue(), std::string(town.name),
+                    std::string(town.state)});
         int farms = random.chance(0.3) ? 2 : 1;
         for (int f = 0; f < farms; ++f) {
             int64_t id = nextFarm++;

@@ -47,46 +47,42 @@ struct SlaughterWriter::Impl {
     Impl(sqlite3* db, const Catalog& c)
         : catalog(c),
           order(db, "NORVA_PEC.ORDEM_COMPRA_GADO",
-                {"ID_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA", "NUMERO_ORDEM", "DATA_ORDEM",
-                 "ID_ENTIDADE_PECUARISTA", "ID_PROPRIEDADE_RURAL", "QUANTIDADE_CABECAS"}),
+                {"ID_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA", "NUMERO_ORDEM", "DATA_ORDEM", "ID_ENTIDADE_PECUARISTA",
+                 "ID_PROPRIEDADE_RURAL", "QUANTIDADE_CABECAS"}),
           lot(db, "NORVA_PEC.LOTE_ABATE",
-              {"ID_LOTE_ABATE", "ID_ORDEM_COMPRA_GADO", "ID_LINHA_PRODUCAO", "SEQUENCIA", "DATA",
-               "ID_DESTINO_ABATE", "QUANTIDADE_CABECAS"}),
+              {"ID_LOTE_ABATE", "ID_ORDEM_COMPRA_GADO", "ID_LINHA_PRODUCAO", "SEQUENCIA", "DATA", "ID_DESTINO_ABATE",
+               "QUANTIDADE_CABECAS"}),
           dia(db, "NORVA_PEC.DIA", {"ID_DIA", "NUMERO_DIA", "DATA_EMISSAO"}),
           record(db, "NORVA_PEC.REGISTRO_ABATE",
-                 {"ID_REGISTRO_ABATE", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO", "ID_LOTE_ABATE",
-                  "DATA_ABATE", "SEQUENCIA_ABATE", "NUMERO_BRINCO", "ID_DIA", "ID_TIPIFICACAO", "SEXO",
-                  "PESO_BANDA_A", "PESO_BANDA_B", "PROCEDENCIA_PH", "PROCEDENCIA_PH_B",
-                  "RESULTADO_CLASSIFICACAO"}),
-          recordDestination(db, "NORVA_PEC.DESTINO_REGISTRO_ABATE",
-                            {"ID_REGISTRO_ABATE", "BANDA", "ID_DESTINO_ABATE"}),
+                 {"ID_REGISTRO_ABATE", "CODIGO_EMPRESA", "ID_LINHA_PRODUCAO", "ID_LOTE_ABATE", "DATA_ABATE",
+                  "SEQUENCIA_ABATE", "NUMERO_BRINCO", "ID_DIA", "ID_TIPIFICACAO", "SEXO", "PESO_BANDA_A",
+                  "PESO_BANDA_B", "PROCEDENCIA_PH", "PROCEDENCIA_PH_B", "RESULTADO_CLASSIFICACAO"}),
+          recordDestination(db, "NORVA_PEC.DESTINO_REGISTRO_ABATE", {"ID_REGISTRO_ABATE", "BANDA", "ID_DESTINO_ABATE"}),
           anomaly(db, "NORVA_PEC.HISTORICO_ANOMALIA",
-                  {"ID_HISTORICO_ANOMALIA", "ID_REGISTRO_ABATE", "PONTO_CONTROLE", "BANDA",
-                   "CODIGO_MOTIVO", "DATA_REGISTRO"}),
+                  {"ID_HISTORICO_ANOMALIA", "ID_REGISTRO_ABATE", "PONTO_CONTROLE", "BANDA", "CODIGO_MOTIVO",
+                   "DATA_REGISTRO"}),
           opening(db, "NORVA_PEC.HISTORICO_ABERTURA_CAMARA",
                   {"ID_HISTORICO_ABERTURA_CAMARA", "ID_CAMARA", "ID_LINHA_PRODUCAO", "DATA_ABATE",
-                   "DATA_ABERTURA_CAMARA", "DATA_FECHAMENTO_CAMARA", "DATA_INICIO_COLETA",
-                   "DATA_FIM_COLETA", "MATURACAO", "ID_ENTIDADE_FUNCIONARIO", "OBSERVACAO"}),
+                   "DATA_ABERTURA_CAMARA", "DATA_FECHAMENTO_CAMARA", "DATA_INICIO_COLETA", "DATA_FIM_COLETA",
+                   "MATURACAO", "ID_ENTIDADE_FUNCIONARIO", "OBSERVACAO"}),
           item(db, "NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM",
-               {"ID_HIST_ABERTURA_CAMARA_ITEM", "ID_HISTORICO_ABERTURA_CAMARA", "ID_REGISTRO_ABATE",
-                "BANDA", "VALOR_PH", "RESULTADO_CLASSIFICACAO", "ID_DESTINO_ABATE", "DATA_MEDICAO"}) {}
+               {"ID_HIST_ABERTURA_CAMARA_ITEM", "ID_HISTORICO_ABERTURA_CAMARA", "ID_REGISTRO_ABATE", "BANDA",
+                "VALOR_PH", "RESULTADO_CLASSIFICACAO", "ID_DESTINO_ABATE", "DATA_MEDICAO"}) {}
 
     std::vector<Lot> writeLots(const DemoLine& line, double day, int heads, DemoRandom& random);
-    std::vector<Opening> writeOpenings(const DemoLine& line, double day, int heads,
-                                       DemoRandom& random);
-    void writeCarcass(const DemoLine& line, double day, int sequence, const Lot& lot,
-                      const Opening& at, DemoRandom& random);
+    std::vector<Opening> writeOpenings(const DemoLine& line, double day, int heads, DemoRandom& random);
+    void writeCarcass(const DemoLine& line, double day, int sequence, const Lot& lot, const Opening& at,
+                      DemoRandom& random);
     Half makeHalf(char side, const Lot& lot, bool matured, bool rendering, DemoRandom& random);
     int64_t destinationFor(const Half& half, const Lot& lot) const;
 
     const Catalog& catalog;
     Insert order, lot, dia, record, recordDestination, anomaly, opening, item;
-    int64_t nextOrder = 1, nextLot = 1, nextDia = 1, nextRecord = 100001, nextAnomaly = 1,
-            nextOpening = 5550, nextItem = 1, orderNumber = 30001;
+    int64_t nextOrder = 1, nextLot = 1, nextDia = 1, nextRecord = 100001, nextAnomaly = 1, nextOpening = 5550,
+            nextItem = 1, orderNumber = 30001;
 };
 
-std::vector<Lot> SlaughterWriter::Impl::writeLots(const DemoLine& line, double day, int heads,
-                                                  DemoRandom& random) {
+std::vector<Lot> SlaughterWriter::Impl::writeLots(const DemoLine& line, double day, int heads, DemoRandom& random) {
     std::vector<double> lotShares;
     for (const Destination& d : catalog.destinations) lotShares.push_back(d.lotShare);
     std::vector<Lot> lots;
@@ -102,10 +98,9 @@ std::vector<Lot> SlaughterWriter::Impl::writeLots(const DemoLine& line, double d
         l.lastSequence = last;
         l.phOffset = random.normal(0, 0.06);
         int64_t orderId = nextOrder++;
-        order.row({orderId, int64_t{line.company}, orderNumber++, day - random.between(3, 12),
-                   farm.ownerId, farm.id, int64_t{last - first + 1}});
-        lot.row({l.id, orderId, line.id, int64_t{sequence}, day, l.destinationId,
-                 int64_t{last - first + 1}});
+        order.row({orderId, int64_t{line.company}, orderNumber++, day - random.between(3, 12), farm.ownerId, farm.id,
+                   int64_t{last - first + 1}});
+        lot.row({l.id, orderId, line.id, int64_t{sequence}, day, l.destinationId, int64_t{last - first + 1}});
         lots.push_back(l);
         first = last + 1;
     }
@@ -114,8 +109,8 @@ std::vector<Lot> SlaughterWriter::Impl::writeLots(const DemoLine& line, double d
 
 // The day's carcasses fill the openings in turn, each taking a share of them
 // as its chamber's size says.
-std::vector<Opening> SlaughterWriter::Impl::writeOpenings(const DemoLine& line, double day,
-                                                          int heads, DemoRandom& random) {
+std::vector<Opening> SlaughterWriter::Impl::writeOpenings(const DemoLine& line, double day, int heads,
+                                                          DemoRandom& random) {
     const Company& company = catalog.company(line.company);
     std::vector<Opening> openings;
     double totalShare = 0;
@@ -138,8 +133,10 @@ std::vector<Opening> SlaughterWriter::Impl::writeOpenings(const DemoLine& line, 
     // Chambers open from 05:00, 35 minutes apart, closer together on days
     // with so many that the last would open after the day ends.
     const double lastMinute = 23 * 60 + 59;
-    const double apart = openings.size() < 2 ? 35.0
-        : std::min(35.0, std::floor((lastMinute - 5 * 60) / static_cast<double>(openings.size() - 1)));
+    const double apart =
+        openings.size() < 2
+            ? 35.0
+            : std::min(35.0, std::floor((lastMinute - 5 * 60) / static_cast<double>(openings.size() - 1)));
     for (size_t k = 0; k < openings.size(); ++k) {
         const Opening& o = openings[k];
         double opened = day + (5 * 60 + apart * static_cast<double>(k)) * kMinute;
@@ -152,16 +149,14 @@ std::vector<Opening> SlaughterWriter::Impl::writeOpenings(const DemoLine& line, 
         SqlValue from = stillCooling ? SqlValue() : SqlValue(collectFrom);
         SqlValue to = stillCooling ? SqlValue() : SqlValue(collectTo);
         int64_t employee = random.chance(0.125) ? 0 : random.pick(company.employees);
-        SqlValue note = random.chance(0.1) ? SqlValue(std::string("Porta revisada antes da carga."))
-                                           : SqlValue();
+        SqlValue note = random.chance(0.1) ? SqlValue(std::string("Porta revisada antes da carga.")) : SqlValue();
         opening.row({o.id, o.chamber->id, line.id, day, opened, closing, from, to,
                      int64_t{o.chamber->maturation ? 1 : 0}, optionalId(employee), note});
     }
     return openings;
 }
 
-Half SlaughterWriter::Impl::makeHalf(char side, const Lot& lot, bool matured, bool rendering,
-                                     DemoRandom& random) {
+Half SlaughterWriter::Impl::makeHalf(char side, const Lot& lot, bool matured, bool rendering, DemoRandom& random) {
     Half half;
     half.side = side;
     double ph = random.normal(5.72, 0.12) + lot.phOffset;
@@ -192,8 +187,8 @@ int64_t SlaughterWriter::Impl::destinationFor(const Half& half, const Lot& lot) 
     return half.conforms.empty() ? lot.destinationId : half.conforms.front();
 }
 
-void SlaughterWriter::Impl::writeCarcass(const DemoLine& line, double day, int sequence,
-                                         const Lot& l, const Opening& at, DemoRandom& random) {
+void SlaughterWriter::Impl::writeCarcass(const DemoLine& line, double day, int sequence, const Lot& l,
+                                         const Opening& at, DemoRandom& random) {
     std::vector<double> typificationShares;
     for (const Typification& t : catalog.typifications) typificationShares.push_back(t.share);
     const Typification& typification = catalog.typifications[random.weighted(typificationShares)];
@@ -212,10 +207,14 @@ void SlaughterWriter::Impl::writeCarcass(const DemoLine& line, double day, int s
     if (typification.rendering) destinationA = destinationB = l.destinationId;
 
     std::string classification;
-    if (random.chance(0.03)) classification = "";
-    else if (typification.rendering) classification = "CD";
-    else if (!a.anomalies.empty() || !b.anomalies.empty()) classification = "DS";
-    else classification = "EX";
+    if (random.chance(0.03))
+        classification = "";
+    else if (typification.rendering)
+        classification = "CD";
+    else if (!a.anomalies.empty() || !b.anomalies.empty())
+        classification = "DS";
+    else
+        classification = "EX";
 
     int64_t diaId = 0;
     if (random.chance(0.75)) {
@@ -226,9 +225,8 @@ void SlaughterWriter::Impl::writeCarcass(const DemoLine& line, double day, int s
     SqlValue earTag = random.chance(0.95) ? SqlValue("076" + digits(random, 12)) : SqlValue();
     double weightA = std::round(random.normal(128, 14) * 10) / 10;
     double weightB = std::round((weightA + random.normal(0, 1.5)) * 10) / 10;
-    record.row({id, int64_t{line.company}, line.id, l.id, day, int64_t{sequence}, earTag,
-                optionalId(diaId), typification.id,
-                std::string(typification.id == 3 ? "F" : "M"), weightA, weightB,
+    record.row({id, int64_t{line.company}, line.id, l.id, day, int64_t{sequence}, earTag, optionalId(diaId),
+                typification.id, std::string(typification.id == 3 ? "F" : "M"), weightA, weightB,
                 optionalId(procedencia), optionalId(procedenciaB),
                 classification.empty() ? SqlValue() : SqlValue(classification)});
 
@@ -238,21 +236,20 @@ void SlaughterWriter::Impl::writeCarcass(const DemoLine& line, double day, int s
         for (int64_t destination : half->conforms) recordDestination.row({id, side, destination});
         for (int code : half->anomalies)
             anomaly.row({nextAnomaly++, id, std::string("PH"), side, int64_t{code}, measured});
-        std::string halfClass = classification.empty()            ? ""
-                                : typification.rendering           ? "CD"
-                                : !half->anomalies.empty()         ? "DS"
-                                                                   : "EX";
+        std::string halfClass = classification.empty()     ? ""
+                                : typification.rendering   ? "CD"
+                                : !half->anomalies.empty() ? "DS"
+                                                           : "EX";
         item.row({nextItem++, at.id, id, int64_t{half->side == 'A' ? 1 : 2}, half->ph,
-                  halfClass.empty() ? SqlValue() : SqlValue(halfClass),
-                  half->side == 'A' ? destinationA : destinationB, measured});
+                  halfClass.empty() ? SqlValue() : SqlValue(halfClass), half->side == 'A' ? destinationA : destinationB,
+                  measured});
     }
     if (random.chance(0.02))
-        anomaly.row({nextAnomaly++, id, std::string("DIF"), std::string("A"),
-                     int64_t{catalog.otherPointReasonCode}, day});
+        anomaly.row(
+            {nextAnomaly++, id, std::string("DIF"), std::string("A"), int64_t{catalog.otherPointReasonCode}, day});
 }
 
-SlaughterWriter::SlaughterWriter(sqlite3* db, const Catalog& catalog)
-    : impl_(std::make_unique<Impl>(db, catalog)) {}
+SlaughterWriter::SlaughterWriter(sqlite3* db, const Catalog& catalog) : impl_(std::make_unique<Impl>(db, catalog)) {}
 
 SlaughterWriter::~SlaughterWriter() = default;
 

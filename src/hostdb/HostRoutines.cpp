@@ -6,8 +6,8 @@ namespace norva::hostdb {
 
 namespace detail {
 
-db::sqlite::Routine makeRoutine(const char* oracleName, db::DataType returns, int minArgs,
-                                int maxArgs, RoutineBody body) {
+db::sqlite::Routine makeRoutine(const char* oracleName, db::DataType returns, int minArgs, int maxArgs,
+                                RoutineBody body) {
     db::sqlite::Routine routine;
     routine.oracleName = oracleName;
     routine.returns = returns;

@@ -16,8 +16,8 @@ const db::Variant* present(const std::vector<db::Variant>& args, size_t index) {
 }
 
 [[noreturn]] void stepFailed(sqlite3_stmt* stmt) {
-    throw db::DbError(604, std::string("error occurred at recursive SQL level 1: ") +
-                               sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    throw db::DbError(
+        604, std::string("error occurred at recursive SQL level 1: ") + sqlite3_errmsg(sqlite3_db_handle(stmt)));
 }
 
 }  // namespace

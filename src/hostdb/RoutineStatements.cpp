@@ -59,8 +59,8 @@ ConnectionCache& cacheFor(sqlite3* db) {
     auto found = caches.find(db);
     if (found != caches.end()) return *found->second;
     auto* cache = new ConnectionCache;
-    int rc = sqlite3_create_function_v2(db, kMarkerFunction, 0, SQLITE_UTF8, cache, markerBody,
-                                        nullptr, nullptr, forgetConnection);
+    int rc = sqlite3_create_function_v2(db, kMarkerFunction, 0, SQLITE_UTF8, cache, markerBody, nullptr, nullptr,
+                                        forgetConnection);
     if (rc != SQLITE_OK) {
         // SQLite has already called the destructor on failure.
         throw db::DbError(6550, "cannot prepare host routine statements");

@@ -8,8 +8,8 @@ namespace norva::hostdb::detail {
 
 using RoutineBody = db::Variant (*)(db::sqlite::SessionState&, const std::vector<db::Variant>&);
 
-db::sqlite::Routine makeRoutine(const char* oracleName, db::DataType returns, int minArgs,
-                                int maxArgs, RoutineBody body);
+db::sqlite::Routine makeRoutine(const char* oracleName, db::DataType returns, int minArgs, int maxArgs,
+                                RoutineBody body);
 
 void addSessionRoutines(db::sqlite::RoutineSet& set);
 void addSlaughterRoutines(db::sqlite::RoutineSet& set);

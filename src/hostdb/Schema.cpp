@@ -213,8 +213,7 @@ CREATE INDEX "HIST_ABERTURA_ITEM_DESTINO" ON "NORVA_PEC.HISTORICO_ABERTURA_CAMAR
 }  // namespace
 
 void createSchema(sqlite3* db) {
-    for (const char* block : {kCompanyTables, kReferenceTables, kSlaughterTables, kChamberTables})
-        execSql(db, block);
+    for (const char* block : {kCompanyTables, kReferenceTables, kSlaughterTables, kChamberTables}) execSql(db, block);
 }
 
 }  // namespace norva::hostdb

@@ -10,8 +10,7 @@ const char* const kUpperLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const char* const kLowerLetters = "abcdefghijklmnopqrstuvwxyz";
 const char* const kUpperAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 const char* const kLowerAndDigits = "abcdefghijklmnopqrstuvwxyz0123456789";
-const char* const kLettersAndDigits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const char* const kLettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string randomPassword(const std::string& alphabet, size_t length) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");

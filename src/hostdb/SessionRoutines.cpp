@@ -41,8 +41,7 @@ Variant permissaoEmpresa(SessionState& session, const std::vector<Variant>& args
     std::optional<double> company = numberArg(args, 0);
     if (!company) return Variant::null();
     sqlite3_stmt* stmt = RoutineStatements::get(
-        session.db,
-        "SELECT 1 FROM \"NORVA.USUARIO_EMPRESA\" WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2");
+        session.db, "SELECT 1 FROM \"NORVA.USUARIO_EMPRESA\" WHERE USUARIO = ?1 AND CODIGO_EMPRESA = ?2");
     bindText(stmt, 1, session.userName);
     bindNumber(stmt, 2, *company);
     bool allowed = !firstText(stmt).isNull();

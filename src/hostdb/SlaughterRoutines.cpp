@@ -21,8 +21,7 @@ const char* const kListSeparator = ", ";
 std::string sideArg(const std::vector<Variant>& args, size_t index) {
     std::optional<std::string> side = textArg(args, index);
     if (!side) return "AB";
-    if (*side != "A" && *side != "B" && *side != "AB")
-        throw db::DbError(20001, "banda inválida: use 'A', 'B' ou 'AB'");
+    if (*side != "A" && *side != "B" && *side != "AB") throw db::DbError(20001, "banda inválida: use 'A', 'B' ou 'AB'");
     return *side;
 }
 
@@ -63,12 +62,11 @@ Variant concatenaAnomaliasPontoCtrl(SessionState& session, const std::vector<Var
     std::optional<std::string> point = textArg(args, 1);
     if (!record || !point) return Variant::null();
     std::string side = sideArg(args, 4);
-    sqlite3_stmt* stmt = RoutineStatements::get(
-        session.db,
-        "SELECT CODIGO_MOTIVO FROM main.\"NORVA_PEC.HISTORICO_ANOMALIA\""
-        " WHERE ID_REGISTRO_ABATE = ?1 AND PONTO_CONTROLE = ?2"
-        "   AND (?3 = 'AB' OR BANDA = ?3)"
-        " ORDER BY ID_HISTORICO_ANOMALIA");
+    sqlite3_stmt* stmt = RoutineStatements::get(session.db,
+                                                "SELECT CODIGO_MOTIVO FROM main.\"NORVA_PEC.HISTORICO_ANOMALIA\""
+                                                " WHERE ID_REGISTRO_ABATE = ?1 AND PONTO_CONTROLE = ?2"
+                                                "   AND (?3 = 'AB' OR BANDA = ?3)"
+                                                " ORDER BY ID_HISTORICO_ANOMALIA");
     bindNumber(stmt, 1, *record);
     bindText(stmt, 2, *point);
     bindText(stmt, 3, side);
@@ -112,14 +110,14 @@ db::sqlite::Routine deterministic(db::sqlite::Routine routine) {
 }  // namespace
 
 void addSlaughterRoutines(db::sqlite::RoutineSet& set) {
-    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO",
-                                            DataType::AnsiString, 1, 2, concatenaDestino)));
+    set.push_back(deterministic(
+        makeRoutine("NORVA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO", DataType::AnsiString, 1, 2, concatenaDestino)));
     set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL",
                                             DataType::AnsiString, 5, 5, concatenaAnomaliasPontoCtrl)));
-    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE",
-                                            DataType::AnsiString, 1, 1, nomePecuaristaLote)));
-    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE",
-                                            DataType::AnsiString, 1, 1, propriedadeRuralLote)));
+    set.push_back(deterministic(
+        makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE", DataType::AnsiString, 1, 1, nomePecuaristaLote)));
+    set.push_back(deterministic(makeRoutine("NORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE", DataType::AnsiString, 1,
+                                            1, propriedadeRuralLote)));
 }
 
 }  // namespace norva::hostdb::detail

@@ -37,8 +37,7 @@ Insert::Insert(sqlite3* db, const std::string& table, std::initializer_list<cons
     : columnCount_(columns.size()), stmt_(db, insertText(table, columns)) {}
 
 void Insert::row(std::initializer_list<SqlValue> values) {
-    if (values.size() != columnCount_)
-        throw std::logic_error("Insert::row: wrong number of values");
+    if (values.size() != columnCount_) throw std::logic_error("Insert::row: wrong number of values");
     int index = 1;
     for (const SqlValue& value : values) bindValue(stmt_, index++, value);
     stmt_.step();

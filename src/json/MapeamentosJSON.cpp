@@ -92,11 +92,8 @@ const std::initializer_list<Row> kCarcaca = {
 };
 
 const std::initializer_list<Row> kCarcacaPesoLote = {
-    {"DATA_ABATE", "in_dt_abate", D},
-    {"SEQUENCIA", "in_nr_sequencial", I},
-    {"CARCACA", "in_nr_banda", I},
-    {"PESO", "in_peso", N},
-    {"ID_LOTE_ECOTRACE", "in_nr_lote_abate", S},
+    {"DATA_ABATE", "in_dt_abate", D}, {"SEQUENCIA", "in_nr_sequencial", I},        {"CARCACA", "in_nr_banda", I},
+    {"PESO", "in_peso", N},           {"ID_LOTE_ECOTRACE", "in_nr_lote_abate", S},
 };
 
 const std::initializer_list<Row> kCarcacaPeso = {
@@ -139,8 +136,7 @@ const std::initializer_list<Row>* const kRowsInBuildOrder[] = {
 
 std::array<MappingTable*, 8> tables{};
 
-MappingTable* buildTable(const std::initializer_list<Row>& rows)
-{
+MappingTable* buildTable(const std::initializer_list<Row>& rows) {
     auto table = std::make_unique<MappingTable>();
     for (const Row& row : rows)
         table->Add(row.column, std::make_unique<TDeDadosParaJSON>(row.column, row.field, row.kind));
@@ -158,21 +154,16 @@ const MappingTable* MapeamentoCarcacaLote() { return tables[5]; }
 const MappingTable* MapeamentoFornecedorLote() { return tables[6]; }
 const MappingTable* MapeamentoCarcacaLado() { return tables[7]; }
 
-std::array<const MappingTable*, 8> allMappingTables()
-{
+std::array<const MappingTable*, 8> allMappingTables() {
     std::array<const MappingTable*, 8> all{};
-    for (std::size_t i = 0; i < tables.size(); ++i)
-        all[i] = tables[i];
+    for (std::size_t i = 0; i < tables.size(); ++i) all[i] = tables[i];
     return all;
 }
 
-void buildMappingTables()
-{
-    if (tables[0])
-        return;
+void buildMappingTables() {
+    if (tables[0]) return;
     try {
-        for (std::size_t i = 0; i < tables.size(); ++i)
-            tables[i] = buildTable(*kRowsInBuildOrder[i]);
+        for (std::size_t i = 0; i < tables.size(); ++i) tables[i] = buildTable(*kRowsInBuildOrder[i]);
     } catch (...) {
         // Out of memory half way: leave nothing half built behind.
         releaseMappingTables();
@@ -180,8 +171,7 @@ void buildMappingTables()
     }
 }
 
-void releaseMappingTables()
-{
+void releaseMappingTables() {
     for (MappingTable*& table : tables) {
         delete table;
         table = nullptr;

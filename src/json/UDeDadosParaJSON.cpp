@@ -13,19 +13,12 @@ TDeDadosParaJSON::TDeDadosParaJSON(std::string ANomeColunaDataSet, std::string A
                                    TJSONTipoCampo ATipoDoCampoJSon)
     : FNomeColunaDataSet(std::move(ANomeColunaDataSet)),
       FNomeColunaAPI(std::move(ANomeColunaAPI)),
-      FTipoDoCampoJSON(ATipoDoCampoJSon)
-{
+      FTipoDoCampoJSON(ATipoDoCampoJSon) {
     ++liveEntries;
 }
 
-TDeDadosParaJSON::~TDeDadosParaJSON()
-{
-    --liveEntries;
-}
+TDeDadosParaJSON::~TDeDadosParaJSON() { --liveEntries; }
 
-int TDeDadosParaJSON::liveCount()
-{
-    return liveEntries;
-}
+int TDeDadosParaJSON::liveCount() { return liveEntries; }
 
 }  // namespace norva::json

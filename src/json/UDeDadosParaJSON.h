@@ -22,8 +22,7 @@ enum class TJSONTipoCampo : std::uint8_t {
 // dataset has no column for that field.
 class TDeDadosParaJSON {
 public:
-    TDeDadosParaJSON(std::string ANomeColunaDataSet, std::string ANomeColunaAPI,
-                     TJSONTipoCampo ATipoDoCampoJSon);
+    TDeDadosParaJSON(std::string ANomeColunaDataSet, std::string ANomeColunaAPI, TJSONTipoCampo ATipoDoCampoJSon);
     ~TDeDadosParaJSON();
     TDeDadosParaJSON(const TDeDadosParaJSON&) = delete;
     TDeDadosParaJSON& operator=(const TDeDadosParaJSON&) = delete;

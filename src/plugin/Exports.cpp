@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 
 #include "plugin/Module.h"
@@ -44,9 +44,7 @@ __attribute__((visibility("default"))) void DBSyncXE(int32_t, int32_t, const cha
     module().syncConnection(connectionText);
 }
 
-__attribute__((visibility("default"))) void SetEmpresa(double companyCode) {
-    module().setCompany(companyCode);
-}
+__attribute__((visibility("default"))) void SetEmpresa(double companyCode) { module().setCompany(companyCode); }
 
 __attribute__((visibility("default"))) void LibExit(void) { module().exit(); }
 }

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <algorithm>
 #include <QPixmapCache>
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -123,15 +123,15 @@ void Module::requireLoaded() const {
     if (applicationGone_)
         throw std::runtime_error("O módulo " + kind_.nome +
                                  " não pode mais abrir janelas: o aplicativo do sistema foi encerrado.");
-    if (released_) throw std::runtime_error("O módulo " + kind_.nome + " já foi liberado (LibExit); carregue-o de novo.");
+    if (released_)
+        throw std::runtime_error("O módulo " + kind_.nome + " já foi liberado (LibExit); carregue-o de novo.");
 }
 
 void Module::syncConnection(const char* connectionText) {
     requireLoaded();
     if (!connectionText) throw std::invalid_argument("DBSyncXE: o texto de conexão não foi informado (NULL).");
     ensureApplication();
-    const auto values =
-        data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE");
+    const auto values = data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE");
     auto& c = data::Global_Library->DBXConnection;
     data::applyConnection(c, values);
     synced_ = true;
@@ -172,8 +172,7 @@ void Module::openReport(bool modal) {
         // unload. Windows still open live until the module unloads.
         form->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(form, &QObject::destroyed, [] { forgetStylePixmaps(); });
-        nonModalForms_.erase(std::remove(nonModalForms_.begin(), nonModalForms_.end(), nullptr),
-                             nonModalForms_.end());
+        nonModalForms_.erase(std::remove(nonModalForms_.begin(), nonModalForms_.end(), nullptr), nonModalForms_.end());
         nonModalForms_.push_back(form);
         form->show();
         return;

@@ -25,21 +25,18 @@ constexpr int kHashBytes = 32;
 constexpr qint64 kMaxArchiveBytes = qint64(1) << 30;
 enum : quint8 { kText = 1, kRect = 2, kLine = 3, kImage = 4 };
 
-QDataStream& operator<<(QDataStream& s, const FontSpec& f)
-{
+QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
     return s << f.family << qint32(f.centiPoints) << f.bold << f.italic << f.underline;
 }
 
-QDataStream& operator>>(QDataStream& s, FontSpec& f)
-{
+QDataStream& operator>>(QDataStream& s, FontSpec& f) {
     qint32 size = 0;
     s >> f.family >> size >> f.bold >> f.italic >> f.underline;
     f.centiPoints = size;
     return s;
 }
 
-void writeOp(QDataStream& s, const DrawOp& op)
-{
+void writeOp(QDataStream& s, const DrawOp& op) {
     if (auto* t = std::get_if<TextOp>(&op))
         s << kText << t->box << t->text << t->font << quint32(t->color) << quint8(t->align) << t->wrap << t->source;
     else if (auto* r = std::get_if<RectOp>(&op))
@@ -50,45 +47,42 @@ void writeOp(QDataStream& s, const DrawOp& op)
         s << kImage << i->box << i->image << i->source;
 }
 
-DrawOp readOp(QDataStream& s)
-{
+DrawOp readOp(QDataStream& s) {
     quint8 kind = 0;
     s >> kind;
     quint32 a = 0, b = 0;
     qint32 w = 0;
     switch (kind) {
-    case kText: {
-        TextOp t;
-        quint8 align = 0;
-        s >> t.box >> t.text >> t.font >> a >> align >> t.wrap >> t.source;
-        t.color = a;
-        if (align > quint8(HAlign::Right))
-            throw ReportError(QStringLiteral("bad alignment"));
-        t.align = HAlign(align);
-        return t;
-    }
-    case kRect: {
-        RectOp r;
-        s >> r.box >> a >> w >> b >> r.source;
-        r.pen = a;
-        r.penWidth = w;
-        r.fill = b;
-        return r;
-    }
-    case kLine: {
-        LineOp l;
-        s >> l.from >> l.to >> a >> w >> l.source;
-        l.pen = a;
-        l.penWidth = w;
-        return l;
-    }
-    case kImage: {
-        ImageOp i;
-        s >> i.box >> i.image >> i.source;
-        return i;
-    }
-    default:
-        throw ReportError(QStringLiteral("unknown drawing operation %1").arg(kind));
+        case kText: {
+            TextOp t;
+            quint8 align = 0;
+            s >> t.box >> t.text >> t.font >> a >> align >> t.wrap >> t.source;
+            t.color = a;
+            if (align > quint8(HAlign::Right)) throw ReportError(QStringLiteral("bad alignment"));
+            t.align = HAlign(align);
+            return t;
+        }
+        case kRect: {
+            RectOp r;
+            s >> r.box >> a >> w >> b >> r.source;
+            r.pen = a;
+            r.penWidth = w;
+            r.fill = b;
+            return r;
+        }
+        case kLine: {
+            LineOp l;
+            s >> l.from >> l.to >> a >> w >> l.source;
+            l.pen = a;
+            l.penWidth = w;
+            return l;
+        }
+        case kImage: {
+            ImageOp i;
+            s >> i.box >> i.image >> i.source;
+            return i;
+        }
+        default: throw ReportError(QStringLiteral("unknown drawing operation %1").arg(kind));
     }
 }
 
@@ -99,8 +93,7 @@ namespace {
 // Version 2 puts the body (what version 1 held after its version number)
 // behind its size and SHA-256, so a damaged or cut archive is refused as a
 // whole instead of showing a wrong page.
-QByteArray body(const Document& doc)
-{
+QByteArray body(const Document& doc) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -109,18 +102,15 @@ QByteArray body(const Document& doc)
     s << doc.title << doc.created << quint32(doc.pages.size());
     for (const Page& page : doc.pages) {
         s << qint32(page.width) << qint32(page.height) << quint32(page.ops.size());
-        for (const DrawOp& op : page.ops)
-            writeOp(s, op);
+        for (const DrawOp& op : page.ops) writeOp(s, op);
         s << quint32(page.bands.size());
-        for (const BandMark& m : page.bands)
-            s << m.band << qint32(m.column) << m.box;
+        for (const BandMark& m : page.bands) s << m.band << qint32(m.column) << m.box;
     }
     return bytes;
 }
 
 // Reads a body; false when it is not exactly one well-formed document.
-bool readBody(QDataStream& s, Document& doc)
-{
+bool readBody(QDataStream& s, Document& doc) {
     quint32 pages = 0;
     s >> doc.title >> doc.created >> pages;
     for (quint32 p = 0; p < pages && s.status() == QDataStream::Ok; ++p) {
@@ -130,8 +120,7 @@ bool readBody(QDataStream& s, Document& doc)
         s >> w >> h >> ops;
         page.width = w;
         page.height = h;
-        for (quint32 i = 0; i < ops && s.status() == QDataStream::Ok; ++i)
-            page.ops.push_back(readOp(s));
+        for (quint32 i = 0; i < ops && s.status() == QDataStream::Ok; ++i) page.ops.push_back(readOp(s));
         s >> marks;
         for (quint32 i = 0; i < marks && s.status() == QDataStream::Ok; ++i) {
             BandMark m;
@@ -147,8 +136,7 @@ bool readBody(QDataStream& s, Document& doc)
 
 }  // namespace
 
-void writeArchive(const Document& doc, const QString& path)
-{
+void writeArchive(const Document& doc, const QString& path) {
     const QByteArray payload = body(doc);
     OutputFile file(path);
     file.open();
@@ -158,23 +146,18 @@ void writeArchive(const Document& doc, const QString& path)
     s.writeRawData(QCryptographicHash::hash(payload, QCryptographicHash::Sha256).constData(), kHashBytes);
     s.writeRawData(payload.constData(), int(payload.size()));
     // Not committed, the half-written archive is discarded with the file.
-    if (s.status() != QDataStream::Ok)
-        throw FileError(FileError::Action::Write, path, file.errorString());
+    if (s.status() != QDataStream::Ok) throw FileError(FileError::Action::Write, path, file.errorString());
     file.commit();
 }
 
-Document readArchive(const QString& path)
-{
+Document readArchive(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(FileError::Action::Read, path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) throw FileError(FileError::Action::Read, path, file.errorString());
     // Whole in memory: a reader that meets a cut never waits on the disk,
     // and version 2's checksum is over bytes at hand.
-    if (file.size() > kMaxArchiveBytes)
-        throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
+    if (file.size() > kMaxArchiveBytes) throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(FileError::Action::Read, path, file.errorString());
+    if (file.error() != QFileDevice::NoError) throw FileError(FileError::Action::Read, path, file.errorString());
     QDataStream header(bytes);
     header.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
@@ -182,8 +165,7 @@ Document readArchive(const QString& path)
     header >> magic >> version;
     if (header.status() != QDataStream::Ok || magic != kMagic)
         throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
-    if (version == 0 || version > kVersion)
-        throw ArchiveError(ArchiveError::Problem::NewerVersion, path);
+    if (version == 0 || version > kVersion) throw ArchiveError(ArchiveError::Problem::NewerVersion, path);
 
     QByteArray payload;
     if (version == 1) {
@@ -192,8 +174,8 @@ Document readArchive(const QString& path)
         quint64 size = 0;
         header >> size;
         QByteArray hash(kHashBytes, Qt::Uninitialized);
-        if (header.status() != QDataStream::Ok || header.readRawData(hash.data(), kHashBytes) != kHashBytes
-            || size != quint64(bytes.size() - kHeaderBytes - 8 - kHashBytes))
+        if (header.status() != QDataStream::Ok || header.readRawData(hash.data(), kHashBytes) != kHashBytes ||
+            size != quint64(bytes.size() - kHeaderBytes - 8 - kHashBytes))
             throw ArchiveError(ArchiveError::Problem::Damaged, path);
         payload = bytes.right(qsizetype(size));
         if (QCryptographicHash::hash(payload, QCryptographicHash::Sha256) != hash)
@@ -210,8 +192,7 @@ Document readArchive(const QString& path)
     } catch (const std::bad_alloc&) {
         whole = false;  // a length no archive of ours can hold
     }
-    if (!whole)
-        throw ArchiveError(ArchiveError::Problem::Damaged, path);
+    if (!whole) throw ArchiveError(ArchiveError::Problem::Damaged, path);
     return doc;
 }
 

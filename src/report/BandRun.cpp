@@ -14,17 +14,14 @@ BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcV
       pipeline_(pipeline),
       calcs_(calcs),
       key_(ctx.memoPrefix + '/' + band.name.toStdString() + '#' + std::to_string(pipeline ? pipeline->recNo() : 0)),
-      splits_(band.hasSubreport())
-{
+      splits_(band.hasSubreport()) {
     fireBeforePrint();
-    if (!splits_)
-        return;
+    if (!splits_) return;
     QHash<QString, int> itemOf;
     for (size_t i : shiftOrder(band_.elements)) {
         Item item;
         item.element = band_.elements[i].get();
-        if (!item.element->shiftBelow.isEmpty())
-            item.anchor = itemOf.value(item.element->shiftBelow, -1);
+        if (!item.element->shiftBelow.isEmpty()) item.anchor = itemOf.value(item.element->shiftBelow, -1);
         itemOf.insert(item.element->name, static_cast<int>(items_.size()));
         items_.push_back(std::move(item));
     }
@@ -32,8 +29,7 @@ BandRun::BandRun(LayoutContext& ctx, Band& band, Pipeline* pipeline, const CalcV
 
 BandRun::~BandRun() = default;
 
-void BandRun::fireBeforePrint()
-{
+void BandRun::fireBeforePrint() {
     EventMemo* memo = ctx_.memo;
     if (!memo || band_.beforePrint.isEmpty()) {
         ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
@@ -41,8 +37,7 @@ void BandRun::fireBeforePrint()
     }
     const std::vector<quint64> before = ctx_.pipelines.generations();
     auto it = memo->loaded.find(key_);
-    if (it != memo->loaded.end() && it->second == before)
-        return;
+    if (it != memo->loaded.end() && it->second == before) return;
     ctx_.fire(band_.beforePrint, &band_, nullptr, pipeline_);
     std::vector<quint64> after = ctx_.pipelines.generations();
     // Only an event that loaded data is kept: one that, say, colours its
@@ -61,14 +56,11 @@ namespace {
 class MemoScope {
 public:
     MemoScope(LayoutContext& ctx, EventMemo& own, const std::string& prefix)
-        : ctx_(ctx), memo_(ctx.memo), prefix_(std::move(ctx.memoPrefix))
-    {
-        if (!ctx_.memo)
-            ctx_.memo = &own;
+        : ctx_(ctx), memo_(ctx.memo), prefix_(std::move(ctx.memoPrefix)) {
+        if (!ctx_.memo) ctx_.memo = &own;
         ctx_.memoPrefix = prefix;
     }
-    ~MemoScope()
-    {
+    ~MemoScope() {
         ctx_.memo = memo_;
         ctx_.memoPrefix = std::move(prefix_);
     }
@@ -83,28 +75,23 @@ private:
 
 }  // namespace
 
-FillResult BandRun::fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom)
-{
-    if (!splits_)
-        return fillWhole(page, x, y, avail, fresh);
+FillResult BandRun::fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom) {
+    if (!splits_) return fillWhole(page, x, y, avail, fresh);
     return fillPiece(page, x, y, avail, fresh, freshRoom < 0 ? avail : freshRoom);
 }
 
-FillResult BandRun::fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh)
-{
+FillResult BandRun::fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh) {
     if (!whole_) {
         ElementLayout layout(ctx_, pipeline_, calcs_);
         whole_ = layout.layoutAll(band_.elements, band_.height, band_.canGrow);
     }
     const Mm100 height = whole_->height;
-    if (height > avail && !fresh)
-        return FillResult::noFit();
+    if (height > avail && !fresh) return FillResult::noFit();
     // Taller than a fresh page: printed from the top and cut at the bottom.
     const bool cut = height > avail;
     for (const DrawOp& op : whole_->ops) {
         if (cut && boundsOf(op).top() >= avail) {
-            if (const auto* text = std::get_if<TextOp>(&op))
-                page.leftOff.push_back(*text);
+            if (const auto* text = std::get_if<TextOp>(&op)) page.leftOff.push_back(*text);
             continue;
         }
         DrawOp placed = op;
@@ -114,8 +101,7 @@ FillResult BandRun::fillWhole(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
     return FillResult::finished(std::max(0, std::min(height, avail)));
 }
 
-void BandRun::restart()
-{
+void BandRun::restart() {
     for (Item& item : items_) {
         item.done = false;
         item.donePiece = 0;
@@ -125,24 +111,19 @@ void BandRun::restart()
     piece_ = 0;
 }
 
-void BandRun::markDone(Item& item, Mm100 bottom)
-{
+void BandRun::markDone(Item& item, Mm100 bottom) {
     item.done = true;
     item.donePiece = piece_;
     item.bottom = bottom;
 }
 
-std::optional<Mm100> BandRun::topInPiece(const Item& item) const
-{
+std::optional<Mm100> BandRun::topInPiece(const Item& item) const {
     const Element& e = *item.element;
     const bool first = piece_ == 1;
-    if (item.anchor < 0)
-        return first ? e.top : 0;
+    if (item.anchor < 0) return first ? e.top : 0;
     const Item& a = items_[static_cast<size_t>(item.anchor)];
-    if (!a.done)
-        return std::nullopt;
-    if (a.donePiece != piece_)
-        return 0;
+    if (!a.done) return std::nullopt;
+    if (a.donePiece != piece_) return 0;
     // Below its anchor as designed: moved by the anchor's growth on the
     // first piece, the designed gap under it on a later one.
     const Mm100 growth = std::max(0, a.bottom - a.element->bottom());
@@ -150,11 +131,9 @@ std::optional<Mm100> BandRun::topInPiece(const Item& item) const
     return first ? e.top + growth : a.bottom + gap;
 }
 
-void BandRun::tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room)
-{
+void BandRun::tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room) {
     item.trial.reset();
-    if (room <= 0)
-        return;
+    if (room <= 0) return;
     const Element& e = *item.element;
     MemoScope scope(ctx_, item.memo, key_ + '/' + e.name.toStdString());
     Trial t;
@@ -165,8 +144,7 @@ void BandRun::tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room)
     t.pageNumber = ctx_.pageNumber;
     const int readsBefore = ctx_.pageNumberReads;
     const FillResult r = t.flow->fill(t.page, x + e.left, 0, room, true, room);
-    if (r.status == FillResult::NoFit)
-        return;
+    if (r.status == FillResult::NoFit) return;
     t.finished = r.status == FillResult::Finished;
     t.height = r.height;
     t.showsPage = ctx_.pageNumberReads != readsBefore;
@@ -174,15 +152,12 @@ void BandRun::tryFresh(Item& item, const Page& page, Mm100 x, Mm100 room)
 }
 
 std::optional<FillResult> BandRun::placeTrial(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh,
-                                              Mm100 freshRoom)
-{
+                                              Mm100 freshRoom) {
     Trial& t = *item.trial;
     // Laid out whole it did not depend on the room it had; a first piece
     // only stands for one cut at the same height of a fresh page.
-    const bool same = t.finished ? t.height <= bottom - top
-                                 : fresh && bottom - top == t.room && freshRoom == t.room;
-    if (!same)
-        return std::nullopt;
+    const bool same = t.finished ? t.height <= bottom - top : fresh && bottom - top == t.room && freshRoom == t.room;
+    if (!same) return std::nullopt;
     for (DrawOp op : t.page.ops) {
         translate(op, 0, top);
         page.ops.push_back(std::move(op));
@@ -197,38 +172,31 @@ std::optional<FillResult> BandRun::placeTrial(Item& item, Page& page, Mm100 x, M
         page.leftOff.push_back(std::get<TextOp>(op));
     }
     const FillResult r = t.finished ? FillResult::finished(t.height) : FillResult::overflow(t.room);
-    if (!t.finished)
-        item.flow = std::move(t.flow);
+    if (!t.finished) item.flow = std::move(t.flow);
     item.trial.reset();
     return r;
 }
 
-FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom)
-{
+FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom) {
     Element& e = *item.element;
     const bool firstPiece = !item.flow;
     const bool keptHere = e.keepTogether && !fresh && firstPiece;
     // A trial stands for another column, or for another page when it shows
     // the page number, no more.
-    if (firstPiece && item.trial
-        && (item.trial->x != x || (item.trial->showsPage && item.trial->pageNumber != ctx_.pageNumber)))
+    if (firstPiece && item.trial &&
+        (item.trial->x != x || (item.trial->showsPage && item.trial->pageNumber != ctx_.pageNumber)))
         item.trial.reset();
-    if (keptHere && !item.trial)
-        tryFresh(item, page, x, freshRoom);
+    if (keptHere && !item.trial) tryFresh(item, page, x, freshRoom);
     if (firstPiece && item.trial) {
-        if (const auto placed = placeTrial(item, page, x, top, bottom, fresh, freshRoom))
-            return *placed;
+        if (const auto placed = placeTrial(item, page, x, top, bottom, fresh, freshRoom)) return *placed;
         // Kept together only where that helps: a block that fits a fresh
         // page moves there whole; a taller one splits from here, since
         // moving it would only leave this page short.
-        if (keptHere && item.trial->finished)
-            return FillResult::noFit();
-        if (!keptHere)
-            item.trial.reset();
+        if (keptHere && item.trial->finished) return FillResult::noFit();
+        if (!keptHere) item.trial.reset();
     }
     MemoScope scope(ctx_, item.memo, key_ + '/' + e.name.toStdString());
-    if (!item.flow)
-        item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
+    if (!item.flow) item.flow = std::make_unique<ReportFiller>(ctx_, *e.subreport, false);
     const PageMark before = markOf(page);
     const FillResult r =
         top >= bottom ? FillResult::noFit() : item.flow->fill(page, x + e.left, top, bottom, fresh, freshRoom);
@@ -243,8 +211,7 @@ FillResult BandRun::fillFlow(Item& item, Page& page, Mm100 x, Mm100 top, Mm100 b
     return r;
 }
 
-FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom)
-{
+FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom) {
     ++piece_;
     const bool first = piece_ == 1;
     const PageMark start = markOf(page);
@@ -255,8 +222,7 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
     Mm100 bottom = 0;
 
     for (Item& item : items_) {
-        if (item.done)
-            continue;
+        if (item.done) continue;
         Element& e = *item.element;
         const std::optional<Mm100> ready = topInPiece(item);
         if (!ready) {
@@ -281,10 +247,8 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
                 pending = true;
                 continue;
             }
-            for (size_t s : st)
-                stretching.push_back(local.size() + s);
-            for (DrawOp& op : ops)
-                local.push_back(std::move(op));
+            for (size_t s : st) stretching.push_back(local.size() + s);
+            for (DrawOp& op : ops) local.push_back(std::move(op));
             markDone(item, b);
             bottom = std::max(bottom, b);
             continue;
@@ -319,8 +283,7 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
     }
     const Mm100 height = pending ? avail : std::max(first ? band_.height : 0, bottom);
     ElementLayout::stretchTo(local, stretching, height);
-    for (DrawOp& op : local)
-        translate(op, x, y);
+    for (DrawOp& op : local) translate(op, x, y);
     // The band's own elements paint under its subreports.
     page.ops.insert(page.ops.begin() + static_cast<std::ptrdiff_t>(start.ops), std::make_move_iterator(local.begin()),
                     std::make_move_iterator(local.end()));

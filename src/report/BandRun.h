@@ -47,8 +47,8 @@ private:
         Mm100 room = 0;
         Mm100 height = 0;
         bool finished = false;
-        int pageNumber = 0;       // the page it was laid out on
-        bool showsPage = false;   // a text in it shows the page number
+        int pageNumber = 0;      // the page it was laid out on
+        bool showsPage = false;  // a text in it shows the page number
     };
 
     struct Item {

@@ -36,12 +36,12 @@ struct Element {
     FontSpec font;
     QRgb color = 0xff000000;
     HAlign align = HAlign::Left;
-    bool wordWrap = false;       // wraps and grows downwards
+    bool wordWrap = false;  // wraps and grows downwards
     // Smallest size, in hundredths of a point, the font may shrink to so the
     // text fits its width (0: never shrinks). With word wrap as well, the
     // text wraps first and shrinks only so no word has to be broken.
     int minCentiPoints = 0;
-    bool autoSize = false;       // as wide as its text (right-aligned: grows leftwards)
+    bool autoSize = false;  // as wide as its text (right-aligned: grows leftwards)
     bool blankWhenZero = false;
 
     // Shapes, lines and regions.
@@ -58,20 +58,29 @@ struct Element {
 
     SystemVariable variable = SystemVariable::PageNumber;
     CalcFunction function = CalcFunction::Sum;
-    QString resetGroup;          // calc: starts again at each header of this group
+    QString resetGroup;  // calc: starts again at each header of this group
 
     // Regions hold elements; subreports hold a whole child report.
     std::vector<std::unique_ptr<Element>> children;
     std::unique_ptr<Design> subreport;
-    bool keepTogether = false;   // regions always do; subreports when they fit a page
+    bool keepTogether = false;  // regions always do; subreports when they fit a page
 
     Mm100 right() const { return left + width; }
     Mm100 bottom() const { return top + height; }
     bool isText() const;
 };
 
-enum class BandType { Title, PageHeader, GroupHeader, GroupFooter, ColumnHeader, Detail, ColumnFooter,
-                      PageFooter, Summary };
+enum class BandType {
+    Title,
+    PageHeader,
+    GroupHeader,
+    GroupFooter,
+    ColumnHeader,
+    Detail,
+    ColumnFooter,
+    PageFooter,
+    Summary
+};
 
 struct Band {
     BandType type = BandType::Detail;
@@ -80,8 +89,8 @@ struct Band {
     bool canGrow = true;
     bool visible = true;
     QString beforePrint;
-    int maxPerPage = 0;          // detail: at most this many per page (0: no cap)
-    bool newPage = false;        // summary: starts on a new page
+    int maxPerPage = 0;    // detail: at most this many per page (0: no cap)
+    bool newPage = false;  // summary: starts on a new page
     std::vector<std::unique_ptr<Element>> elements;
 
     bool hasSubreport() const;
@@ -102,8 +111,8 @@ struct PageSetup {
     Mm100 width = 21000, height = 29700;
     Mm100 marginLeft = 635, marginTop = 635, marginRight = 635, marginBottom = 635;
     int columns = 1;
-    Mm100 columnWidth = 0;            // 0: the printable width divided by the columns
-    std::vector<Mm100> columnLefts;   // from the left margin; empty: side by side
+    Mm100 columnWidth = 0;           // 0: the printable width divided by the columns
+    std::vector<Mm100> columnLefts;  // from the left margin; empty: side by side
     ColumnOrder order = ColumnOrder::DownThenAcross;
 
     Mm100 printableWidth() const { return width - marginLeft - marginRight; }
@@ -114,7 +123,7 @@ struct PageSetup {
 // A report or a subreport's child report: page set-up, bands and groups.
 struct Design {
     QString name;
-    QString title;       // the document title of PDFs and archives
+    QString title;  // the document title of PDFs and archives
     QString pipeline;
     QString beforePrint;
     PageSetup page;

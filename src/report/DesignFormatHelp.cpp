@@ -2,8 +2,7 @@
 
 namespace norva::report {
 
-QString designFormatHelp()
-{
+QString designFormatHelp() {
     return QStringLiteral(R"(DESIGN FILE FORMAT (JSON)
 
 Lengths are millimetres, font sizes and pen widths points, colours "#rrggbb"

@@ -9,16 +9,14 @@ namespace norva::report {
 namespace {
 
 // The sections of a number picture, honouring quoted literals.
-QStringList splitSections(const QString& format)
-{
+QStringList splitSections(const QString& format) {
     QStringList sections;
     QString current;
     QChar quote;
     for (QChar c : format) {
         if (!quote.isNull()) {
             current += c;
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
             current += c;
@@ -41,30 +39,25 @@ struct Picture {
     bool thousands = false;
 };
 
-bool isPlaceholder(QChar c)
-{
+bool isPlaceholder(QChar c) {
     return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
 }
 
-QString unquote(const QString& s)
-{
+QString unquote(const QString& s) {
     QString out;
     for (QChar c : s)
-        if (c != QLatin1Char('"') && c != QLatin1Char('\''))
-            out += c;
+        if (c != QLatin1Char('"') && c != QLatin1Char('\'')) out += c;
     return out;
 }
 
-Picture parsePicture(const QString& section)
-{
+Picture parsePicture(const QString& section) {
     Picture p;
     int first = -1, last = -1;
     QChar quote;
     for (int i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -72,8 +65,7 @@ Picture parsePicture(const QString& section)
             continue;
         }
         if (isPlaceholder(c)) {
-            if (first < 0)
-                first = i;
+            if (first < 0) first = i;
             last = i;
         }
     }
@@ -98,42 +90,32 @@ Picture parsePicture(const QString& section)
     return p;
 }
 
-QString groupThousands(const QString& digits, QChar separator)
-{
+QString groupThousands(const QString& digits, QChar separator) {
     QString out;
     const int n = digits.size();
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += separator;
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
         out += digits[i];
     }
     return out;
 }
 
-QString applyPicture(double magnitude, const Picture& p, const FormatSettings& s)
-{
+QString applyPicture(double magnitude, const Picture& p, const FormatSettings& s) {
     QString fixed = QString::number(magnitude, 'f', p.maxDecimals);
     QString integer = fixed.section(QLatin1Char('.'), 0, 0);
     QString decimals = p.maxDecimals > 0 ? fixed.section(QLatin1Char('.'), 1, 1) : QString();
-    while (decimals.size() > p.minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    if (integer == QLatin1String("0") && p.minInteger == 0)
-        integer.clear();
-    while (integer.size() < p.minInteger)
-        integer.prepend(QLatin1Char('0'));
-    if (p.thousands)
-        integer = groupThousands(integer, s.thousandSeparator);
+    while (decimals.size() > p.minDecimals && decimals.endsWith(QLatin1Char('0'))) decimals.chop(1);
+    if (integer == QLatin1String("0") && p.minInteger == 0) integer.clear();
+    while (integer.size() < p.minInteger) integer.prepend(QLatin1Char('0'));
+    if (p.thousands) integer = groupThousands(integer, s.thousandSeparator);
     QString out = integer;
-    if (!decimals.isEmpty())
-        out += s.decimalSeparator + decimals;
+    if (!decimals.isEmpty()) out += s.decimalSeparator + decimals;
     return p.prefix + out + p.suffix;
 }
 
-QString plainNumber(double value, const FormatSettings& s)
-{
+QString plainNumber(double value, const FormatSettings& s) {
     QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e')))
-        text = QString::number(value, 'f', 6);
+    if (text.contains(QLatin1Char('e'))) text = QString::number(value, 'f', 6);
     text.replace(QLatin1Char('.'), s.decimalSeparator);
     return text;
 }
@@ -142,10 +124,8 @@ QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char
 
 }  // namespace
 
-QString formatNumber(double value, const QString& format, const FormatSettings& settings)
-{
-    if (format.isEmpty())
-        return plainNumber(value, settings);
+QString formatNumber(double value, const QString& format, const FormatSettings& settings) {
+    if (format.isEmpty()) return plainNumber(value, settings);
     const QStringList sections = splitSections(format);
     const bool negative = value < 0;
     const Picture positive = parsePicture(sections[0]);
@@ -164,8 +144,7 @@ QString formatNumber(double value, const QString& format, const FormatSettings& 
     return applyPicture(magnitude, positive, settings);
 }
 
-QString formatDateTime(const QDateTime& value, const QString& format)
-{
+QString formatDateTime(const QDateTime& value, const QString& format) {
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;
@@ -173,8 +152,7 @@ QString formatDateTime(const QDateTime& value, const QString& format)
     int i = 0;
     auto run = [&](QChar c) {
         int n = 0;
-        while (i + n < format.size() && format[i + n].toLower() == c)
-            ++n;
+        while (i + n < format.size() && format[i + n].toLower() == c) ++n;
         return n;
     };
     while (i < format.size()) {
@@ -196,51 +174,45 @@ QString formatDateTime(const QDateTime& value, const QString& format)
             out += n >= 2 ? twoDigits(t.minute()) : QString::number(t.minute());
         else
             out += n >= 2 ? twoDigits(d.month()) : QString::number(d.month());
-        if (c != 's')
-            lastWasHour = c == 'h';
+        if (c != 's') lastWasHour = c == 'h';
         i += n;
     }
     return out;
 }
 
-QString formatValue(const QVariant& value, const QString& format, bool blankWhenZero,
-                    const FormatSettings& settings)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
+QString formatValue(const QVariant& value, const QString& format, bool blankWhenZero, const FormatSettings& settings) {
+    if (!value.isValid() || value.isNull()) return {};
     switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: {
-        const double number = value.toDouble();
-        if (blankWhenZero && number == 0.0)
-            return {};
-        if (format.isEmpty() && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
-            return QString::number(value.toLongLong());
-        return formatNumber(number, format, settings);
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (!format.isEmpty())
-            return formatDateTime(dt, format);
-        const bool midnight = dt.time() == QTime(0, 0);
-        return formatDateTime(dt, midnight ? settings.shortDate : settings.shortDate + QStringLiteral(" hh:nn:ss"));
-    }
-    case QMetaType::QDate:
-        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), format.isEmpty() ? settings.shortDate : format);
-    default: {
-        const QString text = value.toString();
-        if (blankWhenZero) {
-            bool ok = false;
-            const double number = text.trimmed().toDouble(&ok);
-            if (ok && number == 0.0)
-                return {};
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: {
+            const double number = value.toDouble();
+            if (blankWhenZero && number == 0.0) return {};
+            if (format.isEmpty() && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
+                return QString::number(value.toLongLong());
+            return formatNumber(number, format, settings);
         }
-        return text;
-    }
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            if (!format.isEmpty()) return formatDateTime(dt, format);
+            const bool midnight = dt.time() == QTime(0, 0);
+            return formatDateTime(dt, midnight ? settings.shortDate : settings.shortDate + QStringLiteral(" hh:nn:ss"));
+        }
+        case QMetaType::QDate:
+            return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)),
+                                  format.isEmpty() ? settings.shortDate : format);
+        default: {
+            const QString text = value.toString();
+            if (blankWhenZero) {
+                bool ok = false;
+                const double number = text.trimmed().toDouble(&ok);
+                if (ok && number == 0.0) return {};
+            }
+            return text;
+        }
     }
 }
 

@@ -24,7 +24,6 @@ QString formatDateTime(const QDateTime& value, const QString& format);
 
 // A field's value as a data text prints it. blankWhenZero turns numeric zero
 // into an empty text; NULL is always empty.
-QString formatValue(const QVariant& value, const QString& format, bool blankWhenZero,
-                    const FormatSettings& settings);
+QString formatValue(const QVariant& value, const QString& format, bool blankWhenZero, const FormatSettings& settings);
 
 }  // namespace norva::report

@@ -11,9 +11,7 @@ namespace norva::report {
 class ElementLayout {
 public:
     ElementLayout(LayoutContext& ctx, Pipeline* pipeline, const CalcValues* calcs)
-        : ctx_(ctx), pipeline_(pipeline), calcs_(calcs)
-    {
-    }
+        : ctx_(ctx), pipeline_(pipeline), calcs_(calcs) {}
 
     struct Result {
         std::vector<DrawOp> ops;

@@ -8,20 +8,16 @@ namespace norva::report {
 
 namespace {
 
-Mm100 placeFixedBand(LayoutContext& ctx, Band* band, Pipeline* pipe, Page& page, Mm100 x, Mm100 y, Mm100 avail)
-{
-    if (!band || !band->visible)
-        return 0;
+Mm100 placeFixedBand(LayoutContext& ctx, Band* band, Pipeline* pipe, Page& page, Mm100 x, Mm100 y, Mm100 avail) {
+    if (!band || !band->visible) return 0;
     BandRun run(ctx, *band, pipe, nullptr);
-    if (!band->visible)
-        return 0;
+    if (!band->visible) return 0;
     const FillResult r = run.fill(page, x, y, avail, true);
     page.bands.push_back(BandMark{band->name, 0, QRect(x, y, ctx.root.page.printableWidth(), r.height)});
     return r.height;
 }
 
-void fillInPageCount(Document& doc)
-{
+void fillInPageCount(Document& doc) {
     const QString token = pageCountToken();
     const QString count = QString::number(doc.pages.size());
     for (Page& page : doc.pages)
@@ -35,11 +31,12 @@ void fillInPageCount(Document& doc)
 struct PageGenerator::Layout {
     Layout(Design& d, const PipelineRegistry& pipelines, const HandlerRegistry& handlers, TextMeasurer& measurer,
            const EngineOptions& options)
-        : design(d),
-          ctx{d, pipelines, handlers, measurer, options.format,
-              options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime()}
-    {
-    }
+        : design(d), ctx{d,
+                         pipelines,
+                         handlers,
+                         measurer,
+                         options.format,
+                         options.printTime.isValid() ? options.printTime : QDateTime::currentDateTime()} {}
     Design& design;
     LayoutContext ctx;
     std::unique_ptr<ReportFiller> body;  // created by the first page, after the report's own event
@@ -47,8 +44,7 @@ struct PageGenerator::Layout {
 
 PageGenerator::PageGenerator(Design& design, const PipelineRegistry& pipelines, const HandlerRegistry& handlers,
                              TextMeasurer& measurer, const EngineOptions& options)
-    : maxPages_(options.maxPages)
-{
+    : maxPages_(options.maxPages) {
     design.reindex();
     layout_ = std::make_unique<Layout>(design, pipelines, handlers, measurer, options);
     doc_.title = design.title.isEmpty() ? design.name : design.title;
@@ -57,10 +53,8 @@ PageGenerator::PageGenerator(Design& design, const PipelineRegistry& pipelines, 
 
 PageGenerator::~PageGenerator() = default;
 
-bool PageGenerator::nextPage()
-{
-    if (finished_)
-        return false;
+bool PageGenerator::nextPage() {
+    if (finished_) return false;
     // Whatever a page throws ends the report: the fillers' state is then
     // half-way through a band and cannot be resumed. The half-laid page goes;
     // the finished ones stay.
@@ -68,8 +62,7 @@ bool PageGenerator::nextPage()
         PageGenerator& g;
         size_t pagesBefore;
         bool armed = true;
-        ~FinishOnThrow()
-        {
+        ~FinishOnThrow() {
             if (armed) {
                 g.finished_ = true;
                 g.layout_.reset();
@@ -102,8 +95,7 @@ bool PageGenerator::nextPage()
     placeFixedBand(ctx, design.pageFooter.get(), l.body->pipeline(), page, setup.marginLeft,
                    contentBottom - footerHeight, footerHeight);
     guard.armed = false;
-    if (r.status != FillResult::Finished)
-        return true;
+    if (r.status != FillResult::Finished) return true;
     fillInPageCount(doc_);
     finished_ = true;
     layout_.reset();
@@ -111,11 +103,9 @@ bool PageGenerator::nextPage()
 }
 
 Document generate(Design& design, const PipelineRegistry& pipelines, const HandlerRegistry& handlers,
-                  TextMeasurer& measurer, const EngineOptions& options)
-{
+                  TextMeasurer& measurer, const EngineOptions& options) {
     PageGenerator generator(design, pipelines, handlers, measurer, options);
-    while (generator.nextPage()) {
-    }
+    while (generator.nextPage()) {}
     return generator.takeDocument();
 }
 

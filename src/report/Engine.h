@@ -15,8 +15,8 @@ namespace norva::report {
 
 struct EngineOptions {
     FormatSettings format;
-    QDateTime printTime;   // invalid: the clock at generation
-    int maxPages = 100000; // a guard against runaway data, not a layout rule
+    QDateTime printTime;    // invalid: the clock at generation
+    int maxPages = 100000;  // a guard against runaway data, not a layout rule
 };
 
 // Lays out a design over its pipelines one page per call, so that a viewer can

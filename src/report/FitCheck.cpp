@@ -8,10 +8,8 @@ namespace {
 // on both sides of the comparison.
 constexpr Mm100 kSlack = 1;
 
-bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText& out)
-{
-    if (t.text.isEmpty())
-        return false;
+bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText& out) {
+    if (t.text.isEmpty()) return false;
     const auto lines = measurer.measure(t.font, t.text, t.wrap ? t.box.width() : -1);
     if (page.height > 0 && t.box.top() + lines->height() > page.height + kSlack) {
         out = {0, t.source, t.text, CutText::Kind::PastPage, lines->height(), page.height - t.box.top()};
@@ -30,16 +28,14 @@ bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText& out
 
 }  // namespace
 
-std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer)
-{
+std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer) {
     std::vector<CutText> found;
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         const Page& page = doc.pages[p];
         const int number = static_cast<int>(p) + 1;
         for (const DrawOp& op : page.ops) {
             const auto* t = std::get_if<TextOp>(&op);
-            if (!t)
-                continue;
+            if (!t) continue;
             CutText c;
             if (cut(*t, page, measurer, c)) {
                 c.page = number;
@@ -52,8 +48,7 @@ std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer)
     return found;
 }
 
-QString describe(const CutText& cut)
-{
+QString describe(const CutText& cut) {
     const char* what = cut.kind == CutText::Kind::Wider    ? "wider than its box"
                        : cut.kind == CutText::Kind::Taller ? "taller than its box"
                                                            : "past the bottom of the page";

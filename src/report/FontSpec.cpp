@@ -6,8 +6,7 @@
 
 namespace norva::report {
 
-QFont FontSpec::toQFont() const
-{
+QFont FontSpec::toQFont() const {
     installFontSubstitutions();
     QFont f(family);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(pointsToUnits(points())))));
@@ -21,13 +20,11 @@ QFont FontSpec::toQFont() const
     return f;
 }
 
-QString FontSpec::key() const
-{
+QString FontSpec::key() const {
     return QStringLiteral("%1|%2|%3%4%5").arg(family).arg(centiPoints).arg(bold).arg(italic).arg(underline);
 }
 
-void installFontSubstitutions()
-{
+void installFontSubstitutions() {
     static const bool done = [] {
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
         QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("Liberation Sans"));

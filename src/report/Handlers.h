@@ -28,8 +28,7 @@ using Handler = std::function<void(EventArgs&)>;
 class HandlerRegistry {
 public:
     void bind(const QString& name, Handler handler) { handlers_[name] = std::move(handler); }
-    const Handler* find(const QString& name) const
-    {
+    const Handler* find(const QString& name) const {
         auto it = handlers_.find(name);
         return it == handlers_.end() ? nullptr : &it->second;
     }

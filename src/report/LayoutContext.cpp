@@ -4,14 +4,11 @@
 
 namespace norva::report {
 
-void LayoutContext::fire(const QString& name, Band* band, Element* element, Pipeline* pipeline) const
-{
-    if (name.isEmpty())
-        return;
+void LayoutContext::fire(const QString& name, Band* band, Element* element, Pipeline* pipeline) const {
+    if (name.isEmpty()) return;
     const Handler* handler = handlers.find(name);
     if (!handler) {
-        if (handlers.ignoreUnbound())
-            return;
+        if (handlers.ignoreUnbound()) return;
         const QString owner = element ? element->name : band ? band->name : root.name;
         throw ReportError(QStringLiteral("handler \"%1\" of \"%2\" is not bound").arg(name, owner));
     }
@@ -19,14 +16,12 @@ void LayoutContext::fire(const QString& name, Band* band, Element* element, Pipe
     (*handler)(args);
 }
 
-Pipeline* LayoutContext::pipelineFor(const Design& design) const
-{
-    if (design.pipeline.isEmpty())
-        return nullptr;
+Pipeline* LayoutContext::pipelineFor(const Design& design) const {
+    if (design.pipeline.isEmpty()) return nullptr;
     Pipeline* p = pipelines.find(design.pipeline);
     if (!p)
-        throw ReportError(QStringLiteral("report \"%1\": pipeline \"%2\" does not exist")
-                              .arg(design.name, design.pipeline));
+        throw ReportError(
+            QStringLiteral("report \"%1\": pipeline \"%2\" does not exist").arg(design.name, design.pipeline));
     return p;
 }
 

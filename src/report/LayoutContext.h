@@ -59,8 +59,7 @@ struct PageMark {
 };
 
 inline PageMark markOf(const Page& page) { return {page.ops.size(), page.bands.size()}; }
-inline void cutBack(Page& page, PageMark mark)
-{
+inline void cutBack(Page& page, PageMark mark) {
     page.ops.resize(mark.ops);
     page.bands.resize(mark.bands);
 }

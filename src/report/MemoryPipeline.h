@@ -21,10 +21,8 @@ public:
     void append(Row row) { rows_.push_back(std::move(row)); }
 
     void first() override { pos_ = 0; }
-    void next() override
-    {
-        if (pos_ < rows_.size())
-            ++pos_;
+    void next() override {
+        if (pos_ < rows_.size()) ++pos_;
     }
     bool eof() const override { return pos_ >= rows_.size(); }
     int recordCount() const override { return static_cast<int>(rows_.size()); }

@@ -22,8 +22,7 @@ namespace norva::report {
 
 namespace {
 
-QPageLayout layoutFor(const Page& page)
-{
+QPageLayout layoutFor(const Page& page) {
     const QPageSize size(QSizeF(unitsToMm(page.width), unitsToMm(page.height)), QPageSize::Millimeter);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -31,8 +30,7 @@ QPageLayout layoutFor(const Page& page)
 }  // namespace
 
 void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
-                   const QString& target)
-{
+                   const QString& target) {
     // Writers on other threads share the fonts and the C library's time
     // zone: a writer starts (it takes the time) and ends (it reads the font
     // files to embed them) one at a time; only the painting runs alongside.
@@ -42,8 +40,7 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("norva report engine"));
     writer.setResolution(1200);
-    if (first < last)
-        writer.setPageLayout(layoutFor(doc.pages[first]));
+    if (first < last) writer.setPageLayout(layoutFor(doc.pages[first]));
     QPainter painter;
     if (!painter.begin(&writer))
         throw FileError(FileError::Action::Write, target, QStringLiteral("the PDF writer did not start"));
@@ -60,8 +57,7 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     painter.end();
 }
 
-void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer)
-{
+void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer) {
     OutputFile file(path);
     file.open();
     // The writer reports no failed write: the file itself keeps count.
@@ -69,8 +65,7 @@ void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer)
     file.commit();
 }
 
-QStringList writePngPages(const Document& doc, const QString& basePath, int dpi, TextMeasurer& measurer)
-{
+QStringList writePngPages(const Document& doc, const QString& basePath, int dpi, TextMeasurer& measurer) {
     const QFileInfo base(basePath);
     QDir folder = base.absoluteDir();
     const QString stem = base.fileName();
@@ -118,24 +113,21 @@ QStringList writePngPages(const Document& doc, const QString& basePath, int dpi,
     const QRegularExpression page(QStringLiteral("^%1-([0-9]+)\\.png$").arg(QRegularExpression::escape(stem)));
     for (const QString& name : folder.entryList({stem + QStringLiteral("-*.png")}, QDir::Files)) {
         const auto match = page.match(name);
-        if (match.hasMatch() && match.captured(1).toULongLong() > doc.pages.size()
-            && !folder.remove(name))
-            throw FileError(FileError::Action::Write, folder.filePath(name), QStringLiteral("an old page could not be removed"));
+        if (match.hasMatch() && match.captured(1).toULongLong() > doc.pages.size() && !folder.remove(name))
+            throw FileError(FileError::Action::Write, folder.filePath(name),
+                            QStringLiteral("an old page could not be removed"));
     }
     return files;
 }
 
-void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer)
-{
-    if (doc.pages.empty())
-        return;
+void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer) {
+    if (doc.pages.empty()) return;
     printer.setDocName(doc.title);
     printer.setFullPage(true);
     const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int last = printer.toPage() > 0 ? std::min<int>(printer.toPage(), int(doc.pages.size()))
-                                          : int(doc.pages.size());
-    if (first > last)
-        return;
+    const int last =
+        printer.toPage() > 0 ? std::min<int>(printer.toPage(), int(doc.pages.size())) : int(doc.pages.size());
+    if (first > last) return;
     printer.setPageLayout(layoutFor(doc.pages[size_t(first - 1)]));
     QPainter painter;
     if (!painter.begin(&printer))

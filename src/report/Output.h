@@ -19,8 +19,7 @@ void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer =
 // The same PDF, its two halves painted at once on two threads and joined: for
 // programs that own their process. A module inside its host starts no thread
 // and uses writePdf.
-void writePdfOnTwoThreads(const Document& doc, const QString& path,
-                          TextMeasurer& measurer = QtTextMeasurer::shared());
+void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer& measurer = QtTextMeasurer::shared());
 
 // One PNG per page: `basePath` "out/report" gives out/report-1.png, ...
 QStringList writePngPages(const Document& doc, const QString& basePath, int dpi = 150,

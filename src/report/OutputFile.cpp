@@ -9,26 +9,18 @@ namespace norva::report {
 
 namespace {
 
-WriteFault& writeFault()
-{
+WriteFault& writeFault() {
     static WriteFault fault;
     return fault;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 }  // namespace
 
-void setWriteFaultForTesting(WriteFault fault)
-{
-    writeFault() = std::move(fault);
-}
+void setWriteFaultForTesting(WriteFault fault) { writeFault() = std::move(fault); }
 
-OutputFile::OutputFile(const QString& path) : path_(path), file_(path)
-{
+OutputFile::OutputFile(const QString& path) : path_(path), file_(path) {
     // Never fall back to writing the target in place when its folder does
     // not allow a temporary file: that is what would lose the old copy.
     file_.setDirectWriteFallback(false);
@@ -37,22 +29,17 @@ OutputFile::OutputFile(const QString& path) : path_(path), file_(path)
 // An uncommitted QSaveFile removes its temporary file when destroyed.
 OutputFile::~OutputFile() = default;
 
-void OutputFile::open()
-{
+void OutputFile::open() {
     // Unbuffered: each write reaches the system at once, so a failure is
     // seen at the write that caused it, with the system's own reason.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(file_.errorString());
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(file_.errorString());
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
-qint64 OutputFile::writeData(const char* data, qint64 size)
-{
-    if (!failure_.isEmpty())
-        return -1;
+qint64 OutputFile::writeData(const char* data, qint64 size) {
+    if (!failure_.isEmpty()) return -1;
     if (const WriteFault& fault = writeFault()) {
-        if (const int error = fault(path_, written_ + size))
-            return refuse(systemReason(error));
+        if (const int error = fault(path_, written_ + size)) return refuse(systemReason(error));
     }
     errno = 0;
     const qint64 done = file_.write(data, size);
@@ -66,29 +53,23 @@ qint64 OutputFile::writeData(const char* data, qint64 size)
 
 // Once a write failed, the file can only be discarded: every later write
 // fails too, and commit() reports this first reason.
-qint64 OutputFile::refuse(const QString& reason)
-{
+qint64 OutputFile::refuse(const QString& reason) {
     failure_ = reason;
     file_.cancelWriting();
     setErrorString(failure_);
     return -1;
 }
 
-void OutputFile::commit()
-{
+void OutputFile::commit() {
     QIODevice::close();
-    if (!failure_.isEmpty())
-        fail(failure_);
+    if (!failure_.isEmpty()) fail(failure_);
     // QSaveFile flushes, syncs and closes the temporary file and renames it
     // over the target; any failure on the way leaves the target alone.
-    if (!file_.commit())
-        fail(file_.errorString());
+    if (!file_.commit()) fail(file_.errorString());
 }
 
-void OutputFile::fail(const QString& reason)
-{
-    if (file_.isOpen())
-        file_.cancelWriting();
+void OutputFile::fail(const QString& reason) {
+    if (file_.isOpen()) file_.cancelWriting();
     throw FileError(FileError::Action::Write, path_, reason);
 }
 

@@ -2,8 +2,7 @@
 
 namespace norva::report {
 
-void translate(DrawOp& op, int dx, int dy)
-{
+void translate(DrawOp& op, int dx, int dy) {
     std::visit(
         [&](auto& o) {
             using T = std::decay_t<decltype(o)>;
@@ -17,8 +16,7 @@ void translate(DrawOp& op, int dx, int dy)
         op);
 }
 
-QRect boundsOf(const DrawOp& op)
-{
+QRect boundsOf(const DrawOp& op) {
     return std::visit(
         [](const auto& o) -> QRect {
             using T = std::decay_t<decltype(o)>;
@@ -30,8 +28,7 @@ QRect boundsOf(const DrawOp& op)
         op);
 }
 
-const QString& sourceOf(const DrawOp& op)
-{
+const QString& sourceOf(const DrawOp& op) {
     return std::visit([](const auto& o) -> const QString& { return o.source; }, op);
 }
 

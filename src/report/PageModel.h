@@ -3,12 +3,12 @@
 #include <variant>
 #include <vector>
 
+#include <QColor>
 #include <QDateTime>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QColor>
 
 #include "report/FontSpec.h"
 #include "report/Units.h"
@@ -35,7 +35,7 @@ struct RectOp {
     QRect box;
     QRgb pen = 0xff000000;  // alpha 0: no border
     Mm100 penWidth = 0;
-    QRgb fill = 0;          // alpha 0: no fill
+    QRgb fill = 0;  // alpha 0: no fill
     QString source;
 };
 

@@ -4,10 +4,8 @@
 
 namespace norva::report {
 
-QPen penFor(QRgb color, Mm100 width, double devicePixelsPerUnit)
-{
-    if (qAlpha(color) == 0)
-        return Qt::NoPen;
+QPen penFor(QRgb color, Mm100 width, double devicePixelsPerUnit) {
+    if (qAlpha(color) == 0) return Qt::NoPen;
     QPen pen{QColor::fromRgba(color)};
     if (width <= 0 || width * devicePixelsPerUnit < 1.0) {
         pen.setWidth(0);
@@ -27,10 +25,8 @@ class OpPainter {
 public:
     OpPainter(QPainter& p, TextMeasurer& m, double scale) : p_(p), measurer_(m), scale_(scale) {}
 
-    void operator()(const TextOp& t)
-    {
-        if (t.text.isEmpty())
-            return;
+    void operator()(const TextOp& t) {
+        if (t.text.isEmpty()) return;
         const auto lines = measurer_.measure(t.font, t.text, t.wrap ? t.box.width() : -1);
         // Font and pen changes are not free on a PDF page; most texts share them.
         if (!(t.font == currentFont_)) {
@@ -54,22 +50,19 @@ public:
                 x = t.box.left() + (t.box.width() - w) / 2;
             const Mm100 top = t.box.top() + static_cast<Mm100>(i) * lines->lineHeight;
             if (i < lines->glyphs.size()) {
-                for (const QGlyphRun& run : lines->glyphs[i])
-                    p_.drawGlyphRun(QPointF(x, top), run);
+                for (const QGlyphRun& run : lines->glyphs[i]) p_.drawGlyphRun(QPointF(x, top), run);
             } else {
                 p_.drawText(QPointF(x, top + lines->ascent), lines->lines[i]);
             }
         }
     }
-    void operator()(const RectOp& r)
-    {
+    void operator()(const RectOp& r) {
         textPen_ = false;
         p_.setPen(penFor(r.pen, r.penWidth, scale_));
         p_.setBrush(qAlpha(r.fill) ? QBrush(QColor::fromRgba(r.fill)) : QBrush(Qt::NoBrush));
         p_.drawRect(QRectF(r.box));
     }
-    void operator()(const LineOp& l)
-    {
+    void operator()(const LineOp& l) {
         textPen_ = false;
         p_.setPen(penFor(l.pen, l.penWidth, scale_));
         p_.drawLine(QPointF(l.from), QPointF(l.to));
@@ -77,12 +70,10 @@ public:
     void operator()(const ImageOp& i) { p_.drawImage(QRectF(i.box), i.image); }
 
 private:
-    const QFont& fontFor(const FontSpec& fontSpec)
-    {
+    const QFont& fontFor(const FontSpec& fontSpec) {
         const QString key = fontSpec.key();
         auto it = fonts_.find(key);
-        if (it == fonts_.end())
-            it = fonts_.insert(key, fontSpec.toQFont());
+        if (it == fonts_.end()) it = fonts_.insert(key, fontSpec.toQFont());
         return it.value();
     }
 
@@ -98,8 +89,7 @@ private:
 }  // namespace
 
 void paintPage(QPainter& painter, const Page& page, TextMeasurer& measurer, double pixelsPerMm, QPointF origin,
-               double zoom)
-{
+               double zoom) {
     const double scale = pixelsPerMm * zoom / 100.0;  // device pixels per hundredth of a millimetre
     painter.save();
     painter.translate(origin);
@@ -108,8 +98,7 @@ void paintPage(QPainter& painter, const Page& page, TextMeasurer& measurer, doub
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     OpPainter op(painter, measurer, scale);
-    for (const DrawOp& d : page.ops)
-        std::visit(op, d);
+    for (const DrawOp& d : page.ops) std::visit(op, d);
     painter.restore();
 }
 

@@ -11,8 +11,7 @@
 
 namespace norva::report {
 
-PageViewer::PageViewer(QWidget* parent) : QAbstractScrollArea(parent)
-{
+PageViewer::PageViewer(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
@@ -21,16 +20,13 @@ PageViewer::PageViewer(QWidget* parent) : QAbstractScrollArea(parent)
     setStatus(QStringLiteral("..."));
 }
 
-void PageViewer::render()
-{
+void PageViewer::render() {
     beginRender();
     finishRender();
 }
 
-void PageViewer::beginRender()
-{
-    if (!report_)
-        return;
+void PageViewer::beginRender() {
+    if (!report_) return;
     rendering_ = false;
     document_ = {};
     page_ = 0;
@@ -40,10 +36,8 @@ void PageViewer::beginRender()
     renderNextPage();
 }
 
-bool PageViewer::renderNextPage()
-{
-    if (!rendering_)
-        return false;
+bool PageViewer::renderNextPage() {
+    if (!rendering_) return false;
     bool more = false;
     try {
         more = report_->generateNextPage();
@@ -62,14 +56,11 @@ bool PageViewer::renderNextPage()
     return true;
 }
 
-void PageViewer::finishRender()
-{
-    while (renderNextPage()) {
-    }
+void PageViewer::finishRender() {
+    while (renderNextPage()) {}
 }
 
-void PageViewer::endRender()
-{
+void PageViewer::endRender() {
     rendering_ = false;
     // The finished pages (page counts filled in) become the viewer's own, so
     // a later generation of the report does not change what is shown.
@@ -82,8 +73,7 @@ void PageViewer::endRender()
 
 const Document& PageViewer::document() const { return rendering_ ? report_->document() : document_; }
 
-void PageViewer::setDocument(Document document)
-{
+void PageViewer::setDocument(Document document) {
     rendering_ = false;
     document_ = std::move(document);
     page_ = 0;
@@ -91,27 +81,23 @@ void PageViewer::setDocument(Document document)
     updateScrollBars();
 }
 
-void PageViewer::openArchive(const QString& path)
-{
+void PageViewer::openArchive(const QString& path) {
     Document document = readArchive(path);
     report_ = nullptr;
     setDocument(std::move(document));
 }
 
-void PageViewer::gotoPage(int page)
-{
+void PageViewer::gotoPage(int page) {
     const int target = pageCount() == 0 ? 0 : std::clamp(page, 1, pageCount());
     const bool changed = target != page_;
     page_ = target;
     updateScrollBars();
     viewport()->update();
     showPageStatus();
-    if (changed)
-        emit pageChanged();
+    if (changed) emit pageChanged();
 }
 
-void PageViewer::showPageStatus()
-{
+void PageViewer::showPageStatus() {
     if (pageCount() == 0)
         setStatus(QStringLiteral("Nenhuma página"));
     else if (rendering_)
@@ -120,42 +106,34 @@ void PageViewer::showPageStatus()
         setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
 }
 
-void PageViewer::setZoomMode(ZoomMode mode)
-{
+void PageViewer::setZoomMode(ZoomMode mode) {
     zoomMode_ = mode;
     updateScrollBars();
     viewport()->update();
 }
 
-void PageViewer::setZoomPercentage(int percent)
-{
+void PageViewer::setZoomPercentage(int percent) {
     zoomPercentage_ = std::clamp(percent, 1, 1000);
     setZoomMode(ZoomMode::Percentage);
 }
 
-QSizeF PageViewer::pageSizePixels() const
-{
-    if (page_ < 1)
-        return {};
+QSizeF PageViewer::pageSizePixels() const {
+    if (page_ < 1) return {};
     const Page& page = document().pages[size_t(page_ - 1)];
     const double perMm = logicalDpiX() / 25.4;
     return {unitsToMm(page.width) * perMm, unitsToMm(page.height) * perMm};
 }
 
-double PageViewer::zoom() const
-{
+double PageViewer::zoom() const {
     const QSizeF size = pageSizePixels();
-    if (size.isEmpty() || zoomMode_ == ZoomMode::Percentage)
-        return zoomPercentage_ / 100.0;
+    if (size.isEmpty() || zoomMode_ == ZoomMode::Percentage) return zoomPercentage_ / 100.0;
     const double byWidth = (viewport()->width() - 2.0 * deadSpace_) / size.width();
-    if (zoomMode_ == ZoomMode::PageWidth)
-        return std::max(0.01, byWidth);
+    if (zoomMode_ == ZoomMode::PageWidth) return std::max(0.01, byWidth);
     const double byHeight = (viewport()->height() - 2.0 * deadSpace_) / size.height();
     return std::max(0.01, std::min(byWidth, byHeight));
 }
 
-void PageViewer::updateScrollBars()
-{
+void PageViewer::updateScrollBars() {
     const QSizeF size = pageSizePixels() * zoom();
     const int width = qCeil(size.width()) + 2 * deadSpace_;
     const int height = qCeil(size.height()) + 2 * deadSpace_;
@@ -165,17 +143,14 @@ void PageViewer::updateScrollBars()
     verticalScrollBar()->setPageStep(viewport()->height());
 }
 
-void PageViewer::resizeEvent(QResizeEvent* event)
-{
+void PageViewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
 }
 
-void PageViewer::paintEvent(QPaintEvent*)
-{
+void PageViewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    if (page_ < 1)
-        return;
+    if (page_ < 1) return;
     const double z = zoom();
     const QSizeF size = pageSizePixels() * z;
     const QPointF origin(deadSpace_ - horizontalScrollBar()->value(), deadSpace_ - verticalScrollBar()->value());
@@ -197,11 +172,9 @@ void PageViewer::paintEvent(QPaintEvent*)
     paintPage(painter, provisional, measurer, logicalDpiX() / 25.4, origin, z);
 }
 
-void PageViewer::print()
-{
+void PageViewer::print() {
     finishRender();
-    if (document_.pages.empty())
-        return;
+    if (document_.pages.empty()) return;
     if (printHook_) {
         printHook_(document_);
         return;
@@ -210,15 +183,12 @@ void PageViewer::print()
     printer.setFromTo(1, pageCount());
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     printDocument(document_, printer, report_ ? report_->measurer() : QtTextMeasurer::shared());
 }
 
-void PageViewer::setStatus(const QString& text)
-{
-    if (text == status_)
-        return;
+void PageViewer::setStatus(const QString& text) {
+    if (text == status_) return;
     status_ = text;
     emit statusChanged();
 }

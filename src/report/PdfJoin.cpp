@@ -14,8 +14,7 @@
 
 namespace norva::report {
 
-QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QString& target)
-{
+QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QString& target) {
     try {
         QPDF head;
         head.setSuppressWarnings(true);
@@ -25,8 +24,7 @@ QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QSt
         tail.processMemoryFile("second part", second.constData(), static_cast<size_t>(second.size()));
 
         QPDFPageDocumentHelper pages(head);
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(tail).getAllPages())
-            pages.addPage(page, false);
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(tail).getAllPages()) pages.addPage(page, false);
 
         QPDFWriter writer(head);
         writer.setOutputMemory();
@@ -35,10 +33,12 @@ QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QSt
         writer.setStreamDataMode(qpdf_s_preserve);
         writer.write();
         const std::shared_ptr<Buffer> joined = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(joined->getBuffer()), static_cast<qsizetype>(joined->getSize()));
+        return QByteArray(reinterpret_cast<const char*>(joined->getBuffer()),
+                          static_cast<qsizetype>(joined->getSize()));
     } catch (const std::exception& e) {
-        throw FileError(FileError::Action::Write, target,
-                        QStringLiteral("the two halves of the PDF could not be joined: %1").arg(QString::fromUtf8(e.what())));
+        throw FileError(
+            FileError::Action::Write, target,
+            QStringLiteral("the two halves of the PDF could not be joined: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

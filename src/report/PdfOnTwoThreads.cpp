@@ -14,22 +14,19 @@ namespace {
 
 // Where the second half starts: the halves hold about as many draw
 // operations each, which is what painting costs.
-size_t splitPoint(const Document& doc)
-{
+size_t splitPoint(const Document& doc) {
     size_t total = 0;
-    for (const Page& page : doc.pages)
-        total += page.ops.size() + 1;
+    for (const Page& page : doc.pages) total += page.ops.size() + 1;
     size_t done = 0;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (done * 2 >= total)
-            return i;
+        if (done * 2 >= total) return i;
         done += doc.pages[i].ops.size() + 1;
     }
     return doc.pages.size();
 }
 
-QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer, const QString& target)
-{
+QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
+                         const QString& target) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -45,18 +42,17 @@ QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMea
 // among what is measured here).
 class MeasuredAhead : public TextMeasurer {
 public:
-    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer)
-    {
+    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer) {
         for (size_t i = first; i < doc.pages.size(); ++i)
             for (const DrawOp& op : doc.pages[i].ops)
                 if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
                     const Mm100 wrap = text->wrap ? text->box.width() : -1;
-                    texts_.try_emplace(keyOf(text->font, text->text, wrap), measurer.measure(text->font, text->text, wrap));
+                    texts_.try_emplace(keyOf(text->font, text->text, wrap),
+                                       measurer.measure(text->font, text->text, wrap));
                 }
     }
 
-    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) override
-    {
+    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) override {
         const auto it = texts_.find(keyOf(font, text, wrapWidth));
         if (it == texts_.end())
             throw ReportError(QStringLiteral("a text was not measured before painting: \"%1\"").arg(text));
@@ -64,8 +60,7 @@ public:
     }
 
 private:
-    static QString keyOf(const FontSpec& font, const QString& text, Mm100 wrapWidth)
-    {
+    static QString keyOf(const FontSpec& font, const QString& text, Mm100 wrapWidth) {
         return font.key() + QLatin1Char('\x1f') + QString::number(wrapWidth) + QLatin1Char('\x1f') + text;
     }
 
@@ -74,8 +69,7 @@ private:
 
 }  // namespace
 
-void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer& measurer)
-{
+void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer& measurer) {
     const size_t split = splitPoint(doc);
     if (doc.pages.size() < 2 || split == 0 || split >= doc.pages.size()) {
         writePdf(doc, path, measurer);

@@ -40,17 +40,14 @@ public:
 class PipelineRegistry {
 public:
     void add(const QString& name, Pipeline* pipeline) { pipelines_[name.toUpper()] = pipeline; }
-    Pipeline* find(const QString& name) const
-    {
+    Pipeline* find(const QString& name) const {
         auto it = pipelines_.find(name.toUpper());
         return it == pipelines_.end() ? nullptr : it->second;
     }
-    std::vector<quint64> generations() const
-    {
+    std::vector<quint64> generations() const {
         std::vector<quint64> all;
         all.reserve(pipelines_.size());
-        for (const auto& entry : pipelines_)
-            all.push_back(entry.second->generation());
+        for (const auto& entry : pipelines_) all.push_back(entry.second->generation());
         return all;
     }
 

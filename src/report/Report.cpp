@@ -8,33 +8,27 @@ Report::Report(std::unique_ptr<Design> design) : design_(std::move(design)) {}
 
 Report::~Report() = default;
 
-void Report::setDesign(std::unique_ptr<Design> design)
-{
+void Report::setDesign(std::unique_ptr<Design> design) {
     generator_.reset();
     design_ = std::move(design);
     document_ = {};
 }
 
-const Document& Report::generate()
-{
+const Document& Report::generate() {
     beginGeneration();
-    while (generateNextPage()) {
-    }
+    while (generateNextPage()) {}
     return document_;
 }
 
-void Report::beginGeneration()
-{
+void Report::beginGeneration() {
     generator_.reset();
     document_ = {};
     times_ = {std::chrono::steady_clock::now(), {}};
     generator_ = std::make_unique<PageGenerator>(*design_, pipelines_, handlers_, *measurer_, options_);
 }
 
-bool Report::generateNextPage()
-{
-    if (!generator_)
-        return false;
+bool Report::generateNextPage() {
+    if (!generator_) return false;
     bool more = false;
     try {
         more = generator_->nextPage();
@@ -44,17 +38,13 @@ bool Report::generateNextPage()
         times_.finished = std::chrono::steady_clock::now();
         throw;
     }
-    if (more)
-        return true;
+    if (more) return true;
     document_ = generator_->takeDocument();
     generator_.reset();
     times_.finished = std::chrono::steady_clock::now();
     return false;
 }
 
-void Report::print(QPrinter& printer)
-{
-    printDocument(generate(), printer, *measurer_);
-}
+void Report::print(QPrinter& printer) { printDocument(generate(), printer, *measurer_); }
 
 }  // namespace norva::report

@@ -22,20 +22,17 @@ public:
     enum class Action { Write, Read, CreateFolder };
 
     FileError(Action action, const QString& path, const QString& reason)
-        : ReportError(englishText(action, path, reason)), action_(action), path_(path), reason_(reason)
-    {
-    }
+        : ReportError(englishText(action, path, reason)), action_(action), path_(path), reason_(reason) {}
 
     Action action() const { return action_; }
     const QString& path() const { return path_; }
     const QString& reason() const { return reason_; }
 
 private:
-    static QString englishText(Action action, const QString& path, const QString& reason)
-    {
-        const char* verb = action == Action::Write ? "cannot write"
-                         : action == Action::Read  ? "cannot read"
-                                                   : "cannot create the folder";
+    static QString englishText(Action action, const QString& path, const QString& reason) {
+        const char* verb = action == Action::Write  ? "cannot write"
+                           : action == Action::Read ? "cannot read"
+                                                    : "cannot create the folder";
         return QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(verb), path, reason);
     }
 
@@ -54,19 +51,16 @@ public:
     };
 
     ArchiveError(Problem problem, const QString& path)
-        : FileError(Action::Read, path, englishReason(problem)), problem_(problem)
-    {
-    }
+        : FileError(Action::Read, path, englishReason(problem)), problem_(problem) {}
 
     Problem problem() const { return problem_; }
 
 private:
-    static QString englishReason(Problem problem)
-    {
+    static QString englishReason(Problem problem) {
         switch (problem) {
-        case Problem::NotAnArchive: return QStringLiteral("not a report archive");
-        case Problem::Damaged: return QStringLiteral("the archive is damaged or incomplete");
-        default: return QStringLiteral("the archive was written by a newer version of the program");
+            case Problem::NotAnArchive: return QStringLiteral("not a report archive");
+            case Problem::Damaged: return QStringLiteral("the archive is damaged or incomplete");
+            default: return QStringLiteral("the archive was written by a newer version of the program");
         }
     }
 

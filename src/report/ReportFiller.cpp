@@ -8,11 +8,9 @@ namespace norva::report {
 
 namespace {
 
-void collectCalcs(const std::vector<std::unique_ptr<Element>>& elements, std::vector<Element*>& out)
-{
+void collectCalcs(const std::vector<std::unique_ptr<Element>>& elements, std::vector<Element*>& out) {
     for (const auto& e : elements) {
-        if (e->type == ElementType::Calc)
-            out.push_back(e.get());
+        if (e->type == ElementType::Calc) out.push_back(e.get());
         collectCalcs(e->children, out);
     }
 }
@@ -20,42 +18,34 @@ void collectCalcs(const std::vector<std::unique_ptr<Element>>& elements, std::ve
 }  // namespace
 
 ReportFiller::ReportFiller(LayoutContext& ctx, Design& design, bool isMain)
-    : ctx_(ctx), design_(design), isMain_(isMain), pipe_(ctx.pipelineFor(design))
-{
+    : ctx_(ctx), design_(design), isMain_(isMain), pipe_(ctx.pipelineFor(design)) {
     const size_t groups = design_.groups.size();
     keys_.resize(groups);
     open_.assign(groups, false);
     headerPlaced_.assign(groups, false);
     headerHeight_.assign(groups, 0);
-    for (Band* band : design_.bands())
-        collectCalcs(band->elements, calcElements_);
-    for (Element* e : calcElements_)
-        calcs_[e] = 0.0;
+    for (Band* band : design_.bands()) collectCalcs(band->elements, calcElements_);
+    for (Element* e : calcElements_) calcs_[e] = 0.0;
 }
 
 ReportFiller::~ReportFiller() = default;
 
 // ---- walking the data ----------------------------------------------------
 
-void ReportFiller::ensureRecord(int recNo)
-{
-    if (pipe_ && recNo > 0 && pipe_->recNo() != recNo)
-        pipe_->moveTo(recNo);
+void ReportFiller::ensureRecord(int recNo) {
+    if (pipe_ && recNo > 0 && pipe_->recNo() != recNo) pipe_->moveTo(recNo);
 }
 
-QString ReportFiller::groupKey(size_t group) const
-{
+QString ReportFiller::groupKey(size_t group) const {
     const Group& g = design_.groups[group];
-    if (!pipe_)
-        return {};
+    if (!pipe_) return {};
     if (!pipe_->hasField(g.field))
-        throw ReportError(QStringLiteral("group \"%1\": field \"%2\" does not exist in its pipeline")
-                              .arg(g.name, g.field));
+        throw ReportError(
+            QStringLiteral("group \"%1\": field \"%2\" does not exist in its pipeline").arg(g.name, g.field));
     return pipe_->value(g.field).toString();
 }
 
-void ReportFiller::enqueue(Band* band, Kind kind, int group, bool breakBefore)
-{
+void ReportFiller::enqueue(Band* band, Kind kind, int group, bool breakBefore) {
     Job job;
     job.band = band;
     job.kind = kind;
@@ -65,29 +55,25 @@ void ReportFiller::enqueue(Band* band, Kind kind, int group, bool breakBefore)
     queue_.push_back(std::move(job));
 }
 
-void ReportFiller::resetCalcs(const QString& group)
-{
+void ReportFiller::resetCalcs(const QString& group) {
     for (Element* e : calcElements_)
-        if (e->resetGroup == group)
-            calcs_[e] = 0.0;
+        if (e->resetGroup == group) calcs_[e] = 0.0;
 }
 
-void ReportFiller::accumulate()
-{
+void ReportFiller::accumulate() {
     for (Element* e : calcElements_) {
         if (e->function == CalcFunction::Count) {
             calcs_[e] += 1.0;
             continue;
         }
         if (!pipe_ || !pipe_->hasField(e->field))
-            throw ReportError(QStringLiteral("element \"%1\": field \"%2\" does not exist in its pipeline")
-                                  .arg(e->name, e->field));
+            throw ReportError(
+                QStringLiteral("element \"%1\": field \"%2\" does not exist in its pipeline").arg(e->name, e->field));
         calcs_[e] += pipe_->value(e->field).toDouble();
     }
 }
 
-void ReportFiller::startRecord()
-{
+void ReportFiller::startRecord() {
     ensureRecord(rec_);
     const size_t n = design_.groups.size();
     size_t first = n;
@@ -98,8 +84,7 @@ void ReportFiller::startRecord()
         }
     }
     bool breakBefore = false;
-    for (size_t g = first; g < n; ++g)
-        breakBefore = breakBefore || design_.groups[g].newPage;
+    for (size_t g = first; g < n; ++g) breakBefore = breakBefore || design_.groups[g].newPage;
     for (size_t g = first; g < n; ++g) {
         keys_[g] = groupKey(g);
         open_[g] = true;
@@ -111,8 +96,7 @@ void ReportFiller::startRecord()
     enqueue(design_.detail.get(), Kind::Detail);
 }
 
-void ReportFiller::afterRecord()
-{
+void ReportFiller::afterRecord() {
     const size_t n = design_.groups.size();
     size_t first = 0;
     if (pipe_) {
@@ -130,8 +114,7 @@ void ReportFiller::afterRecord()
     }
     // Footers print with the group's last row current: their jobs carry it.
     // Each group closes once its footer is done (see finishJob).
-    for (size_t g = n; g-- > first;)
-        enqueue(design_.groups[g].footer.get(), Kind::GroupFooter, static_cast<int>(g));
+    for (size_t g = n; g-- > first;) enqueue(design_.groups[g].footer.get(), Kind::GroupFooter, static_cast<int>(g));
     if (!pipe_ || pipe_->eof()) {
         // The summary and the page headers above it read the last row, as
         // the footers did; past the end every field would print blank.
@@ -143,67 +126,54 @@ void ReportFiller::afterRecord()
     stage_ = Stage::NextRecord;
 }
 
-bool ReportFiller::produce()
-{
+bool ReportFiller::produce() {
     switch (stage_) {
-    case Stage::Start:
-        if (pipe_)
-            pipe_->first();
-        rec_ = pipe_ ? pipe_->recNo() : 0;
-        enqueue(design_.titleBand.get(), Kind::Title);
-        stage_ = pipe_ && pipe_->eof() ? Stage::Summary : Stage::NextRecord;
-        return true;
-    case Stage::NextRecord:
-        startRecord();
-        stage_ = Stage::AfterRecord;
-        return true;
-    case Stage::AfterRecord:
-        afterRecord();
-        return true;
-    case Stage::Summary:
-        enqueue(design_.summary.get(), Kind::Summary, -1, design_.summary && design_.summary->newPage);
-        stage_ = Stage::Done;
-        return true;
-    case Stage::Done:
-        return false;
+        case Stage::Start:
+            if (pipe_) pipe_->first();
+            rec_ = pipe_ ? pipe_->recNo() : 0;
+            enqueue(design_.titleBand.get(), Kind::Title);
+            stage_ = pipe_ && pipe_->eof() ? Stage::Summary : Stage::NextRecord;
+            return true;
+        case Stage::NextRecord:
+            startRecord();
+            stage_ = Stage::AfterRecord;
+            return true;
+        case Stage::AfterRecord: afterRecord(); return true;
+        case Stage::Summary:
+            enqueue(design_.summary.get(), Kind::Summary, -1, design_.summary && design_.summary->newPage);
+            stage_ = Stage::Done;
+            return true;
+        case Stage::Done: return false;
     }
     return false;
 }
 
 // ---- filling space --------------------------------------------------------
 
-Mm100 ReportFiller::columnX() const
-{
+Mm100 ReportFiller::columnX() const {
     return x_ + design_.page.marginLeft + (across() ? 0 : design_.page.columnLeft(col_));
 }
 
-Mm100 ReportFiller::columnWidth() const
-{
+Mm100 ReportFiller::columnWidth() const {
     return across() ? design_.page.printableWidth() : design_.page.effectiveColumnWidth();
 }
 
-bool ReportFiller::placeHeader(Band* band, Mm100* height)
-{
-    if (!band || !band->visible)
-        return true;
+bool ReportFiller::placeHeader(Band* band, Mm100* height) {
+    if (!band || !band->visible) return true;
     ensureRecord(queue_.empty() ? rec_ : queue_.front().recNo);
     BandRun run(ctx_, *band, pipe_, &calcs_);
-    if (!band->visible)
-        return true;
+    if (!band->visible) return true;
     const Mm100 x = columnX();
     const FillResult r = run.fill(*page_, x, y_, colBottom_ - y_, frameFresh_);
-    if (r.status == FillResult::NoFit)
-        return false;
+    if (r.status == FillResult::NoFit) return false;
     page_->bands.push_back(BandMark{band->name, col_, QRect(x, y_, columnWidth(), r.height)});
     y_ += r.height;
     maxY_ = std::max(maxY_, y_);
-    if (height)
-        *height = r.height;
+    if (height) *height = r.height;
     return true;
 }
 
-bool ReportFiller::startColumn()
-{
+bool ReportFiller::startColumn() {
     colFresh_ = true;
     y_ = top_;
     const Band* footer = design_.columnFooter.get();
@@ -222,9 +192,9 @@ bool ReportFiller::startColumn()
             BandRun run(ctx_, *header, pipe_, &calcs_);
             const Mm100 x = x_ + design_.page.marginLeft + design_.page.columnLeft(c);
             const FillResult r = run.fill(*page_, x, y_, colBottom_ - y_, frameFresh_);
-            if (r.status == FillResult::NoFit)
-                return false;
-            page_->bands.push_back(BandMark{header->name, c, QRect(x, y_, design_.page.effectiveColumnWidth(), r.height)});
+            if (r.status == FillResult::NoFit) return false;
+            page_->bands.push_back(
+                BandMark{header->name, c, QRect(x, y_, design_.page.effectiveColumnWidth(), r.height)});
             tallest = std::max(tallest, r.height);
         }
         y_ += tallest;
@@ -244,34 +214,27 @@ bool ReportFiller::startColumn()
     return true;
 }
 
-Mm100 ReportFiller::roomUnderRepeatedHeaders() const
-{
+Mm100 ReportFiller::roomUnderRepeatedHeaders() const {
     Mm100 repeated = colHeaderHeight_;
     for (size_t g = 0; g < design_.groups.size(); ++g)
-        if (open_[g] && headerPlaced_[g] && design_.groups[g].reprintHeader)
-            repeated += headerHeight_[g];
+        if (open_[g] && headerPlaced_[g] && design_.groups[g].reprintHeader) repeated += headerHeight_[g];
     // Headers that would follow the block to the next page need room there too.
     for (const Placed& p : trailing_)
-        if (!design_.groups[size_t(p.job.group)].reprintHeader)
-            repeated += headerHeight_[size_t(p.job.group)];
+        if (!design_.groups[size_t(p.job.group)].reprintHeader) repeated += headerHeight_[size_t(p.job.group)];
     return std::max<Mm100>(0, freshRoom_ - repeated);
 }
 
-void ReportFiller::closeRow()
-{
+void ReportFiller::closeRow() {
     y_ += rowHeight_;
     maxY_ = std::max(maxY_, y_);
     rowHeight_ = 0;
     cell_ = 0;
 }
 
-void ReportFiller::endColumn()
-{
-    if (across())
-        closeRow();
+void ReportFiller::endColumn() {
+    if (across()) closeRow();
     Band* footer = design_.columnFooter.get();
-    if (!footer || !footer->visible)
-        return;
+    if (!footer || !footer->visible) return;
     BandRun run(ctx_, *footer, pipe_, &calcs_);
     const FillResult r = run.fill(*page_, columnX(), y_, bottom_ - y_, true);
     page_->bands.push_back(BandMark{footer->name, col_, QRect(columnX(), y_, columnWidth(), r.height)});
@@ -279,16 +242,13 @@ void ReportFiller::endColumn()
     maxY_ = std::max(maxY_, y_);
 }
 
-FillResult ReportFiller::frameResult(bool more)
-{
+FillResult ReportFiller::frameResult(bool more) {
     endColumn();
-    if (more)
-        return FillResult::overflow(bottom_ - top_);
+    if (more) return FillResult::overflow(bottom_ - top_);
     return FillResult::finished(maxY_ - top_);
 }
 
-void ReportFiller::beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh)
-{
+void ReportFiller::beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh) {
     page_ = &page;
     x_ = x;
     top_ = top;
@@ -304,20 +264,16 @@ void ReportFiller::beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool
     trailing_.clear();
 }
 
-bool ReportFiller::nextColumn()
-{
-    if (across() || col_ + 1 >= design_.page.columns)
-        return false;
+bool ReportFiller::nextColumn() {
+    if (across() || col_ + 1 >= design_.page.columns) return false;
     endColumn();
     ++col_;
     return startColumn();
 }
 
-void ReportFiller::restoreTrailingHeaders()
-{
+void ReportFiller::restoreTrailingHeaders() {
     // Do not leave headers alone at the bottom: they go with what follows.
-    if (trailing_.empty())
-        return;
+    if (trailing_.empty()) return;
     cutBack(*page_, trailing_.front().mark);
     y_ = trailing_.front().y;
     frameHasContent_ = trailing_.front().frameHadContent;
@@ -329,42 +285,32 @@ void ReportFiller::restoreTrailingHeaders()
     trailing_.clear();
 }
 
-void ReportFiller::finishJob(Job& job)
-{
-    if (job.kind == Kind::Detail)
-        ++detailsInFrame_;
-    if (job.kind == Kind::GroupHeader)
-        headerPlaced_[size_t(job.group)] = true;
-    if (job.kind == Kind::GroupFooter)
-        open_[size_t(job.group)] = false;
+void ReportFiller::finishJob(Job& job) {
+    if (job.kind == Kind::Detail) ++detailsInFrame_;
+    if (job.kind == Kind::GroupHeader) headerPlaced_[size_t(job.group)] = true;
+    if (job.kind == Kind::GroupFooter) open_[size_t(job.group)] = false;
 }
 
-ReportFiller::Job* ReportFiller::frontJob()
-{
+ReportFiller::Job* ReportFiller::frontJob() {
     for (;;) {
-        if (queue_.empty() && !produce())
-            return nullptr;
-        if (queue_.empty())
-            continue;
+        if (queue_.empty() && !produce()) return nullptr;
+        if (queue_.empty()) continue;
         return &queue_.front();
     }
 }
 
-bool ReportFiller::mustBreakBefore(const Job& job) const
-{
+bool ReportFiller::mustBreakBefore(const Job& job) const {
     const int cap = design_.detail ? design_.detail->maxPerPage : 0;
     return (job.breakBefore && frameHasContent_) ||
            (job.kind == Kind::Detail && job.band && cap > 0 && detailsInFrame_ >= cap);
 }
 
-bool ReportFiller::prepare(Job& job)
-{
+bool ReportFiller::prepare(Job& job) {
     if (job.band && !job.run) {
         ensureRecord(job.recNo);
         job.run = std::make_unique<BandRun>(ctx_, *job.band, pipe_, &calcs_);
     }
-    if (job.band && job.band->visible)
-        return true;
+    if (job.band && job.band->visible) return true;
     if (job.kind == Kind::Title) {
         titleDone_ = true;
         if (columnHeaderAfterTitle_) {
@@ -377,23 +323,19 @@ bool ReportFiller::prepare(Job& job)
     }
     // A hidden header counts as printed (its reprints are hidden as well);
     // a group without a footer closes here.
-    if (job.kind == Kind::GroupHeader)
-        headerPlaced_[size_t(job.group)] = job.band != nullptr;
-    if (job.kind == Kind::GroupFooter)
-        open_[size_t(job.group)] = false;
+    if (job.kind == Kind::GroupHeader) headerPlaced_[size_t(job.group)] = job.band != nullptr;
+    if (job.kind == Kind::GroupFooter) open_[size_t(job.group)] = false;
     queue_.pop_front();
     return false;
 }
 
-ReportFiller::Step ReportFiller::placeFront()
-{
+ReportFiller::Step ReportFiller::placeFront() {
     Job& job = queue_.front();
     // Another run over the same data may have moved it since the job was
     // made (a block tried on a scratch page and placed later).
     ensureRecord(job.recNo);
     const bool cellMode = across() && job.kind == Kind::Detail;
-    if (across() && !cellMode)
-        closeRow();
+    if (across() && !cellMode) closeRow();
     const Mm100 x = cellMode ? x_ + design_.page.marginLeft + design_.page.columnLeft(cell_) : columnX();
     const Mm100 width = cellMode ? design_.page.effectiveColumnWidth() : columnWidth();
     const bool placeFresh = frameFresh_ && colFresh_;
@@ -408,8 +350,7 @@ ReportFiller::Step ReportFiller::placeFront()
             return Step::Continue;
         }
         restoreTrailingHeaders();
-        if (nextColumn())
-            return Step::Continue;
+        if (nextColumn()) return Step::Continue;
         return !frameHasContent_ && !frameFresh_ ? Step::NothingPlaced : Step::FrameFull;
     }
 
@@ -421,8 +362,7 @@ ReportFiller::Step ReportFiller::placeFront()
     if (cellMode) {
         rowHeight_ = std::max(rowHeight_, r.height);
         maxY_ = std::max(maxY_, y_ + rowHeight_);
-        if (++cell_ >= design_.page.columns)
-            closeRow();
+        if (++cell_ >= design_.page.columns) closeRow();
     } else {
         y_ += r.height;
         maxY_ = std::max(maxY_, y_);
@@ -438,8 +378,7 @@ ReportFiller::Step ReportFiller::placeFront()
     finishJob(job);
     if (wholeHeader) {
         headerHeight_[size_t(job.group)] = r.height;
-        if (!placeFresh)
-            trailing_.push_back(Placed{std::move(job), before, yBefore, hadContent});
+        if (!placeFresh) trailing_.push_back(Placed{std::move(job), before, yBefore, hadContent});
     } else {
         trailing_.clear();
     }
@@ -447,11 +386,9 @@ ReportFiller::Step ReportFiller::placeFront()
     return Step::Continue;
 }
 
-bool ReportFiller::placeColumnHeaderAfterTitle(Job& title, PageMark before, Mm100 yBefore, bool hadContent)
-{
+bool ReportFiller::placeColumnHeaderAfterTitle(Job& title, PageMark before, Mm100 yBefore, bool hadContent) {
     titleDone_ = true;
-    if (!columnHeaderAfterTitle_)
-        return true;
+    if (!columnHeaderAfterTitle_) return true;
     columnHeaderAfterTitle_ = false;
     Mm100 height = 0;
     if (placeHeader(design_.columnHeader.get(), &height)) {
@@ -468,33 +405,24 @@ bool ReportFiller::placeColumnHeaderAfterTitle(Job& title, PageMark before, Mm10
     return false;
 }
 
-FillResult ReportFiller::fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom)
-{
+FillResult ReportFiller::fill(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool fresh, Mm100 freshRoom) {
     beginFrame(page, x, top, bottom, fresh);
-    if (freshRoom >= 0)
-        freshRoom_ = freshRoom;
+    if (freshRoom >= 0) freshRoom_ = freshRoom;
     const PageMark start = markOf(page);
     auto nothingPlaced = [&] {
         cutBack(page, start);
         return FillResult::noFit();
     };
-    if (!startColumn())
-        return nothingPlaced();
+    if (!startColumn()) return nothingPlaced();
     for (;;) {
         Job* job = frontJob();
-        if (!job)
-            return frameResult(false);
-        if (mustBreakBefore(*job))
-            return frameResult(true);
-        if (!prepare(*job))
-            continue;
+        if (!job) return frameResult(false);
+        if (mustBreakBefore(*job)) return frameResult(true);
+        if (!prepare(*job)) continue;
         switch (placeFront()) {
-        case Step::Continue:
-            break;
-        case Step::FrameFull:
-            return frameResult(true);
-        case Step::NothingPlaced:
-            return nothingPlaced();
+            case Step::Continue: break;
+            case Step::FrameFull: return frameResult(true);
+            case Step::NothingPlaced: return nothingPlaced();
         }
     }
 }

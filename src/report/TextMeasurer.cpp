@@ -14,8 +14,7 @@ namespace {
 Mm100 roundUnits(qreal v) { return static_cast<Mm100>(std::lround(v)); }
 
 void addParagraph(const QFont& font, const QFontMetricsF& fm, const QString& paragraph, Mm100 wrapWidth,
-                  TextLines& out)
-{
+                  TextLines& out) {
     if (paragraph.isEmpty()) {
         out.lines.push_back(paragraph);
         out.lineWidths.push_back(0);
@@ -29,11 +28,9 @@ void addParagraph(const QFont& font, const QFontMetricsF& fm, const QString& par
     layout.setCacheEnabled(true);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (wrapWidth >= 0)
-            line.setLineWidth(wrapWidth);
+        if (wrapWidth >= 0) line.setLineWidth(wrapWidth);
         QString text = paragraph.mid(line.textStart(), line.textLength());
-        while (text.endsWith(QLatin1Char(' ')))
-            text.chop(1);
+        while (text.endsWith(QLatin1Char(' '))) text.chop(1);
         out.lines.push_back(text);
         out.lineWidths.push_back(roundUnits(fm.horizontalAdvance(text)));
     }
@@ -43,18 +40,15 @@ void addParagraph(const QFont& font, const QFontMetricsF& fm, const QString& par
         QList<QGlyphRun> runs = line.glyphRuns();
         for (QGlyphRun& run : runs) {
             QList<QPointF> positions = run.positions();
-            for (QPointF& p : positions)
-                p -= QPointF(line.x(), line.y());
+            for (QPointF& p : positions) p -= QPointF(line.x(), line.y());
             run.setPositions(positions);
         }
         out.glyphs.push_back(std::move(runs));
     }
 }
 
-void finish(TextLines& t)
-{
-    for (Mm100 w : t.lineWidths)
-        t.width = std::max(t.width, w);
+void finish(TextLines& t) {
+    for (Mm100 w : t.lineWidths) t.width = std::max(t.width, w);
 }
 
 }  // namespace
@@ -68,8 +62,7 @@ struct QtTextMeasurer::Cache {
 QtTextMeasurer::QtTextMeasurer() : cache_(std::make_unique<Cache>()) {}
 QtTextMeasurer::~QtTextMeasurer() = default;
 
-QtTextMeasurer& QtTextMeasurer::shared()
-{
+QtTextMeasurer& QtTextMeasurer::shared() {
     static QtTextMeasurer instance;
     return instance;
 }
@@ -77,18 +70,14 @@ QtTextMeasurer& QtTextMeasurer::shared()
 size_t QtTextMeasurer::cacheSize() const { return static_cast<size_t>(cache_->entries.size()); }
 
 std::shared_ptr<const TextLines> QtTextMeasurer::measure(const FontSpec& fontSpec, const QString& text,
-                                                         Mm100 wrapWidth)
-{
+                                                         Mm100 wrapWidth) {
     const QString fontKey = fontSpec.key();
-    const QString key = fontKey + QLatin1Char('\x1f') + QString::number(wrapWidth) +
-                        QLatin1Char('\x1f') + text;
+    const QString key = fontKey + QLatin1Char('\x1f') + QString::number(wrapWidth) + QLatin1Char('\x1f') + text;
     std::lock_guard lock(cache_->mutex);
-    if (auto it = cache_->entries.constFind(key); it != cache_->entries.constEnd())
-        return it.value();
+    if (auto it = cache_->entries.constFind(key); it != cache_->entries.constEnd()) return it.value();
 
     auto fontIt = cache_->fonts.find(fontKey);
-    if (fontIt == cache_->fonts.end())
-        fontIt = cache_->fonts.insert(fontKey, fontSpec.toQFont());
+    if (fontIt == cache_->fonts.end()) fontIt = cache_->fonts.insert(fontKey, fontSpec.toQFont());
     const QFont& font = fontIt.value();
     QFontMetricsF fm(font);
 
@@ -97,30 +86,21 @@ std::shared_ptr<const TextLines> QtTextMeasurer::measure(const FontSpec& fontSpe
     result->ascent = roundUnits(fm.ascent());
     for (const QString& paragraph : text.split(QLatin1Char('\n')))
         addParagraph(font, fm, paragraph, wrapWidth, *result);
-    if (result->glyphs.size() != result->lines.size())
-        result->glyphs.clear();
+    if (result->glyphs.size() != result->lines.size()) result->glyphs.clear();
     finish(*result);
     // A design's texts repeat (captions, status words, the same pH values),
     // so the cache stays small; the bound only guards against a runaway.
-    if (cache_->entries.size() > 200000)
-        cache_->entries.clear();
+    if (cache_->entries.size() > 200000) cache_->entries.clear();
     cache_->entries.insert(key, result);
     return result;
 }
 
-Mm100 FixedTextMeasurer::charWidth(const FontSpec& font)
-{
-    return roundUnits(pointsToUnits(font.points()) * 0.5);
-}
+Mm100 FixedTextMeasurer::charWidth(const FontSpec& font) { return roundUnits(pointsToUnits(font.points()) * 0.5); }
 
-Mm100 FixedTextMeasurer::lineHeight(const FontSpec& font)
-{
-    return roundUnits(pointsToUnits(font.points()) * 1.2);
-}
+Mm100 FixedTextMeasurer::lineHeight(const FontSpec& font) { return roundUnits(pointsToUnits(font.points()) * 1.2); }
 
 std::shared_ptr<const TextLines> FixedTextMeasurer::measure(const FontSpec& font, const QString& text,
-                                                            Mm100 wrapWidth)
-{
+                                                            Mm100 wrapWidth) {
     auto result = std::make_shared<TextLines>();
     const Mm100 cw = charWidth(font);
     result->lineHeight = lineHeight(font);
@@ -151,8 +131,7 @@ std::shared_ptr<const TextLines> FixedTextMeasurer::measure(const FontSpec& font
         }
         result->lines.push_back(line);
     }
-    for (const QString& l : result->lines)
-        result->lineWidths.push_back(static_cast<Mm100>(l.size()) * cw);
+    for (const QString& l : result->lines) result->lineWidths.push_back(static_cast<Mm100>(l.size()) * cw);
     finish(*result);
     return result;
 }

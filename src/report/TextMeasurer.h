@@ -16,7 +16,7 @@ namespace norva::report {
 struct TextLines {
     std::vector<QString> lines;
     std::vector<Mm100> lineWidths;
-    Mm100 width = 0;       // widest line
+    Mm100 width = 0;  // widest line
     Mm100 lineHeight = 0;
     Mm100 ascent = 0;
     // Shaped glyphs of each line, positioned from the line's top-left corner,
@@ -33,8 +33,7 @@ class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
     // wrapWidth < 0: one line per hard line break, no wrapping.
-    virtual std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text,
-                                                     Mm100 wrapWidth) = 0;
+    virtual std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) = 0;
 };
 
 // Measures with the real fonts through QTextLayout and keeps what it measured.
@@ -42,8 +41,7 @@ class QtTextMeasurer : public TextMeasurer {
 public:
     QtTextMeasurer();
     ~QtTextMeasurer() override;
-    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text,
-                                             Mm100 wrapWidth) override;
+    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) override;
     size_t cacheSize() const;
 
     // The measurer shared by everything that does not bring its own.
@@ -58,8 +56,7 @@ private:
 // layout tests use it so their expectations do not depend on installed fonts.
 class FixedTextMeasurer : public TextMeasurer {
 public:
-    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text,
-                                             Mm100 wrapWidth) override;
+    std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) override;
     static Mm100 charWidth(const FontSpec& font);
     static Mm100 lineHeight(const FontSpec& font);
 };

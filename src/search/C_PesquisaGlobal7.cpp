@@ -16,8 +16,7 @@ TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 
 namespace {
 
-std::string upperAscii(std::string text)
-{
+std::string upperAscii(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
@@ -25,8 +24,7 @@ std::string upperAscii(std::string text)
 }  // namespace
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent)
-    : SearchDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7>())
-{
+    : SearchDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7>()) {
     ui_->setupUi(this);
     ui_->DBGrid1->setModel(model_);
     QFont titleFont = ui_->DBGrid1->horizontalHeader()->font();
@@ -45,8 +43,7 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget* parent)
 
 TF_PesquisaGlobal7::~TF_PesquisaGlobal7() = default;
 
-void TF_PesquisaGlobal7::connectHandlers()
-{
+void TF_PesquisaGlobal7::connectHandlers() {
     connect(ui_->DBGrid1, &QTableView::doubleClicked, this, handler(&TF_PesquisaGlobal7::DBGrid1DblClick));
     connect(ui_->DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { forms::runHandler([this, column] { DBGrid1TitleClick(column); }); });
@@ -57,9 +54,8 @@ void TF_PesquisaGlobal7::connectHandlers()
     connect(model_, &DataSetTableModel::reloaded, this, &TF_PesquisaGlobal7::selectFirstRow);
 }
 
-db::Variant TF_PesquisaGlobal7::Open(const std::string& SQL, int ResultField, int DefaultField,
-                                     int DefaultOperator, pgStyle Style, const std::string& OrderField)
-{
+db::Variant TF_PesquisaGlobal7::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                     pgStyle Style, const std::string& OrderField) {
     cdsMain.close();
     std::vector<std::string> lines = wrapStatement("PesquisaGlobal7", SQL);
     if (!OrderField.empty()) lines.push_back("ORDER BY " + db::quoteIdentifier(trimBlanks(OrderField)));
@@ -99,8 +95,7 @@ db::Variant TF_PesquisaGlobal7::Open(const std::string& SQL, int ResultField, in
 
 void TF_PesquisaGlobal7::DBGrid1DblClick() { B_OKClick(); }
 
-void TF_PesquisaGlobal7::B_LocalizaClick()
-{
+void TF_PesquisaGlobal7::B_LocalizaClick() {
     {
         WaitCursor wait;
         std::vector<std::string> lines = query.sql();
@@ -119,8 +114,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick()
     throw forms::SilentAbort();
 }
 
-void TF_PesquisaGlobal7::DBGrid1TitleClick(int Column)
-{
+void TF_PesquisaGlobal7::DBGrid1TitleClick(int Column) {
     if (!cdsMain.active() || Column < 0 || size_t(Column) >= cdsMain.fields().size()) return;
     WaitCursor wait;
     std::vector<std::string> lines = query.sql();
@@ -129,8 +123,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int Column)
     cdsMain.open();
 }
 
-void TF_PesquisaGlobal7::FormShow()
-{
+void TF_PesquisaGlobal7::FormShow() {
     if (Tag == 1) {
         ui_->Word_Search->setFocus();
         ui_->Word_Search->selectAll();
@@ -139,15 +132,13 @@ void TF_PesquisaGlobal7::FormShow()
     }
 }
 
-void TF_PesquisaGlobal7::cdsMainAfterOpen()
-{
+void TF_PesquisaGlobal7::cdsMainAfterOpen() {
     for (const auto& field : cdsMain.fields())
         ui_->DBGrid1->setColumnHidden(int(field->index()), upperAscii(field->name()) == "ROWID");
     fitColumnsToGrid();
 }
 
-void TF_PesquisaGlobal7::fitColumnsToGrid()
-{
+void TF_PesquisaGlobal7::fitColumnsToGrid() {
     QTableView* grid = ui_->DBGrid1;
     grid->setWordWrap(false);
     grid->horizontalHeader()->setStretchLastSection(true);
@@ -166,15 +157,13 @@ void TF_PesquisaGlobal7::fitColumnsToGrid()
     if (last >= 0 && total < room) grid->setColumnWidth(last, grid->columnWidth(last) + room - total);
 }
 
-void TF_PesquisaGlobal7::selectFirstRow()
-{
+void TF_PesquisaGlobal7::selectFirstRow() {
     QTableView* grid = ui_->DBGrid1;
     if (!cdsMain.active() || cdsMain.isEmpty()) return;
     grid->setCurrentIndex(model_->index(cdsMain.recNo() - 1, 0));
 }
 
-void TF_PesquisaGlobal7::setQueryLines(std::vector<std::string> lines)
-{
+void TF_PesquisaGlobal7::setQueryLines(std::vector<std::string> lines) {
     cdsMain.close();
     query.setSql(std::move(lines));
 }

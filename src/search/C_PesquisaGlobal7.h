@@ -28,8 +28,8 @@ public:
     // result (a ROWID included). The result is the chosen row's value of
     // field ResultField, or Null when the user cancels. A ResultField outside
     // the fields fails with the field list's index error on OK.
-    db::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                     pgStyle Style, const std::string& OrderField);
+    db::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                     const std::string& OrderField);
 
     Ui::TF_PesquisaGlobal7& ui() { return *ui_; }
 

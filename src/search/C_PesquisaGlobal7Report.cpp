@@ -31,8 +31,7 @@ private:
 }  // namespace
 
 TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
-    : SearchDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7Report>())
-{
+    : SearchDialog(parent), ui_(std::make_unique<Ui::TF_PesquisaGlobal7Report>()) {
     ui_->setupUi(this);
     ui_->b_SelecionarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     ui_->b_DesmarcarTodos->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
@@ -48,8 +47,7 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
 
 TF_PesquisaGlobal7Report::~TF_PesquisaGlobal7Report() = default;
 
-void TF_PesquisaGlobal7Report::buildGrid()
-{
+void TF_PesquisaGlobal7Report::buildGrid() {
     model_->setFixedColumns(kGridColumns);
     model_->setCheckColumn(grdColunSelecionado);
     QTableView* grid = ui_->cxGrid1;
@@ -63,8 +61,7 @@ void TF_PesquisaGlobal7Report::buildGrid()
     grid->setColumnHidden(grdAtivo, true);
 }
 
-void TF_PesquisaGlobal7Report::connectHandlers()
-{
+void TF_PesquisaGlobal7Report::connectHandlers() {
     using Self = TF_PesquisaGlobal7Report;
     connect(ui_->chkAtivos, &QCheckBox::clicked, this, handler(&Self::chkAtivosClick));
     connect(ui_->chkInativos, &QCheckBox::clicked, this, handler(&Self::chkInativosClick));
@@ -81,8 +78,7 @@ void TF_PesquisaGlobal7Report::connectHandlers()
     connect(model_, &DataSetTableModel::reloaded, this, &Self::followDataSetRow);
 }
 
-std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
-{
+std::optional<QStringList> TF_PesquisaGlobal7Report::Open() {
     std::optional<QStringList> answer;
     // A caller sees any failure here as a cancelled search.
     try {
@@ -126,8 +122,7 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
     return answer;
 }
 
-void TF_PesquisaGlobal7Report::bindDataColumns(bool multiple, int& activeEntry, int& checkEntry)
-{
+void TF_PesquisaGlobal7Report::bindDataColumns(bool multiple, int& activeEntry, int& checkEntry) {
     const QString active = QString::fromStdString(parametrosPesquisa.nomeCampoAtivo);
     ui_->ComboBox1->clear();
     for (const auto& field : cdsMain.fields()) ui_->ComboBox1->addItem(QString::fromStdString(field->name()));
@@ -140,8 +135,7 @@ void TF_PesquisaGlobal7Report::bindDataColumns(bool multiple, int& activeEntry, 
     }
 }
 
-void TF_PesquisaGlobal7Report::showDataColumns(bool multiple, int entries)
-{
+void TF_PesquisaGlobal7Report::showDataColumns(bool multiple, int entries) {
     QTableView* grid = ui_->cxGrid1;
     // Every call shows the columns it fills: a narrower statement must not
     // leave a later, wider one with columns it cannot see.
@@ -155,8 +149,7 @@ void TF_PesquisaGlobal7Report::showDataColumns(bool multiple, int entries)
     for (int column = grdColunSelecionado + 1; column < grdAtivo; ++column) header->setSectionResizeMode(column, mode);
 }
 
-QStringList TF_PesquisaGlobal7Report::collectAnswer()
-{
+QStringList TF_PesquisaGlobal7Report::collectAnswer() {
     QStringList values;
     auto value = [this] {
         const int field = ResultField + (parametrosPesquisa.utilizaMultiplasSelecao ? 1 : 0);
@@ -175,15 +168,13 @@ QStringList TF_PesquisaGlobal7Report::collectAnswer()
     return values;
 }
 
-std::string TF_PesquisaGlobal7Report::Predicado(const std::string& operador, const std::string& valor) const
-{
+std::string TF_PesquisaGlobal7Report::Predicado(const std::string& operador, const std::string& valor) const {
     return search::Predicado(operador, valor);
 }
 
 void TF_PesquisaGlobal7Report::FormCreate() { RestaurarParametros(); }
 
-void TF_PesquisaGlobal7Report::FormShow()
-{
+void TF_PesquisaGlobal7Report::FormShow() {
     vAtualizandoCheck = false;
     ui_->chkAtivos->setChecked(true);
     ui_->chkInativos->setChecked(false);
@@ -197,22 +188,19 @@ void TF_PesquisaGlobal7Report::FormShow()
     B_LocalizaClick();
 }
 
-void TF_PesquisaGlobal7Report::FormCloseQuery(bool& CanClose)
-{
+void TF_PesquisaGlobal7Report::FormCloseQuery(bool& CanClose) {
     if (result() != QDialog::Accepted) RestaurarParametros();
     CanClose = true;
 }
 
-void TF_PesquisaGlobal7Report::done(int answer)
-{
+void TF_PesquisaGlobal7Report::done(int answer) {
     setResult(answer);
     bool canClose = true;
     FormCloseQuery(canClose);
     if (canClose) QDialog::done(answer);
 }
 
-void TF_PesquisaGlobal7Report::B_LocalizaClick()
-{
+void TF_PesquisaGlobal7Report::B_LocalizaClick() {
     const bool activeBoxes = !ui_->pnlAtivo->isHidden();
     const bool ativos = ui_->chkAtivos->isChecked();
     const bool inativos = ui_->chkInativos->isChecked();
@@ -246,8 +234,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
     throw forms::SilentAbort();
 }
 
-const db::Field* TF_PesquisaGlobal7Report::tickKeyField() const
-{
+const db::Field* TF_PesquisaGlobal7Report::tickKeyField() const {
     if (!parametrosPesquisa.utilizaMultiplasSelecao || !cdsMain.active()) return nullptr;
     const auto& fields = cdsMain.fields();
     for (size_t i = 0; i + 1 < fields.size(); ++i)
@@ -255,21 +242,21 @@ const db::Field* TF_PesquisaGlobal7Report::tickKeyField() const
     return nullptr;
 }
 
-void TF_PesquisaGlobal7Report::rememberTicks()
-{
+void TF_PesquisaGlobal7Report::rememberTicks() {
     const db::Field* key = tickKeyField();
     if (!key || cdsMain.isEmpty()) return;
     const int keep = cdsMain.recNo();
     const db::Field& sel = cdsMain.fieldByName("SEL");
     for (cdsMain.first(); !cdsMain.eof(); cdsMain.next()) {
-        if (sel.asFloat() == 1) ticked_.insert(key->asString());
-        else ticked_.erase(key->asString());
+        if (sel.asFloat() == 1)
+            ticked_.insert(key->asString());
+        else
+            ticked_.erase(key->asString());
     }
     cdsMain.setRecNo(keep);
 }
 
-void TF_PesquisaGlobal7Report::restoreTicks()
-{
+void TF_PesquisaGlobal7Report::restoreTicks() {
     const db::Field* key = tickKeyField();
     if (!key || ticked_.empty() || cdsMain.isEmpty()) return;
     for (cdsMain.first(); !cdsMain.eof(); cdsMain.next()) {
@@ -281,8 +268,7 @@ void TF_PesquisaGlobal7Report::restoreTicks()
     cdsMain.first();
 }
 
-void TF_PesquisaGlobal7Report::searchAfterBoxClick()
-{
+void TF_PesquisaGlobal7Report::searchAfterBoxClick() {
     FlagScope updating(vAtualizandoCheck);
     B_LocalizaClick();
 }
@@ -291,8 +277,7 @@ void TF_PesquisaGlobal7Report::chkAtivosClick() { searchAfterBoxClick(); }
 
 void TF_PesquisaGlobal7Report::chkInativosClick() { searchAfterBoxClick(); }
 
-void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()
-{
+void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick() {
     if (!cdsMain.active() || cdsMain.isEmpty()) return;
     if (parametrosPesquisa.utilizaMultiplasSelecao) {
         cdsMain.edit();
@@ -302,8 +287,7 @@ void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()
     B_OKClick();
 }
 
-void TF_PesquisaGlobal7Report::setEverySel(int (*newSel)(int oldSel))
-{
+void TF_PesquisaGlobal7Report::setEverySel(int (*newSel)(int oldSel)) {
     if (!cdsMain.active() || cdsMain.isEmpty()) return;
     const int keep = cdsMain.recNo();
     const db::Field& sel = cdsMain.fieldByName("SEL");
@@ -315,52 +299,44 @@ void TF_PesquisaGlobal7Report::setEverySel(int (*newSel)(int oldSel))
     cdsMain.setRecNo(keep);
 }
 
-void TF_PesquisaGlobal7Report::b_SelecionarTodosClick()
-{
+void TF_PesquisaGlobal7Report::b_SelecionarTodosClick() {
     setEverySel([](int) { return 1; });
 }
 
-void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick()
-{
+void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick() {
     setEverySel([](int) { return 0; });
 }
 
-void TF_PesquisaGlobal7Report::b_InverterSelecaoClick()
-{
+void TF_PesquisaGlobal7Report::b_InverterSelecaoClick() {
     setEverySel([](int old) { return old == 0 ? 1 : 0; });
 }
 
-CellColours TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(int Row) const
-{
+CellColours TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(int Row) const {
     const QTableView* grid = ui_->cxGrid1;
     if (Row == grid->currentIndex().row()) return {Qt::white, QColor(0x0A, 0x24, 0x6A)};
-    const bool active = ui_->pnlAtivo->isHidden() ||
-                        model_->fieldText(Row, model_->fieldOfColumn(grdAtivo)) == QLatin1String("1");
+    const bool active =
+        ui_->pnlAtivo->isHidden() || model_->fieldText(Row, model_->fieldOfColumn(grdAtivo)) == QLatin1String("1");
     return {active ? QColor(Qt::black) : QColor(255, 0, 0), grid->palette().color(QPalette::Base)};
 }
 
-void TF_PesquisaGlobal7Report::PrepararConsulta()
-{
+void TF_PesquisaGlobal7Report::PrepararConsulta() {
     cdsMain.close();
     query.setSql(wrappedStatement());
     cdsMain.open();
 }
 
-std::vector<std::string> TF_PesquisaGlobal7Report::wrappedStatement() const
-{
+std::vector<std::string> TF_PesquisaGlobal7Report::wrappedStatement() const {
     return wrapStatement("PesquisaGlobal7Report", parametrosPesquisa.Sql);
 }
 
-void TF_PesquisaGlobal7Report::RestaurarParametros()
-{
+void TF_PesquisaGlobal7Report::RestaurarParametros() {
     parametrosPesquisa = TParametrosPesquisa{};
     parametrosPesquisa.ResultField = db::Variant::fromByte(1);
     parametrosPesquisa.DefaultField = db::Variant::fromInteger(2);
     parametrosPesquisa.DefaultOperator = db::Variant::fromInteger(3);
 }
 
-void TF_PesquisaGlobal7Report::followDataSetRow()
-{
+void TF_PesquisaGlobal7Report::followDataSetRow() {
     if (!cdsMain.active() || cdsMain.isEmpty()) return;
     ui_->cxGrid1->setCurrentIndex(model_->index(cdsMain.recNo() - 1, grdColunSelecionado + 1));
 }

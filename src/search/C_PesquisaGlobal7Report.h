@@ -22,12 +22,12 @@ namespace norva::search {
 // answer but OK, a collected OK answer and a failed Open put it back to its
 // reset values (in brackets), so a caller sets what it needs every time.
 struct TParametrosPesquisa {
-    std::string Sql;               // the caller's SELECT ("")
-    db::Variant ResultField;       // not consulted here (1)
-    db::Variant DefaultField;      // 1-based column choice entry searched at first (2)
-    db::Variant DefaultOperator;   // 1-based operator entry, 3 is "Contendo" (3)
-    std::string nomeCampoAtivo;    // active-flag column; empty: "ATIVO" when the SQL names it ("")
-    pgStyle Style = pgWordSearch;  // not consulted: the word search is always offered
+    std::string Sql;                       // the caller's SELECT ("")
+    db::Variant ResultField;               // not consulted here (1)
+    db::Variant DefaultField;              // 1-based column choice entry searched at first (2)
+    db::Variant DefaultOperator;           // 1-based operator entry, 3 is "Contendo" (3)
+    std::string nomeCampoAtivo;            // active-flag column; empty: "ATIVO" when the SQL names it ("")
+    pgStyle Style = pgWordSearch;          // not consulted: the word search is always offered
     bool utilizaMultiplasSelecao = false;  // check boxes and a list of values (false)
 };
 

@@ -4,9 +4,7 @@
 
 namespace norva::search {
 
-void CellColoursDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const
-{
+void CellColoursDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const CellColours colours = chooser_(index.row());
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);

@@ -19,9 +19,7 @@ class CellColoursDelegate : public QStyledItemDelegate {
 public:
     using Chooser = std::function<CellColours(int row)>;
     CellColoursDelegate(Chooser chooser, QObject* parent = nullptr)
-        : QStyledItemDelegate(parent), chooser_(std::move(chooser))
-    {
-    }
+        : QStyledItemDelegate(parent), chooser_(std::move(chooser)) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

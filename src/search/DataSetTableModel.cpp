@@ -7,29 +7,25 @@
 namespace norva::search {
 
 DataSetTableModel::DataSetTableModel(db::ClientDataSet& data, QObject* parent)
-    : QAbstractTableModel(parent), data_(data)
-{
+    : QAbstractTableModel(parent), data_(data) {
     listenerIds_.push_back(data_.addListener(db::DataSetEvent::AfterOpen, [this](db::DataSet&) { reload(); }));
     listenerIds_.push_back(data_.addListener(db::DataSetEvent::AfterClose, [this](db::DataSet&) { reload(); }));
     listenerIds_.push_back(
         data_.addListener(db::DataSetEvent::AfterPost, [this](db::DataSet&) { reloadCurrentRow(); }));
 }
 
-DataSetTableModel::~DataSetTableModel()
-{
+DataSetTableModel::~DataSetTableModel() {
     for (int id : listenerIds_) data_.removeListener(id);
 }
 
-void DataSetTableModel::setFixedColumns(int count)
-{
+void DataSetTableModel::setFixedColumns(int count) {
     beginResetModel();
     fixedColumns_ = true;
     columns_.assign(size_t(count), Column{});
     endResetModel();
 }
 
-void DataSetTableModel::bindColumn(int column, const std::string& fieldName)
-{
+void DataSetTableModel::bindColumn(int column, const std::string& fieldName) {
     if (column < 0 || size_t(column) >= columns_.size())
         throw std::out_of_range("Column index out of range: " + std::to_string(column));
     columns_[size_t(column)].fieldName = fieldName;
@@ -37,41 +33,33 @@ void DataSetTableModel::bindColumn(int column, const std::string& fieldName)
     if (!rows_.empty()) emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
-void DataSetTableModel::setColumnCaption(int column, const QString& caption)
-{
+void DataSetTableModel::setColumnCaption(int column, const QString& caption) {
     Column& c = columns_.at(size_t(column));
     c.caption = caption;
     c.captionSet = true;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-int DataSetTableModel::fieldOfColumn(int column) const
-{
+int DataSetTableModel::fieldOfColumn(int column) const {
     if (column < 0 || size_t(column) >= columns_.size() || !data_.active()) return -1;
     if (!fixedColumns_) return size_t(column) < data_.fields().size() ? column : -1;
     const db::Field* field = data_.findField(columns_[size_t(column)].fieldName);
     return field ? int(field->index()) : -1;
 }
 
-QString DataSetTableModel::fieldText(int row, int fieldIndex) const
-{
+QString DataSetTableModel::fieldText(int row, int fieldIndex) const {
     if (row < 0 || size_t(row) >= rows_.size()) return {};
     const QStringList& texts = rows_[size_t(row)];
     return fieldIndex >= 0 && fieldIndex < texts.size() ? texts[fieldIndex] : QString();
 }
 
-int DataSetTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(rows_.size());
-}
+int DataSetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-int DataSetTableModel::columnCount(const QModelIndex& parent) const
-{
+int DataSetTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
 }
 
-QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
-{
+QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const QString text = fieldText(index.row(), fieldOfColumn(index.column()));
     if (index.column() == checkColumn_) {
@@ -82,11 +70,9 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const int field = fieldOfColumn(index.column());
-    if (!index.isValid() || index.column() != checkColumn_ || role != Qt::CheckStateRole || field < 0)
-        return false;
+    if (!index.isValid() || index.column() != checkColumn_ || role != Qt::CheckStateRole || field < 0) return false;
     const bool checked = value.toInt() == Qt::Checked;
     // Qt's event loop must not see an error; a refused edit is shown instead.
     return forms::runHandler([&] {
@@ -99,24 +85,20 @@ bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value,
     });
 }
 
-Qt::ItemFlags DataSetTableModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags DataSetTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.isValid() && index.column() == checkColumn_) flags |= Qt::ItemIsUserCheckable;
     return flags;
 }
 
-QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        size_t(section) >= columns_.size())
+QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || size_t(section) >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const Column& c = columns_[size_t(section)];
     return c.captionSet ? c.caption : QString::fromStdString(c.fieldName);
 }
 
-void DataSetTableModel::reload()
-{
+void DataSetTableModel::reload() {
     if (reading_) return;
     std::vector<QStringList> fresh = readRows();
     if (!fixedColumns_) {
@@ -143,16 +125,14 @@ void DataSetTableModel::reload()
     emit reloaded();
 }
 
-void DataSetTableModel::reloadCurrentRow()
-{
+void DataSetTableModel::reloadCurrentRow() {
     const int row = data_.recNo() - 1;
     if (reading_ || row < 0 || size_t(row) >= rows_.size()) return;
     rows_[size_t(row)] = readCurrentRecord();
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-std::vector<QStringList> DataSetTableModel::readRows()
-{
+std::vector<QStringList> DataSetTableModel::readRows() {
     std::vector<QStringList> rows;
     if (!data_.active()) return rows;
     struct Reading {
@@ -166,8 +146,7 @@ std::vector<QStringList> DataSetTableModel::readRows()
     return rows;
 }
 
-QStringList DataSetTableModel::readCurrentRecord() const
-{
+QStringList DataSetTableModel::readCurrentRecord() const {
     QStringList texts;
     for (const auto& field : data_.fields()) texts << QString::fromStdString(field->asString());
     return texts;

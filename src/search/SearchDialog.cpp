@@ -23,8 +23,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 }  // namespace
 
-SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent)
-{
+SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
     query.setName("query");
     if (data::Global_Library) query.setConnection(&data::Global_Library->DBXConnection);
     dspMain.setName("dspMain");
@@ -37,15 +36,13 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent)
     model_ = new DataSetTableModel(cdsMain, this);
 }
 
-SearchDialog::~SearchDialog()
-{
+SearchDialog::~SearchDialog() {
     // The model listens to cdsMain; it must go before the table does.
     delete model_;
     model_ = nullptr;
 }
 
-void SearchDialog::attachForm(const SearchWidgets& widgets, int width, int height)
-{
+void SearchDialog::attachForm(const SearchWidgets& widgets, int width, int height) {
     widgets_ = widgets;
     // 81 pixels cut "Contendo" and "Finalizado" in the plant's fonts.
     fitComboToItems(widgets_.ComboBox2, 81);
@@ -56,8 +53,7 @@ void SearchDialog::attachForm(const SearchWidgets& widgets, int width, int heigh
     connectCommonHandlers();
 }
 
-void SearchDialog::buildMenus()
-{
+void SearchDialog::buildMenus() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
@@ -82,8 +78,7 @@ void SearchDialog::buildMenus()
     Localizar1->setShortcut(Qt::Key_Return);
 }
 
-void SearchDialog::connectCommonHandlers()
-{
+void SearchDialog::connectCommonHandlers() {
     using Self = SearchDialog;
     connect(widgets_.B_OK, &QToolButton::clicked, this, handler(&Self::B_OKClick));
     connect(widgets_.B_Cancela, &QToolButton::clicked, this, handler(&Self::B_CancelaClick));
@@ -115,8 +110,7 @@ void SearchDialog::Cancela1Click() { B_CancelaClick(); }
 
 void SearchDialog::Pesquisar1Click() { B_LocalizaClick(); }
 
-void SearchDialog::Localizar1Click()
-{
+void SearchDialog::Localizar1Click() {
     // A search that leaves several rows ends silently; the user still wants
     // to pick among them in the grid.
     try {
@@ -130,15 +124,13 @@ void SearchDialog::Localizar1Click()
 
 void SearchDialog::Word_SearchChange() { widgets_.B_Localiza->setEnabled(!widgets_.Word_Search->text().isEmpty()); }
 
-bool SearchDialog::Word_SearchKeyDown(int Key)
-{
+bool SearchDialog::Word_SearchKeyDown(int Key) {
     if (Key != 13) return false;
     B_LocalizaClick();
     return true;
 }
 
-std::string SearchDialog::typedFilterLine() const
-{
+std::string SearchDialog::typedFilterLine() const {
     const CaseOption option = widgets_.RadioMinuscula->isChecked()  ? CaseOption::Minusculas
                               : widgets_.RadioIdentico->isChecked() ? CaseOption::Identico
                                                                     : CaseOption::Maiusculas;
@@ -146,15 +138,13 @@ std::string SearchDialog::typedFilterLine() const
                       widgets_.ComboBox2->currentText().toStdString(), widgets_.Word_Search->text().toStdString());
 }
 
-void SearchDialog::showEvent(QShowEvent* event)
-{
+void SearchDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     beforeFormShow();
     forms::runHandler([this] { FormShow(); });
 }
 
-bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
-{
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widgets_.Word_Search &&
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -87,11 +87,8 @@ protected:
     // A handler of the derived dialog as a slot: it runs the way the
     // module's windows run their handlers.
     template <class Dialog>
-    auto handler(void (Dialog::*member)())
-    {
-        return [this, member] {
-            forms::runHandler([this, member] { (static_cast<Dialog*>(this)->*member)(); });
-        };
+    auto handler(void (Dialog::*member)()) {
+        return [this, member] { forms::runHandler([this, member] { (static_cast<Dialog*>(this)->*member)(); }); };
     }
 
     // The filter line for what the user typed, with the chosen column,

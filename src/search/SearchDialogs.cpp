@@ -5,14 +5,12 @@
 
 namespace norva::search {
 
-void createSearchDialogs()
-{
+void createSearchDialogs() {
     F_PesquisaGlobal7 = new TF_PesquisaGlobal7();
     F_PesquisaGlobal7Report = new TF_PesquisaGlobal7Report();
 }
 
-void destroySearchDialogs()
-{
+void destroySearchDialogs() {
     TF_PesquisaGlobal7* single = F_PesquisaGlobal7;
     F_PesquisaGlobal7 = nullptr;
     delete single;

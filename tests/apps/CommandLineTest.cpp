@@ -19,8 +19,7 @@ struct BadLine {
     const char* says;  // part of the message on standard error
 };
 
-TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
-{
+TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("conexao.fifo");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -47,16 +46,26 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
          "--lotes: ' abc' não é um valor inteiro válido"},
         {"r10ph", QStringList{"--connect", c, "--linha", "10", "--camaras", "0x1"} + day, 1,
          "--camaras: '0x1' não é um valor inteiro válido"},
-        {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--formats", "pdf,csv"},
-         1, "--formats aceita pdf e xlsx"},
-        {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--linha", "10"}, 1,
+        {"r10ph",
+         {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--formats", "pdf,csv"},
+         1,
+         "--formats aceita pdf e xlsx"},
+        {"r10ph",
+         {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--linha", "10"},
+         1,
          "--linha não se usa com --all-lines"},
-        {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--lotes", "5"}, 1,
+        {"r10ph",
+         {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--lotes", "5"},
+         1,
          "--lotes não se usa com --all-lines"},
-        {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines", "--pdf", "a.pdf"}, 1,
+        {"r10ph",
+         {"--connect", c, "--data", "10/12/2026", "--all-lines", "--pdf", "a.pdf"},
+         1,
          "--all-lines grava na pasta de --out-dir"},
         {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines"}, 1, "--out-dir PASTA"},
-        {"r10ph", {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--check-fit"}, 1,
+        {"r10ph",
+         {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--check-fit"},
+         1,
          "--check-fit não se usa com --all-lines"},
         {"r10ph", QStringList{"--connect", c, "--linha", "10", "--out-dir", dir.path()} + day, 1,
          "--out-dir e --formats são para --all-lines"},
@@ -66,7 +75,9 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
         {"r10ph", {"--connect", fifo, "--list-linhas"}, 1, "não é um arquivo comum"},
         {"r10ph", {"--connect", dir.path(), "--list-linhas"}, 1, "não é um arquivo comum"},
         {"r10ph", {"--connect", huge, "--list-linhas"}, 1, "maior que 64 KB"},
-        {"r10ph", {"--connect", dir.filePath("plnat.connection"), "--list-linhas"}, 1,
+        {"r10ph",
+         {"--connect", dir.filePath("plnat.connection"), "--list-linhas"},
+         1,
          "Arquivo de conexão não encontrado"},
         {"norva-host", {"--empresa", "abc"}, 2, "--empresa takes a whole number"},
         {"norva-host", {"--empresa", "0x0a"}, 2, "--empresa takes a whole number"},
@@ -75,14 +86,18 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
         {"norva-host", {"--connect", "/dev/zero"}, 2, "não é um arquivo comum"},
         {"norva-sql", {"--connect", c, dir.path()}, 2, "is a folder, not a script"},
         {"norva-sql", {"--connect", c, "-e", "SELECT 1 FROM DUAL", script}, 2, "exclude each other"},
-        {"norva-sql", {"--connect", c, "-e", "SELECT 1 FROM DUAL", "-e", "SELECT 2 FROM DUAL"}, 2,
+        {"norva-sql",
+         {"--connect", c, "-e", "SELECT 1 FROM DUAL", "-e", "SELECT 2 FROM DUAL"},
+         2,
          "-e is given more than once"},
         {"norva-sql", {"--connect", fifo, "-e", "SELECT 1 FROM DUAL"}, 1, "não é um arquivo comum"},
         {"norva-report-render", {design, "--pdf", "a.pdf", "--pdf", "b.pdf"}, 2, "--pdf is given more than once"},
         {"norva-report-render", {design, "--pdf", "a.pdf", "--dpi", "0x60"}, 2, "--dpi wants a number"},
         {"norva-demo-db", {"--out", dir.filePath("x.db"), "--seed", "0x0a"}, 1, "--seed takes a whole number"},
         {"norva-demo-db", {"--out", dir.filePath("x.db"), "--days", " 2"}, 1, "--days takes a whole number"},
-        {"norva-demo-db", {"--out", dir.filePath("x.db"), "--out", dir.filePath("y.db")}, 1,
+        {"norva-demo-db",
+         {"--out", dir.filePath("x.db"), "--out", dir.filePath("y.db")},
+         1,
          "--out is given more than once"},
     };
     for (const BadLine& bad : cases) {
@@ -94,8 +109,7 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption)
     EXPECT_FALSE(QFile::exists(dir.filePath("x.db")));
 }
 
-TEST(CommandLine, AConnectionFileOthersCanReadWorksWithAWarning)
-{
+TEST(CommandLine, AConnectionFileOthersCanReadWorksWithAWarning) {
     QTemporaryDir dir;
     const QString open = dir.filePath("aberta.connection");
     ASSERT_TRUE(QFile::copy(plant().connection, open));
@@ -110,8 +124,7 @@ TEST(CommandLine, AConnectionFileOthersCanReadWorksWithAWarning)
     EXPECT_FALSE(private_.err.contains("aviso")) << private_.err.toStdString();
 }
 
-TEST(CommandLine, AnUnknownPrinterIsNamedAndNothingIsPrinted)
-{
+TEST(CommandLine, AnUnknownPrinterIsNamedAndNothingIsPrinted) {
     const Outcome o = runProgram("r10ph", {"--connect", plant().connection, "--linha", plant().linha, "--data",
                                            plant().dia, "--print", "NAO_EXISTE"});
     EXPECT_EQ(o.status, 1);

@@ -23,8 +23,7 @@
 namespace norva::apps::test {
 namespace {
 
-std::map<QString, QByteArray> snapshot(const QString& folder)
-{
+std::map<QString, QByteArray> snapshot(const QString& folder) {
     std::map<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -36,15 +35,14 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
-QStringList report(const QString& option, const QString& target)
-{
+QStringList report(const QString& option, const QString& target) {
     return {"--connect", plant().connection, "--linha", plant().linha, "--data", plant().dia, option, target};
 }
 
 struct Target {
     const char* option;
-    const char* name;  // in the output folder
-    const char* named; // the file a failure names
+    const char* name;   // in the output folder
+    const char* named;  // the file a failure names
 };
 
 const Target kTargets[] = {
@@ -55,15 +53,13 @@ const Target kTargets[] = {
 
 // Files may grow to 16 KB; a write past that fails with EFBIG, as a full
 // disk fails with ENOSPC.
-void smallFileLimit()
-{
+void smallFileLimit() {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{16 * 1024, 16 * 1024};
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-TEST(OutputRun, AWriteThatFailsKeepsThePreviousOutput)
-{
+TEST(OutputRun, AWriteThatFailsKeepsThePreviousOutput) {
     for (const Target& t : kTargets) {
         SCOPED_TRACE(t.option);
         QTemporaryDir dir;
@@ -84,8 +80,7 @@ TEST(OutputRun, AWriteThatFailsKeepsThePreviousOutput)
 
 // A real full disk: a small filesystem that holds the previous PDF but not
 // a second copy beside it. Needs the right to mount.
-TEST(OutputRun, AFullDiskKeepsThePreviousPdf)
-{
+TEST(OutputRun, AFullDiskKeepsThePreviousPdf) {
     QTemporaryDir scratch;
     const Outcome sized = runProgram("r10ph", report("--pdf", scratch.filePath("r.pdf")));
     ASSERT_EQ(sized.status, 0) << sized.err.toStdString();
@@ -105,27 +100,24 @@ TEST(OutputRun, AFullDiskKeepsThePreviousPdf)
     const auto before = snapshot(mountPoint.path());
     const Outcome full = runProgram("r10ph", report("--pdf", pdf));
     EXPECT_EQ(full.status, 1) << full.err.toStdString();
-    EXPECT_TRUE(full.err.contains("não foi possível gravar o arquivo \"" + pdf + "\": "
-                                  + QString::fromLocal8Bit(strerror(ENOSPC))))
+    EXPECT_TRUE(full.err.contains("não foi possível gravar o arquivo \"" + pdf +
+                                  "\": " + QString::fromLocal8Bit(strerror(ENOSPC))))
         << full.err.toStdString();
     EXPECT_EQ(snapshot(mountPoint.path()), before);
 }
 
 // True while the process holds a file open for writing in the folder: the
 // output's temporary file, named or not.
-bool writingInto(qint64 pid, const QString& folder)
-{
+bool writingInto(qint64 pid, const QString& folder) {
     QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     while (fds.hasNext()) {
         const QString to = QFileInfo(fds.next()).symLinkTarget();
-        if (to.startsWith(folder + '/'))
-            return true;
+        if (to.startsWith(folder + '/')) return true;
     }
     return false;
 }
 
-TEST(OutputRun, KillingTheRunWhileThePdfIsWrittenKeepsThePreviousPdf)
-{
+TEST(OutputRun, KillingTheRunWhileThePdfIsWrittenKeepsThePreviousPdf) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("R10.pdf");
     ASSERT_EQ(runProgram("r10ph", report("--pdf", pdf)).status, 0);

@@ -14,27 +14,22 @@
 namespace {
 
 // Pages rendered small and grey: what shows is the layout, not the font.
-QStringList render(const QString& pdf, const QString& folder, const QString& prefix)
-{
+QStringList render(const QString& pdf, const QString& folder, const QString& prefix) {
     QProcess p;
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start("pdftoppm", {"-r", "30", "-gray", "-png", pdf, QDir(folder).filePath(prefix)});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return {};
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
     QStringList pages = QDir(folder).entryList({prefix + "-*.png"}, QDir::Files, QDir::Name);
-    for (QString& page : pages)
-        page = QDir(folder).filePath(page);
+    for (QString& page : pages) page = QDir(folder).filePath(page);
     return pages;
 }
 
 // Share of pixels whose grey differs by more than a quarter of the range
 // after a one-pixel blur: glyph shapes differ a little, a moved or missing
 // line of text a lot.
-double difference(const QImage& a, const QImage& b)
-{
+double difference(const QImage& a, const QImage& b) {
     const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
-    if (std::abs(a.width() - b.width()) > 2 || std::abs(a.height() - b.height()) > 2)
-        return 1.0;
+    if (std::abs(a.width() - b.width()) > 2 || std::abs(a.height() - b.height()) > 2) return 1.0;
     auto blurred = [](const QImage& img, int x, int y) {
         int sum = 0, n = 0;
         for (int dy = -1; dy <= 1; ++dy)
@@ -50,15 +45,13 @@ double difference(const QImage& a, const QImage& b)
     long differing = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (std::abs(blurred(a, x, y) - blurred(b, x, y)) > 64)
-                ++differing;
+            if (std::abs(blurred(a, x, y) - blurred(b, x, y)) > 64) ++differing;
     return double(differing) / (double(w) * h);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: pages_match A.pdf B.pdf\n");

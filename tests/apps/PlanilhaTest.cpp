@@ -12,8 +12,7 @@
 namespace norva::r10ph {
 namespace {
 
-reports::ph::DiaR10 umDia(const std::string& motivo)
-{
+reports::ph::DiaR10 umDia(const std::string& motivo) {
     reports::ph::DiaR10 dia;
     dia.linha = "LINHA 1";
     reports::ph::AberturaR10 a;
@@ -29,8 +28,7 @@ reports::ph::DiaR10 umDia(const std::string& motivo)
     return dia;
 }
 
-TEST(Planilha, ATextPastACellsLimitFailsTheWorkbookAndKeepsTheOldFile)
-{
+TEST(Planilha, ATextPastACellsLimitFailsTheWorkbookAndKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("R10.xlsx");
     gravarPlanilha(umDia("101"), arquivo);

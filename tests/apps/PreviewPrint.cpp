@@ -14,8 +14,7 @@
 #include "report/Output.h"
 #include "report/PageViewer.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: preview_print ARCHIVE QUEUE\n");
@@ -31,8 +30,7 @@ int main(int argc, char** argv)
     QObject::connect(&answer, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QPrintDialog*>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
+            if (!dialog || !dialog->isVisible()) continue;
             for (QComboBox* printers : dialog->findChildren<QComboBox*>()) {
                 const int at = printers->findText(queue);
                 if (at >= 0) {
@@ -51,7 +49,6 @@ int main(int argc, char** argv)
     });
     window.show();
     window.exec();
-    if (!chosen)
-        std::fprintf(stderr, "preview_print: the print dialog did not offer %s\n", argv[2]);
+    if (!chosen) std::fprintf(stderr, "preview_print: the print dialog did not offer %s\n", argv[2]);
     return chosen ? 0 : 1;
 }

@@ -7,19 +7,14 @@
 
 namespace norva::apps::test {
 
-QString programPath(const QString& name)
-{
-    return QStringLiteral(NORVA_BIN_DIR) + QLatin1Char('/') + name;
-}
+QString programPath(const QString& name) { return QStringLiteral(NORVA_BIN_DIR) + QLatin1Char('/') + name; }
 
-Outcome runProgram(const QString& name, const QStringList& args, const std::function<void()>& child, int timeoutMs)
-{
+Outcome runProgram(const QString& name, const QStringList& args, const std::function<void()>& child, int timeoutMs) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
-    if (child)
-        process.setChildProcessModifier(child);
+    if (child) process.setChildProcessModifier(child);
     process.start(programPath(name), args);
     Outcome o;
     if (!process.waitForFinished(timeoutMs)) {
@@ -34,8 +29,7 @@ Outcome runProgram(const QString& name, const QStringList& args, const std::func
     return o;
 }
 
-const Plant& plant()
-{
+const Plant& plant() {
     static Plant* made = [] {
         auto* p = new Plant;
         const QString db = p->folder.filePath(QStringLiteral("plant.db"));

@@ -9,8 +9,7 @@ namespace {
 
 using Statements = std::vector<std::string>;
 
-TEST(SqlScript, StatementsEndWhereTheShellWouldEndThem)
-{
+TEST(SqlScript, StatementsEndWhereTheShellWouldEndThem) {
     const struct {
         const char* script;
         Statements expected;
@@ -27,17 +26,14 @@ TEST(SqlScript, StatementsEndWhereTheShellWouldEndThem)
         {"SELECT 4 / 2 FROM DUAL;", {"SELECT 4 / 2 FROM DUAL"}},
         {";;\n  \n-- only a comment", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SqlScript::split(c.script), c.expected) << c.script;
+    for (const auto& c : cases) EXPECT_EQ(SqlScript::split(c.script), c.expected) << c.script;
 }
 
-TEST(SqlScript, AScriptTheLexerCannotReadRunsNotAtAll)
-{
+TEST(SqlScript, AScriptTheLexerCannotReadRunsNotAtAll) {
     EXPECT_THROW(SqlScript::split("SELECT 1 FROM DUAL;\nSELECT 'open FROM DUAL;\n"), norva::db::DbError);
 }
 
-TEST(SqlScript, OneStatementIsRunAsGiven)
-{
+TEST(SqlScript, OneStatementIsRunAsGiven) {
     EXPECT_EQ(SqlScript::single("  SELECT 'a;b' FROM DUAL;  "), "SELECT 'a;b' FROM DUAL");
     EXPECT_EQ(SqlScript::single("BEGIN P.A; END;"), "BEGIN P.A; END;");
     // Two statements stay two: the server refuses them, the shell does not
@@ -45,8 +41,7 @@ TEST(SqlScript, OneStatementIsRunAsGiven)
     EXPECT_EQ(SqlScript::single("SELECT 1 FROM DUAL; SELECT 2 FROM DUAL"), "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL");
 }
 
-TEST(SqlScript, InteractiveLinesWaitForTheEndOfAString)
-{
+TEST(SqlScript, InteractiveLinesWaitForTheEndOfAString) {
     SqlScript script;
     EXPECT_TRUE(script.addLine("SELECT 'first;").empty());
     EXPECT_TRUE(script.pending());

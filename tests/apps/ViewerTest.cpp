@@ -12,15 +12,13 @@
 namespace norva::apps::test {
 namespace {
 
-QStringList day(const QString& option, const QString& target)
-{
+QStringList day(const QString& option, const QString& target) {
     return {"--connect", plant().connection, "--linha", plant().linha, "--data", plant().dia, option, target};
 }
 
 // The PDF's text without times of day: the issue time differs between two
 // runs, nothing else may.
-QString textWithoutTimes(const QString& pdf)
-{
+QString textWithoutTimes(const QString& pdf) {
     QProcess p;
     p.start("pdftotext", {pdf, "-"});
     p.waitForFinished(60000);
@@ -30,8 +28,7 @@ QString textWithoutTimes(const QString& pdf)
 
 class Viewer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         archive = folder.filePath("dia.raf");
         const Outcome o = runProgram("r10ph", day("--archive", archive));
         ASSERT_EQ(o.status, 0) << o.err.toStdString();
@@ -40,8 +37,7 @@ protected:
     QString archive;
 };
 
-TEST_F(Viewer, AnArchivedDayConvertsToTheSamePdfAsTheDayItself)
-{
+TEST_F(Viewer, AnArchivedDayConvertsToTheSamePdfAsTheDayItself) {
     const QString fromArchive = folder.filePath("arquivo.pdf"), direct = folder.filePath("direto.pdf");
     const Outcome viewer = runProgram("norva-viewer", {"--pdf", fromArchive, archive});
     ASSERT_EQ(viewer.status, 0) << viewer.err.toStdString();
@@ -51,14 +47,12 @@ TEST_F(Viewer, AnArchivedDayConvertsToTheSamePdfAsTheDayItself)
     EXPECT_EQ(textWithoutTimes(fromArchive), expected);
 }
 
-TEST_F(Viewer, OpensTheArchiveInThePreviewWindow)
-{
+TEST_F(Viewer, OpensTheArchiveInThePreviewWindow) {
     const Outcome o = runProgram("norva-viewer", {archive, "--quit-after", "300"});
     EXPECT_EQ(o.status, 0) << o.err.toStdString();
 }
 
-TEST_F(Viewer, AFileThatIsNotAWholeArchiveIsRefusedByName)
-{
+TEST_F(Viewer, AFileThatIsNotAWholeArchiveIsRefusedByName) {
     QFile whole(archive);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
@@ -77,8 +71,8 @@ TEST_F(Viewer, AFileThatIsNotAWholeArchiveIsRefusedByName)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.content);
         file.close();
-        for (const QStringList& args : {QStringList{path, "--quit-after", "100"},
-                                        QStringList{"--pdf", folder.filePath("x.pdf"), path}}) {
+        for (const QStringList& args :
+             {QStringList{path, "--quit-after", "100"}, QStringList{"--pdf", folder.filePath("x.pdf"), path}}) {
             const Outcome o = runProgram("norva-viewer", args);
             EXPECT_EQ(o.status, 1) << c.name;
             EXPECT_TRUE(o.err.contains("\"" + path + "\"") && o.err.contains(QString::fromUtf8(c.says)))

@@ -31,16 +31,11 @@ TEST(ArithmeticRule, ResultTypesAndRefusals) {
         int code;
     };
     const Case cases[] = {
-        {"date + days", "+", kDate, kNumber, F::Date, 0},
-        {"days + date", "+", kNumber, kDate, F::Date, 0},
-        {"date - days", "-", kDate, kNumber, F::Date, 0},
-        {"date + text days", "+", kDate, kText, F::Date, 0},
-        {"date - date", "-", kDate, kDate, F::Number, 0},
-        {"date + date", "+", kDate, kDate, F::Unknown, 975},
-        {"days - date", "-", kNumber, kDate, F::Unknown, 932},
-        {"date * number", "*", kDate, kNumber, F::Unknown, 932},
-        {"text + number", "+", kText, kNumber, F::Number, 0},
-        {"number || date", "||", kNumber, kDate, F::Text, 0},
+        {"date + days", "+", kDate, kNumber, F::Date, 0},      {"days + date", "+", kNumber, kDate, F::Date, 0},
+        {"date - days", "-", kDate, kNumber, F::Date, 0},      {"date + text days", "+", kDate, kText, F::Date, 0},
+        {"date - date", "-", kDate, kDate, F::Number, 0},      {"date + date", "+", kDate, kDate, F::Unknown, 975},
+        {"days - date", "-", kNumber, kDate, F::Unknown, 932}, {"date * number", "*", kDate, kNumber, F::Unknown, 932},
+        {"text + number", "+", kText, kNumber, F::Number, 0},  {"number || date", "||", kNumber, kDate, F::Text, 0},
     };
     for (const Case& c : cases) {
         try {

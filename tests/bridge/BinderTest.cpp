@@ -157,8 +157,8 @@ TEST(Binder, LevelNeedsARowGeneratorInItsOwnBlock) {
 }
 
 TEST(Binder, BindSlotsNumberNamesByFirstUseWithTheBoundValuesType) {
-    const BindTypes types{{"N", BindType::Number}, {"T", BindType::Text}, {"D", BindType::Date},
-                          {"W", BindType::WholeNumber}};
+    const BindTypes types{
+        {"N", BindType::Number}, {"T", BindType::Text}, {"D", BindType::Date}, {"W", BindType::WholeNumber}};
     b::BindSlots slots(types);
     EXPECT_EQ(slots.slot("T"), 1);
     EXPECT_EQ(slots.slot("N"), 2);

@@ -14,7 +14,7 @@ TEST(TranslationCache, ReusesByTextAndDropsTheLeastRecentlyUsed) {
     auto b = cache.get("select numero from norva.clausula_in");
     EXPECT_NE(b, a);
     EXPECT_EQ(cache.get("select chave from norva.clausula_in"), a);  // a is now the most recent
-    cache.get("select data from norva.clausula_in");                  // evicts b
+    cache.get("select data from norva.clausula_in");                 // evicts b
     EXPECT_EQ(cache.get("select chave from norva.clausula_in"), a);
     EXPECT_NE(cache.get("select numero from norva.clausula_in"), b);
 }

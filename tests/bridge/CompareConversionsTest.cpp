@@ -13,11 +13,11 @@ using F = b::OraType::Family;
 
 b::OraType typeOf(F f) {
     switch (f) {
-    case F::Number: return b::OraType::number(10);
-    case F::Text: return b::OraType::text(5);
-    case F::Date: return b::OraType::date();
-    case F::Null: return b::OraType::null();
-    default: return b::OraType::unknown();
+        case F::Number: return b::OraType::number(10);
+        case F::Text: return b::OraType::text(5);
+        case F::Date: return b::OraType::date();
+        case F::Null: return b::OraType::null();
+        default: return b::OraType::unknown();
     }
 }
 
@@ -51,14 +51,11 @@ TEST(CompareConversions, PairsConvertTowardsNumberOrDate) {
         int code;
     };
     const Case cases[] = {
-        {F::Number, F::Text, F::Number, F::Number, 0},
-        {F::Text, F::Number, F::Number, F::Number, 0},
-        {F::Date, F::Text, F::Date, F::Date, 0},
-        {F::Text, F::Date, F::Date, F::Date, 0},
-        {F::Text, F::Text, F::Text, F::Text, 0},        // text stays text (padding decided later)
+        {F::Number, F::Text, F::Number, F::Number, 0},     {F::Text, F::Number, F::Number, F::Number, 0},
+        {F::Date, F::Text, F::Date, F::Date, 0},           {F::Text, F::Date, F::Date, F::Date, 0},
+        {F::Text, F::Text, F::Text, F::Text, 0},            // text stays text (padding decided later)
         {F::Number, F::Unknown, F::Number, F::Unknown, 0},  // an untyped bind is left alone
-        {F::Null, F::Text, F::Null, F::Text, 0},
-        {F::Number, F::Date, F::Number, F::Date, 932},
+        {F::Null, F::Text, F::Null, F::Text, 0},           {F::Number, F::Date, F::Number, F::Date, 932},
         {F::Date, F::Number, F::Date, F::Number, 932},
     };
     for (const Case& c : cases) {
@@ -75,7 +72,7 @@ TEST(CompareConversions, TextMeetingANumberIsReadThroughTheNumberConversion) {
     b::Emitted text = value(F::Text), number = value(F::Number);
     b::convertForComparison(text, number);
     EXPECT_EQ(text.sql, "ORA_NUM(t1.\"X\")");  // raises ORA-01722 at run time when not a number
-    EXPECT_EQ(number.sql, "t1.\"X\"");          // the number side keeps its index
+    EXPECT_EQ(number.sql, "t1.\"X\"");         // the number side keeps its index
 }
 
 TEST(CompareConversions, BetweenIsJudgedAsItsTwoComparisons) {

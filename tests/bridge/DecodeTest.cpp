@@ -43,21 +43,21 @@ TEST(DecodeRule, SubjectAndSearchesTakeTheFirstSearchType) {
     EXPECT_TRUE(contains(d.sql, "ORA_TO_CHAR_NUM(2)")) << d.sql;
 
     // A NULL first search leaves the subject's type to rule: the later '2' becomes a number.
-    const b::Emitted n = b::rewriteDecode(decodeOf(
-        value("n", kNumber), {{value("NULL", kNull), value("1", kNumber)}, {value("'2'", kText), value("3", kNumber)}}));
+    const b::Emitted n = b::rewriteDecode(decodeOf(value("n", kNumber), {{value("NULL", kNull), value("1", kNumber)},
+                                                                         {value("'2'", kText), value("3", kNumber)}}));
     EXPECT_TRUE(contains(n.sql, "(n IS ORA_NUM('2'))")) << n.sql;
     EXPECT_TRUE(contains(n.sql, "(n IS NULL)")) << n.sql;
 }
 
 TEST(DecodeRule, ResultsTakeTheFirstResultTypeAndNullMeansText) {
     // DECODE(x, 1, 1, 'x'): the default is converted to a number (ORA-01722 when it runs).
-    const b::Emitted num =
-        b::rewriteDecode(decodeOf(value("x", kNumber), {{value("1", kNumber), value("1", kNumber)}}, value("'x'", kText)));
+    const b::Emitted num = b::rewriteDecode(
+        decodeOf(value("x", kNumber), {{value("1", kNumber), value("1", kNumber)}}, value("'x'", kText)));
     EXPECT_TRUE(num.type.isNumber());
     EXPECT_TRUE(contains(num.sql, "ELSE ORA_NUM('x')")) << num.sql;
 
-    const b::Emitted text =
-        b::rewriteDecode(decodeOf(value("x", kNumber), {{value("1", kNumber), value("NULL", kNull)}}, value("7", kNumber)));
+    const b::Emitted text = b::rewriteDecode(
+        decodeOf(value("x", kNumber), {{value("1", kNumber), value("NULL", kNull)}}, value("7", kNumber)));
     EXPECT_TRUE(text.type.isText());
     EXPECT_TRUE(contains(text.sql, "ELSE ORA_TO_CHAR_NUM(7)")) << text.sql;
 }
@@ -76,8 +76,7 @@ TEST(DecodeRule, GroupFactsCarryFromEveryPart) {
     sum.aggregate = true;
     b::Emitted local = value("t1.\"Y\"", kNumber);
     local.groupSafe = false;
-    const b::Emitted d =
-        b::rewriteDecode(decodeOf(value("1", kNumber), {{local, value("0", kNumber)}}, sum));
+    const b::Emitted d = b::rewriteDecode(decodeOf(value("1", kNumber), {{local, value("0", kNumber)}}, sum));
     EXPECT_TRUE(d.aggregate);
     EXPECT_FALSE(d.groupSafe);
 }

@@ -63,9 +63,11 @@ TEST(Errors, OracleCodes) {
         {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = b.chave OR a.numero = 1", 1719},
         {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) IN (1, 2)", 1719},
         {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = b.chave(+)", 1468},
-        {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = b.chave AND b.numero(+) = a.numero", 1416},
+        {"SELECT 1 FROM norva.clausula_in a, norva.clausula_in b WHERE a.chave(+) = b.chave AND b.numero(+) = a.numero",
+         1416},
         {"SELECT a.chave(+) FROM norva.clausula_in a", 30563},
-        {"SELECT 1 FROM norva.clausula_in a JOIN norva.clausula_in b ON b.chave = a.chave WHERE a.numero(+) = 1", 25156},
+        {"SELECT 1 FROM norva.clausula_in a JOIN norva.clausula_in b ON b.chave = a.chave WHERE a.numero(+) = 1",
+         25156},
         {"SELECT 1 FROM norva.clausula_in a LEFT JOIN norva.clausula_in b WHERE 1 = 1", 905},
         // grouping
         {"SELECT chave, COUNT(*) FROM norva.clausula_in", 937},
@@ -76,7 +78,8 @@ TEST(Errors, OracleCodes) {
         {"SELECT 1 FROM norva.clausula_in WHERE ROW_NUMBER() OVER (ORDER BY chave) = 1", 30483},
         {"SELECT 1 FROM norva.clausula_in GROUP BY COUNT(*) OVER (PARTITION BY chave)", 30483},
         {"SELECT 1 FROM norva.clausula_in a LEFT JOIN norva.clausula_in b "
-         "ON b.chave = ROW_NUMBER() OVER (ORDER BY a.chave)", 30483},
+         "ON b.chave = ROW_NUMBER() OVER (ORDER BY a.chave)",
+         30483},
         // shapes
         {"SELECT chave FROM norva.clausula_in UNION SELECT chave, numero FROM norva.clausula_in", 1789},
         {"SELECT chave FROM norva.clausula_in UNION SELECT caracter FROM norva.clausula_in", 1790},

@@ -47,14 +47,15 @@ TEST(FoldNvlRule, FoldsOnlyWhenTheOtherArgumentsCannotShow) {
         {"NOT NULL column over NULL", keyCol, K::Null, emitted("NULL", b::OraType::null(), false), true},
         {"NOT NULL column over a number bind", keyCol, K::Bind, emitted("?1", b::OraType::number(), false), true},
         {"nullable first argument", nullableCol, K::Column, emitted("t2.\"ID\"", b::OraType::number(10), false), false},
-        {"second argument is a call", keyCol, K::Call, emitted("ORA_ABS(t2.\"ID\")", b::OraType::number(), false), false},
+        {"second argument is a call", keyCol, K::Call, emitted("ORA_ABS(t2.\"ID\")", b::OraType::number(), false),
+         false},
         {"routine named without parentheses", keyCol, K::Column, emitted("PKG__F()", b::OraType::number(), false),
          false},
         {"a bind of unknown type may need converting", keyCol, K::Bind, emitted("?1", b::OraType::unknown(), false),
          false},
         {"another family", keyCol, K::String, emitted("'x'", charType(1), true), false},
-        {"CHAR over VARCHAR2 compares differently",
-         emitted("t1.\"UF\"", charType(2), true), K::Column, emitted("t2.\"S\"", b::OraType::text(2), false), false},
+        {"CHAR over VARCHAR2 compares differently", emitted("t1.\"UF\"", charType(2), true), K::Column,
+         emitted("t2.\"S\"", b::OraType::text(2), false), false},
     };
     for (const Case& c : cases) {
         std::vector<b::ExprPtr> exprs;
@@ -142,12 +143,14 @@ TEST_F(FoldNvlFixture, FoldedJoinUsesTheIndex) {
     ASSERT_EQ(t.sqliteSql.size(), 1u);
     const Rows plan = db.runSqlite("EXPLAIN QUERY PLAN " + t.sqliteSql[0], t.paramNames[0], {});
     bool searchedById = false;
-    for (const auto& row : plan) searchedById = searchedById || row.back().find("USING INDEX HIST_ID") != std::string::npos;
+    for (const auto& row : plan)
+        searchedById = searchedById || row.back().find("USING INDEX HIST_ID") != std::string::npos;
     EXPECT_TRUE(searchedById) << t.sqliteSql[0];
-    EXPECT_EQ(db.run("select h.id_camara from norva_pec.historico_abertura_camara_item i, "
-                     "norva_pec.historico_abertura_camara h where h.id_historico_abertura_camara = "
-                     "nvl(i.id_historico_abertura_camara, h.id_historico_abertura_camara) and i.id_registro_abate = 100"),
-              (Rows{{"7"}}));
+    EXPECT_EQ(
+        db.run("select h.id_camara from norva_pec.historico_abertura_camara_item i, "
+               "norva_pec.historico_abertura_camara h where h.id_historico_abertura_camara = "
+               "nvl(i.id_historico_abertura_camara, h.id_historico_abertura_camara) and i.id_registro_abate = 100"),
+        (Rows{{"7"}}));
 }
 
 }  // namespace

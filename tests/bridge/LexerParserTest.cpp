@@ -13,10 +13,10 @@ std::string describeTokens(const std::string& sql) {
     std::string out;
     for (const auto& t : bridge::tokenize(sql)) {
         if (t.kind == TokenKind::End) break;
-        const char* kind = t.kind == TokenKind::Identifier ? (t.quoted ? "Q" : "I")
-                           : t.kind == TokenKind::String   ? "S"
-                           : t.kind == TokenKind::Number   ? "N"
-                           : t.kind == TokenKind::Bind     ? "B"
+        const char* kind = t.kind == TokenKind::Identifier  ? (t.quoted ? "Q" : "I")
+                           : t.kind == TokenKind::String    ? "S"
+                           : t.kind == TokenKind::Number    ? "N"
+                           : t.kind == TokenKind::Bind      ? "B"
                            : t.kind == TokenKind::OuterJoin ? "J"
                                                             : "Y";
         out += std::string(out.empty() ? "" : " ") + kind + ":" + t.text;
@@ -64,17 +64,18 @@ TEST(Parser, ResultColumnsCarryOracleTypes) {
         "substr(d.descricao, 1, 5), decode(i.banda, 1, 'A', 'B'), i.banda / 2, t.* "
         "from norva_pec.historico_abertura_camara_item i, norva_pec.destino_abate d, "
         "norva_pec.historico_abertura_camara h, norva_fis.empresa e, "
-        "(select 0 sel, 1.5 f from dual) t group by i.banda, i.valor_ph, d.descricao, h.data_abate, e.logotipo, t.sel, t.f",
+        "(select 0 sel, 1.5 f from dual) t group by i.banda, i.valor_ph, d.descricao, h.data_abate, e.logotipo, t.sel, "
+        "t.f",
         catalog);
     struct Expected {
         DataType type;
         int precision, scale, size;
     };
     const Expected expected[] = {
-        {DataType::BCD, 1, 0, 0},         {DataType::FmtBCD, 4, 2, 0},     {DataType::AnsiString, 0, 0, 60},
-        {DataType::DateTime, 0, 0, 0},    {DataType::Blob, 0, 0, 0},       {DataType::FmtBCD, 38, 0, 0},
-        {DataType::FmtBCD, 38, 10, 0},    {DataType::AnsiString, 0, 0, 5}, {DataType::AnsiString, 0, 0, 1},
-        {DataType::FmtBCD, 38, 10, 0},    {DataType::FmtBCD, 38, 0, 0},    {DataType::FmtBCD, 38, 10, 0},
+        {DataType::BCD, 1, 0, 0},      {DataType::FmtBCD, 4, 2, 0},     {DataType::AnsiString, 0, 0, 60},
+        {DataType::DateTime, 0, 0, 0}, {DataType::Blob, 0, 0, 0},       {DataType::FmtBCD, 38, 0, 0},
+        {DataType::FmtBCD, 38, 10, 0}, {DataType::AnsiString, 0, 0, 5}, {DataType::AnsiString, 0, 0, 1},
+        {DataType::FmtBCD, 38, 10, 0}, {DataType::FmtBCD, 38, 0, 0},    {DataType::FmtBCD, 38, 10, 0},
     };
     ASSERT_EQ(t.columns.size(), std::size(expected));
     for (size_t k = 0; k < t.columns.size(); ++k) {

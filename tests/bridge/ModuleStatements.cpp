@@ -48,8 +48,7 @@ std::string reportStatement(const std::string& file) {
 std::string preparedItems() {
     std::string sql = reportStatement("Q_RelatorioItem.sql");
     // One comparison per side of the carcass, one chamber comparison.
-    for (int side = 0; side < 2; ++side)
-        sql = replacedOnce(sql, " = :ID_HISTORICO_ABERTURA_CAMARA", " IN (5550,5551)");
+    for (int side = 0; side < 2; ++side) sql = replacedOnce(sql, " = :ID_HISTORICO_ABERTURA_CAMARA", " IN (5550,5551)");
     return replacedOnce(sql, " = :ID_CAMARA", " IN (3,4)");
 }
 
@@ -68,8 +67,8 @@ std::vector<std::pair<std::string, std::string>> composedStatements() {
          dialog("PesquisaGlobal7Report", destino, "WHERE Upper(\"Descrição\") LIKE '%%' ", " AND ATIVO = 1 ")},
         {"dialog_multi_wrap_camara",
          dialog("PesquisaGlobal7Report", search("PesquisaCamara"), "WHERE \"Código\" >= '3' ", " AND ATIVO = 0 ")},
-        {"dialog_multi_wrap_lote",
-         dialog("PesquisaGlobal7Report", search("PesquisaLote"), "WHERE Upper(\"Propriedade Rural\") LIKE '%SILVA%' ", "")},
+        {"dialog_multi_wrap_lote", dialog("PesquisaGlobal7Report", search("PesquisaLote"),
+                                          "WHERE Upper(\"Propriedade Rural\") LIKE '%SILVA%' ", "")},
     };
 }
 

@@ -54,8 +54,7 @@ TEST(NullFunctions, NvlOverANotNullValueFoldsOnlyInAConditionAndOnlyWithoutConve
     EXPECT_EQ(b::rewriteNvl({}, args(), columns(2), false).sql, "COALESCE(k, o)");
     EXPECT_TRUE(b::rewriteNvl({}, args(), columns(2), false).notNull);
 
-    const b::Emitted converted =
-        b::rewriteNvl({}, {value("k", kNumber, true), value("s", kText)}, columns(2), true);
+    const b::Emitted converted = b::rewriteNvl({}, {value("k", kNumber, true), value("s", kText)}, columns(2), true);
     EXPECT_EQ(converted.sql, "ORA_NVL(k, ORA_NUM(s))");
 }
 

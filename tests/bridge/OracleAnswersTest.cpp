@@ -56,8 +56,10 @@ void readFixture(std::vector<std::string>& setup, std::vector<Case>& cases) {
             current.rule = line.substr(2);
         } else if (line.rfind("= ", 0) == 0 || line.rfind("! ", 0) == 0) {
             answered = true;
-            if (line[0] == '!') current.error = line.substr(2);
-            else if (line != "= (no rows)") current.rows.push_back(splitRow(line.substr(2)));
+            if (line[0] == '!')
+                current.error = line.substr(2);
+            else if (line != "= (no rows)")
+                current.rows.push_back(splitRow(line.substr(2)));
         } else {
             if (answered) flush();
             if (current.sql.empty()) current.line = number;

@@ -21,8 +21,10 @@ protected:
         db.exec(R"(INSERT INTO "NORVA_PEC.HISTORICO_ABERTURA_CAMARA" (ID_HISTORICO_ABERTURA_CAMARA,
                    ID_LINHA_PRODUCAO, ID_CAMARA, DATA_ABATE, MATURACAO) VALUES (5550, 10, 3, 46086, 0))");
         db.exec(R"(INSERT INTO "NORVA_PEC.PARAMETROS" (CODIGO_EMPRESA, UTILIZA_DESCLASSIFICACAO_BANDA) VALUES (1, 1))");
-        db.exec(R"(INSERT INTO "NORVA_PEC.DESTINO_ABATE" (ID_DESTINO_ABATE, SIGLA) VALUES (1, 'UE'), (2, 'CHN'), (3, 'LOT'))");
-        db.exec(R"(INSERT INTO "NORVA_PEC.LOTE_ABATE" (ID_LOTE_ABATE, SEQUENCIA, ID_DESTINO_ABATE) VALUES (100, 7, 3))");
+        db.exec(
+            R"(INSERT INTO "NORVA_PEC.DESTINO_ABATE" (ID_DESTINO_ABATE, SIGLA) VALUES (1, 'UE'), (2, 'CHN'), (3, 'LOT'))");
+        db.exec(
+            R"(INSERT INTO "NORVA_PEC.LOTE_ABATE" (ID_LOTE_ABATE, SEQUENCIA, ID_DESTINO_ABATE) VALUES (100, 7, 3))");
         db.exec(R"(INSERT INTO "NORVA_PEC.DIA" VALUES (1, '0001'))");
         db.exec(R"(INSERT INTO "NORVA_PEC.TIPIFICACAO_GADO" VALUES (1, 0, NULL), (2, 1, 'GRAX'))");
         db.exec(R"(INSERT INTO "NORVA_PEC.REGISTRO_ABATE" VALUES
@@ -53,9 +55,8 @@ TEST_F(HalfCarcassFixture, ItemsComeInSlaughterOrderWithTheirOwnDestinations) {
     auto rows = db.run(sql, {{"SITUACAO", "2"}, {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}});
     std::vector<std::vector<std::string>> got;
     for (const auto& r : rows) {
-        got.push_back({r[column("SEQUENCIAL")], r[column("BANDA")], r[column("PROCEDENCIA")],
-                       r[column("NUMERO_DIA")], r[column("STATUS")], r[column("TOTAL_CABECAS")],
-                       r[column("DESCRICAO_CAMARA")]});
+        got.push_back({r[column("SEQUENCIAL")], r[column("BANDA")], r[column("PROCEDENCIA")], r[column("NUMERO_DIA")],
+                       r[column("STATUS")], r[column("TOTAL_CABECAS")], r[column("DESCRICAO_CAMARA")]});
     }
     EXPECT_EQ(got, (std::vector<std::vector<std::string>>{
                        {"10", "A", "LOT", "B1001", "GRAX", "2", "7 - Camara Sete"},
@@ -83,8 +84,12 @@ TEST_F(HalfCarcassFixture, MasterRowOfTheOpening) {
     db.exec(R"(INSERT INTO "NORVA_FIS.EMPRESA" (CODIGO_EMPRESA, SIF, CIDADE, UF) VALUES (1, '123', 'Cidade', 'UF'))");
     std::string sql = reportStatement("Q_Relatorio.sql");
     Translation t = translate(sql, db.catalog());
-    auto rows = db.run(sql, {{"ID_LINHA_PRODUCAO", "10.0"}, {"DATA_ABATE", "46086.0"}, {"SITUACAO", "2"},
-                             {"FILTRARCAMARA", "0"}, {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}});
+    auto rows = db.run(sql, {{"ID_LINHA_PRODUCAO", "10.0"},
+                             {"DATA_ABATE", "46086.0"},
+                             {"SITUACAO", "2"},
+                             {"FILTRARCAMARA", "0"},
+                             {"FILTRARPROCEDENCIA", "0"},
+                             {"FILTRARLOTE", "0"}});
     ASSERT_EQ(rows.size(), 1u);
     std::map<std::string, std::string> row;
     for (size_t k = 0; k < t.columns.size(); ++k) row[t.columns[k].name] = rows[0][k];
@@ -97,11 +102,14 @@ TEST_F(HalfCarcassFixture, MasterRowOfTheOpening) {
     EXPECT_EQ(row["USUARIO"], "TESTER");
     EXPECT_EQ(row["TOTAL_CABECAS_CAMARA"], "2");  // four halves, two heads
     // Another date has no opening.
-    EXPECT_TRUE(db.run(sql, {{"ID_LINHA_PRODUCAO", "10"}, {"DATA_ABATE", "46087"}, {"SITUACAO", "2"},
-                             {"FILTRARCAMARA", "0"}, {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}})
+    EXPECT_TRUE(db.run(sql, {{"ID_LINHA_PRODUCAO", "10"},
+                             {"DATA_ABATE", "46087"},
+                             {"SITUACAO", "2"},
+                             {"FILTRARCAMARA", "0"},
+                             {"FILTRARPROCEDENCIA", "0"},
+                             {"FILTRARLOTE", "0"}})
                     .empty());
 }
-
 
 // The report's computed columns in the plant's session (numeric characters
 // ',.'), under the neutral locale and under pt_BR.UTF-8. Oracle's answers:
@@ -136,8 +144,12 @@ TEST_F(HalfCarcassFixture, ComputedColumnsAreTheSameUnderEveryLocale) {
     for (const char* name : norva::test::kHostLocales) {
         norva::test::ScopedHostLocale locale(name);
         ASSERT_TRUE(locale.switched());
-        auto rows = db.run(master, {{"ID_LINHA_PRODUCAO", "10"}, {"DATA_ABATE", "46086"}, {"SITUACAO", "2"},
-                                    {"FILTRARCAMARA", "0"}, {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}});
+        auto rows = db.run(master, {{"ID_LINHA_PRODUCAO", "10"},
+                                    {"DATA_ABATE", "46086"},
+                                    {"SITUACAO", "2"},
+                                    {"FILTRARCAMARA", "0"},
+                                    {"FILTRARPROCEDENCIA", "0"},
+                                    {"FILTRARLOTE", "0"}});
         ASSERT_EQ(rows.size(), 1u) << name;
         EXPECT_EQ(value(tm, rows[0], "TOTAL_HORAS"), "18:50") << name;
         EXPECT_EQ(value(tm, rows[0], "TOTAL_CABECAS_CAMARA"), "2") << name;
@@ -153,14 +165,16 @@ TEST_F(HalfCarcassFixture, ComputedColumnsAreTheSameUnderEveryLocale) {
         EXPECT_EQ(value(tl, rows[0], "PH"), "<= 6,00") << name;
 
         // Approved and rejected heads of the chamber, and their total.
-        rows = db.run(items, {{"ID_HISTORICO_ABERTURA_CAMARA", "5550"}, {"ID_CAMARA", "3"}, {"SITUACAO", "2"},
-                              {"FILTRARPROCEDENCIA", "0"}, {"FILTRARLOTE", "0"}});
+        rows = db.run(items, {{"ID_HISTORICO_ABERTURA_CAMARA", "5550"},
+                              {"ID_CAMARA", "3"},
+                              {"SITUACAO", "2"},
+                              {"FILTRARPROCEDENCIA", "0"},
+                              {"FILTRARLOTE", "0"}});
         std::vector<std::vector<std::string>> counts;
         for (const auto& r : rows) counts.push_back({r.at(1), r.at(2), r.at(3)});
         std::sort(counts.begin(), counts.end());
-        EXPECT_EQ(counts, (std::vector<std::vector<std::string>>{
-                              {"Número de Carcaças Aprovadas:", "2", "4"},
-                              {"Número de Carcaças Reprovadas:", "2", "4"}}))
+        EXPECT_EQ(counts, (std::vector<std::vector<std::string>>{{"Número de Carcaças Aprovadas:", "2", "4"},
+                                                                 {"Número de Carcaças Reprovadas:", "2", "4"}}))
             << name;
         // The lot, slaughter number and side of a half carcass.
         EXPECT_EQ(db.run("SELECT TO_CHAR(7, '00') || '-' || TO_CHAR(11, '0000') || '-' || 1 FROM DUAL"),

@@ -15,7 +15,8 @@ protected:
     void SetUp() override {
         db.exec(R"(INSERT INTO "NORVA_PCP.LINHA_PRODUCAO" (ID_LINHA_PRODUCAO, CODIGO_EMPRESA, DESCRICAO)
                    VALUES (10, 1, 'Linha A'), (20, 2, 'Linha B'))");
-        db.exec(R"(INSERT INTO "NORVA_PEC.PARAMETROS" (CODIGO_EMPRESA, DATA_EMISSAO_RELATORIO, UTILIZA_DESCLASSIFICACAO_BANDA)
+        db.exec(
+            R"(INSERT INTO "NORVA_PEC.PARAMETROS" (CODIGO_EMPRESA, DATA_EMISSAO_RELATORIO, UTILIZA_DESCLASSIFICACAO_BANDA)
                    VALUES (1, 0, 1))");
         db.exec(R"(INSERT INTO "NORVA_FIS.EMPRESA" (CODIGO_EMPRESA, SIF) VALUES (1, '100'), (2, '200'))");
     }
@@ -41,8 +42,9 @@ TEST_F(OuterJoinFixture, MissingPartnerRowsGiveNulls) {
         {"p.codigo_empresa = l.codigo_empresa", {{"10", "0"}}},
     };
     for (const Case& c : cases) {
-        std::string sql = std::string("select l.id_linha_producao, p.data_emissao_relatorio "
-                                      "from norva_pcp.linha_producao l, norva_pec.parametros p where ") +
+        std::string sql = std::string(
+                              "select l.id_linha_producao, p.data_emissao_relatorio "
+                              "from norva_pcp.linha_producao l, norva_pec.parametros p where ") +
                           c.where + " order by 1";
         EXPECT_EQ(db.run(sql), c.expected) << c.where;
     }
@@ -50,8 +52,9 @@ TEST_F(OuterJoinFixture, MissingPartnerRowsGiveNulls) {
 
 TEST_F(OuterJoinFixture, AnsiJoinsMeanTheSame) {
     const std::string select = "select l.id_linha_producao, p.data_emissao_relatorio from norva_pcp.linha_producao l ";
-    EXPECT_EQ(db.run(select + "left outer join norva_pec.parametros p on p.codigo_empresa = l.codigo_empresa order by 1"),
-              (Rows{{"10", "0"}, {"20", "<null>"}}));
+    EXPECT_EQ(
+        db.run(select + "left outer join norva_pec.parametros p on p.codigo_empresa = l.codigo_empresa order by 1"),
+        (Rows{{"10", "0"}, {"20", "<null>"}}));
     EXPECT_EQ(db.run(select + "left join norva_pec.parametros p on p.codigo_empresa = l.codigo_empresa "
                               "and p.data_emissao_relatorio = 1 order by 1"),
               (Rows{{"10", "<null>"}, {"20", "<null>"}}));
@@ -86,18 +89,18 @@ TEST(Semantics, ScalarFunctionsFollowOracle) {
         {"'<' || p.observacao_checagem_ph || '>'", {"<>", "<obs>", "<0123456789012345678901234567890123456789XYZ>"}},
         {"p.observacao_checagem_ph || null", {"<null>", "obs", "0123456789012345678901234567890123456789XYZ"}},
         // SUBSTR counts position 0 as 1.
-        {"substr(p.observacao_checagem_ph, 0, 40)",
-         {"<null>", "obs", "0123456789012345678901234567890123456789"}},
+        {"substr(p.observacao_checagem_ph, 0, 40)", {"<null>", "obs", "0123456789012345678901234567890123456789"}},
         {"p.codigo_empresa || '-' || p.data_emissao_relatorio", {"1-", "2-1", "3-0"}},
         // Division never truncates.
         {"p.codigo_empresa / 2", {"0.5", "1", "1.5"}},
-        {"case when p.data_emissao_relatorio = 1 then 'sim' when p.data_emissao_relatorio is null then 'nulo' else 'nao' end",
+        {"case when p.data_emissao_relatorio = 1 then 'sim' when p.data_emissao_relatorio is null then 'nulo' else "
+         "'nao' end",
          {"nulo", "sim", "nao"}},
         {"case p.data_emissao_relatorio when 0 then 'zero' else 'outro' end", {"outro", "outro", "zero"}},
     };
     for (const Case& c : cases) {
-        std::string sql = std::string("select ") + c.expression +
-                          " from norva_pec.parametros p order by p.codigo_empresa";
+        std::string sql =
+            std::string("select ") + c.expression + " from norva_pec.parametros p order by p.codigo_empresa";
         Rows rows = db.run(sql);
         ASSERT_EQ(rows.size(), 3u) << c.expression;
         for (size_t k = 0; k < 3; ++k) EXPECT_EQ(rows[k][0], c.byCompany[k]) << c.expression;
@@ -116,10 +119,8 @@ TEST(Semantics, EmptyStringIsNull) {
 TEST(Semantics, NullsSortLastAscendingAndFirstDescending) {
     TestDb db;
     db.exec(R"(INSERT INTO "NORVA.CLAUSULA_IN" (CHAVE, NUMERO) VALUES (1, 2), (1, NULL), (1, 1))");
-    EXPECT_EQ(db.run("select numero from norva.clausula_in order by numero"),
-              (Rows{{"1"}, {"2"}, {"<null>"}}));
-    EXPECT_EQ(db.run("select numero from norva.clausula_in order by numero desc"),
-              (Rows{{"<null>"}, {"2"}, {"1"}}));
+    EXPECT_EQ(db.run("select numero from norva.clausula_in order by numero"), (Rows{{"1"}, {"2"}, {"<null>"}}));
+    EXPECT_EQ(db.run("select numero from norva.clausula_in order by numero desc"), (Rows{{"<null>"}, {"2"}, {"1"}}));
     EXPECT_EQ(db.run("select numero from norva.clausula_in order by numero desc nulls last"),
               (Rows{{"2"}, {"1"}, {"<null>"}}));
 }
@@ -145,16 +146,16 @@ TEST(Semantics, ImplicitConversionsCompareAsOracleDoes) {
         Rows expected;
     };
     const Case cases[] = {
-        {"caracter = 7", {{"10"}}},        // text against number: as numbers
-        {"numero > '9'", {{"10"}}},        // not as text ('10' < '9')
+        {"caracter = 7", {{"10"}}},  // text against number: as numbers
+        {"numero > '9'", {{"10"}}},  // not as text ('10' < '9')
         {"numero in ('10', 11)", {{"10"}}},
         {"data = '05/03/2026'", {{"10"}}},  // text against a date: the session's format
         {"data between '05/03/2026' and '06/03/2026'", {{"10"}, {"9"}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(db.run(std::string("select numero from norva.clausula_in where ") + c.where +
-                         " order by numero desc"),
-                  c.expected)
+        EXPECT_EQ(
+            db.run(std::string("select numero from norva.clausula_in where ") + c.where + " order by numero desc"),
+            c.expected)
             << c.where;
     }
 }
@@ -193,19 +194,18 @@ TEST(Semantics, KeyedListInsertsFromTheModule) {
               (Rows{{"2", "26", "<null>", "<null>"}, {"6", "1", "A1", "<null>"}}));
 }
 
-
 TEST(Semantics, DualHasOneRowAndItsDummyColumn) {
     TestDb db;
     EXPECT_EQ(db.run("select dummy, 1 + 1 from dual"), (Rows{{"X", "2"}}));
     EXPECT_EQ(db.run("select 8, 5550 from dual union select 8, 5551 from dual"), (Rows{{"8", "5550"}, {"8", "5551"}}));
 }
 
-
 // The search dialogs wrap a caller's ordered statement and filter it; the
 // caller's order must survive the wrapping.
 TEST(Semantics, WrappedStatementKeepsItsOwnOrder) {
     TestDb db;
-    db.exec(R"(INSERT INTO "NORVA_PEC.DESTINO_ABATE" (ID_DESTINO_ABATE, SIGLA, DESCRICAO, TIPO_DESTINO, ATIVO, PRIORIDADE)
+    db.exec(
+        R"(INSERT INTO "NORVA_PEC.DESTINO_ABATE" (ID_DESTINO_ABATE, SIGLA, DESCRICAO, TIPO_DESTINO, ATIVO, PRIORIDADE)
                VALUES (1, 'UE', 'Europa', 'P', 1, 3), (2, 'CHN', 'China', 'P', 1, 1), (3, 'RUS', 'Russia', 'P', 0, 2),
                       (4, 'MI', 'Mercado interno', 'P', 1, 2))");
     db.exec(R"(INSERT INTO "NORVA.CLAUSULA_IN" (CHAVE, CARACTER) VALUES (3, 'MI'))");
@@ -213,12 +213,13 @@ TEST(Semantics, WrappedStatementKeepsItsOwnOrder) {
         "select 0 SEL       ,d.sigla \"Destino\"       ,d.descricao \"Descrição\"       , d.ativo     from "
         "norva_pec.destino_abate d  where d.tipo_destino = 'P'    and not exists (select 1 from norva.clausula_in c "
         "where c.chave = 3 and c.caracter = d.sigla)  order by prioridade ";
-    std::string wrapped = "SELECT T.*  FROM (\n" + caller + "\n) T \n/* Clausula WHERE */\nWHERE Upper(\"Descrição\") LIKE '%A%' \n/* Clausula ORDER BY */\n AND ATIVO = 1 ";
+    std::string wrapped = "SELECT T.*  FROM (\n" + caller +
+                          "\n) T \n/* Clausula WHERE */\nWHERE Upper(\"Descrição\") LIKE '%A%' \n/* Clausula ORDER BY "
+                          "*/\n AND ATIVO = 1 ";
     EXPECT_EQ(db.run(wrapped), (Rows{{"0", "CHN", "China", "1"}, {"0", "UE", "Europa", "1"}}));
     // Case matters to LIKE, as in Oracle.
     EXPECT_TRUE(db.run("select 1 from dual where 'China' like '%CHINA%'").empty());
 }
-
 
 // Lookup dialogs hide a ROWID column their caller selects and still return it.
 TEST(Semantics, RowidNamesTheRow) {

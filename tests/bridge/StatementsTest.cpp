@@ -65,9 +65,9 @@ std::vector<std::string> statementFiles() {
 TEST(ModuleStatementFolders, EachHoldsStatements) {
     for (const auto& folder : kFolders) {
         const auto files = statementFiles();
-        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& f) {
-            return std::filesystem::path(f).parent_path() == folder;
-        })) << "no statements in " << folder;
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                                [&](const std::string& f) { return std::filesystem::path(f).parent_path() == folder; }))
+            << "no statements in " << folder;
     }
 }
 

@@ -78,8 +78,7 @@ bool TestDb::prepares(const std::string& sql, std::string& error) {
     return rc == SQLITE_OK;
 }
 
-std::vector<TestDb::Row> TestDb::run(const std::string& oracleSql,
-                                     const std::map<std::string, std::string>& binds) {
+std::vector<TestDb::Row> TestDb::run(const std::string& oracleSql, const std::map<std::string, std::string>& binds) {
     Translation t = translate(oracleSql, catalog_);
     std::vector<Row> rows;
     for (size_t k = 0; k < t.sqliteSql.size(); ++k) rows = runSqlite(t.sqliteSql[k], t.paramNames[k], binds);

@@ -30,8 +30,7 @@ public:
     void exec(const std::string& sqliteSql);
     // Translates and runs an Oracle statement; binds by name (values as
     // SQLite literals: "5", "'EX'", "NULL").
-    std::vector<Row> run(const std::string& oracleSql,
-                         const std::map<std::string, std::string>& binds = {});
+    std::vector<Row> run(const std::string& oracleSql, const std::map<std::string, std::string>& binds = {});
     // Runs already emitted SQLite text (prepare failures throw).
     std::vector<Row> runSqlite(const std::string& sql, const std::vector<std::string>& paramNames,
                                const std::map<std::string, std::string>& binds);

@@ -56,8 +56,7 @@ TEST(EventLog, StampIsReadWhenTheLineIsWritten) {
     // The first reading picks the file, the second stamps the line: just
     // before midnight they straddle two days.
     EventLog log(tmp.path.string(), [&] {
-        return ++calls == 1 ? DateTime::fromParts(2026, 3, 3, 23, 59, 59)
-                            : DateTime::fromParts(2026, 3, 4, 0, 0, 0);
+        return ++calls == 1 ? DateTime::fromParts(2026, 3, 3, 23, 59, 59) : DateTime::fromParts(2026, 3, 4, 0, 0, 0);
     });
     log.save("virada", "N");
     EXPECT_EQ(readAll(tmp.path / "N260303.txt"), "04/03/2026 00:00:00 - virada\r\n");
@@ -96,9 +95,8 @@ TEST(EventLog, HostFolderIsBesideTheRunningProgram) {
 
 TEST(EventLog, TimeSeparatorIsTheOneTheUsersTimeFormatShows) {
     const std::pair<const char*, char> cases[] = {
-        {"%H:%M:%S", ':'}, {"%T", ':'},      {"%H.%M.%S", '.'}, {"%I:%M:%S %p", ':'},
-        {"%Hh%Mm%Ss", 'h'}, {"%R", ':'},     {"", ':'},         {"%H%M%S", ':'},
+        {"%H:%M:%S", ':'},  {"%T", ':'}, {"%H.%M.%S", '.'}, {"%I:%M:%S %p", ':'},
+        {"%Hh%Mm%Ss", 'h'}, {"%R", ':'}, {"", ':'},         {"%H%M%S", ':'},
     };
-    for (const auto& [format, separator] : cases)
-        EXPECT_EQ(EventLog::timeSeparatorOf(format), separator) << format;
+    for (const auto& [format, separator] : cases) EXPECT_EQ(EventLog::timeSeparatorOf(format), separator) << format;
 }

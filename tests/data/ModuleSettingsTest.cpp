@@ -49,8 +49,8 @@ TEST(ModuleSettings, AFileThatCannotBeReadIsAnErrorNamingIt) {
     const std::string pipe = "/tmp/norva-settings-fifo-" + std::to_string(getpid());
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const auto big = writeSettings(std::string(70 * 1024, '#'), 0600);
-    for (const std::string& path : {std::string("/nonexistent/norva.settings"), std::string("/dev/zero"),
-                                    pipe, big.string()}) {
+    for (const std::string& path :
+         {std::string("/nonexistent/norva.settings"), std::string("/dev/zero"), pipe, big.string()}) {
         try {
             ModuleSettings::load(path);
             ADD_FAILURE() << path << " was read";

@@ -38,8 +38,7 @@ TEST_P(DefaultCompany, TheFirstQueryAlreadySeesTheSessionsCompany) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DefaultCompany,
-                         ::testing::Values(CompanyCase{"12", 12}, CompanyCase{"", 0},
-                                           CompanyCase{"abc", 0},
+                         ::testing::Values(CompanyCase{"12", 12}, CompanyCase{"", 0}, CompanyCase{"abc", 0},
                                            // The user's decimal separator is ',' here.
                                            CompanyCase{"3.5", 0}, CompanyCase{"3,5", 3.5}));
 
@@ -139,8 +138,10 @@ int oraCodeOfRunning(Connection& c, const std::string& sql) {
     try {
         Query q(&c);
         q.setSql({sql});
-        if (sql.rfind("SELECT", 0) == 0) q.open();
-        else q.execSQL();
+        if (sql.rfind("SELECT", 0) == 0)
+            q.open();
+        else
+            q.execSQL();
     } catch (const norva::db::DbError& e) {
         return e.oraCode();
     }
@@ -174,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         PrivilegeCase{"no role: a function in a query is an invalid identifier", false,
                       "SELECT NORVA.PKG_NORVA.GET_EMPRESA E FROM DUAL", 904},
         PrivilegeCase{"no role: DUAL and SYSDATE need no grant", false, "SELECT SYSDATE D FROM DUAL", 0},
-        PrivilegeCase{"offline user: its direct execute grant", true,
-                      "BEGIN NORVA.PKG_NORVA.SET_EMPRESA(1); END;", 0},
+        PrivilegeCase{"offline user: its direct execute grant", true, "BEGIN NORVA.PKG_NORVA.SET_EMPRESA(1); END;", 0},
         PrivilegeCase{"offline user: its direct select grant", true, "SELECT COUNT(*) N FROM NORVA_FIS.EMPRESA", 0},
         PrivilegeCase{"offline user: reading is not changing", true, "DELETE NORVA_FIS.EMPRESA WHERE 1 = 0", 1031},
         PrivilegeCase{"offline user: nothing granted beyond", true, "SELECT COUNT(*) N FROM NORVA_PEC.DIA", 942}));

@@ -33,7 +33,9 @@ protected:
         q.open();
         std::vector<std::string> out;
         for (; !q.eof(); q.next()) {
-            auto cell = [&](const char* f) { return q.fieldByName(f).isNull() ? std::string("-") : q.fieldByName(f).asString(); };
+            auto cell = [&](const char* f) {
+                return q.fieldByName(f).isNull() ? std::string("-") : q.fieldByName(f).asString();
+            };
             out.push_back(cell("NUMERO") + "|" + cell("DATA") + "|" + cell("CARACTER"));
         }
         return out;

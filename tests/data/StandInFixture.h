@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "SmallDemoPlant.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "db/sqlite/StandIn.h"
-#include "SmallDemoPlant.h"
 #include "hostdb/DemoFiles.h"
 #include "hostdb/HostRoutines.h"
 

@@ -21,7 +21,9 @@ TEST(StartUp, ConnectionTextGivesItsFourValues) {
 }
 
 TEST(StartUp, AByteTheLocaleRejectsNamesOriginAndKeyNeverTheValue) {
-    const std::string text = "SERVER NAME=s\nUSER NAME=u\nPASSWORD=se\xff" "gredo\n";
+    const std::string text =
+        "SERVER NAME=s\nUSER NAME=u\nPASSWORD=se\xff"
+        "gredo\n";
     try {
         ConnectionValues::parse(text, ConnectionCharset::Locale, "DBSyncXE");
         FAIL() << "an invalid byte was accepted";

@@ -2,13 +2,13 @@
 // master-detail links.
 #include <gtest/gtest.h>
 
+#include "FakeDriver.h"
 #include "db/ClientDataSet.h"
 #include "db/Connection.h"
 #include "db/DataSource.h"
 #include "db/DbError.h"
 #include "db/Provider.h"
 #include "db/Query.h"
-#include "FakeDriver.h"
 
 namespace norva::db {
 namespace {
@@ -346,8 +346,11 @@ TEST(MasterDetailScaleTest, EveryDetailRowAppearsUnderItsMasterExactlyOnce) {
     detail.setMasterSource(&master);
     detail.setIndexFieldNames("ID_H;ID_C;SEQ;BANDA");
     detail.setMasterFields("ID_H;ID_C");
-    fill(detail, {{"ID_H", DataType::Double}, {"ID_C", DataType::Double}, {"SEQ", DataType::Int32},
-                  {"BANDA", DataType::WideString}},
+    fill(detail,
+         {{"ID_H", DataType::Double},
+          {"ID_C", DataType::Double},
+          {"SEQ", DataType::Int32},
+          {"BANDA", DataType::WideString}},
          detailRows);
 
     int total = 0;

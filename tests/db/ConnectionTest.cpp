@@ -1,10 +1,10 @@
 // Connecting, the hooks around it, and when a connection has to reconnect.
 #include <gtest/gtest.h>
 
+#include "FakeDriver.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "FakeDriver.h"
 
 namespace norva::db {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakeDriver.h"
 #include "db/DataType.h"
 #include "db/Driver.h"
-#include "FakeDriver.h"
 
 namespace norva::db {
 namespace {
@@ -66,12 +66,8 @@ TEST(DriverRegistryTest, ChoosesTheDriverFromTheParams) {
         std::string driverId, database, expected;
     };
     const Case cases[] = {
-        {"", "sqlite:/nowhere/x", "SQLite"},
-        {"", "SQLITE:rel.db", "SQLite"},
-        {"", existing, "SQLite"},
-        {"", (dir / "absent.db").string(), "ODBC"},
-        {"", "PLANT_ORCL", "ODBC"},
-        {"", "", "ODBC"},
+        {"", "sqlite:/nowhere/x", "SQLite"},        {"", "SQLITE:rel.db", "SQLite"}, {"", existing, "SQLite"},
+        {"", (dir / "absent.db").string(), "ODBC"}, {"", "PLANT_ORCL", "ODBC"},      {"", "", "ODBC"},
         {"Custom", "sqlite:x", "Custom"},  // an explicit choice wins
     };
     for (const Case& c : cases) {

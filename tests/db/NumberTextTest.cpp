@@ -57,30 +57,20 @@ TEST(NumberTextTest, ReadsOnlyThePointShapeUnderEveryLocale) {
         ParsedNumber result;
         double value;
     } cases[] = {
-        {"5.5", ParsedNumber::Ok, 5.5},
-        {"+7", ParsedNumber::Ok, 7},
-        {"-.5", ParsedNumber::Ok, -0.5},
-        {"12.", ParsedNumber::Ok, 12},
-        {"1E3", ParsedNumber::Ok, 1000},
-        {"2.5e-3", ParsedNumber::Ok, 0.0025},
-        {"1e-400", ParsedNumber::Ok, 0},          // too small for a double: zero
-        {"0.000e999", ParsedNumber::Ok, 0},       // zero, whatever the exponent
-        {"1e400", ParsedNumber::Overflow, 0},
-        {"-0.001e312", ParsedNumber::Overflow, 0},
-        {"5,5", ParsedNumber::NotANumber, 0},     // the plant's comma is not this reader's
-        {"1,234.5", ParsedNumber::NotANumber, 0}, // group marks are refused, not skipped
-        {"1.234,5", ParsedNumber::NotANumber, 0},
-        {" 5", ParsedNumber::NotANumber, 0},
-        {"5 ", ParsedNumber::NotANumber, 0},
-        {"", ParsedNumber::NotANumber, 0},
-        {".", ParsedNumber::NotANumber, 0},
-        {"-", ParsedNumber::NotANumber, 0},
-        {"e5", ParsedNumber::NotANumber, 0},
-        {"1e", ParsedNumber::NotANumber, 0},
-        {"1e+", ParsedNumber::NotANumber, 0},
-        {"inf", ParsedNumber::NotANumber, 0},
-        {"nan", ParsedNumber::NotANumber, 0},
-        {"0x10", ParsedNumber::NotANumber, 0},
+        {"5.5", ParsedNumber::Ok, 5.5},           {"+7", ParsedNumber::Ok, 7},
+        {"-.5", ParsedNumber::Ok, -0.5},          {"12.", ParsedNumber::Ok, 12},
+        {"1E3", ParsedNumber::Ok, 1000},          {"2.5e-3", ParsedNumber::Ok, 0.0025},
+        {"1e-400", ParsedNumber::Ok, 0},     // too small for a double: zero
+        {"0.000e999", ParsedNumber::Ok, 0},  // zero, whatever the exponent
+        {"1e400", ParsedNumber::Overflow, 0},     {"-0.001e312", ParsedNumber::Overflow, 0},
+        {"5,5", ParsedNumber::NotANumber, 0},      // the plant's comma is not this reader's
+        {"1,234.5", ParsedNumber::NotANumber, 0},  // group marks are refused, not skipped
+        {"1.234,5", ParsedNumber::NotANumber, 0}, {" 5", ParsedNumber::NotANumber, 0},
+        {"5 ", ParsedNumber::NotANumber, 0},      {"", ParsedNumber::NotANumber, 0},
+        {".", ParsedNumber::NotANumber, 0},       {"-", ParsedNumber::NotANumber, 0},
+        {"e5", ParsedNumber::NotANumber, 0},      {"1e", ParsedNumber::NotANumber, 0},
+        {"1e+", ParsedNumber::NotANumber, 0},     {"inf", ParsedNumber::NotANumber, 0},
+        {"nan", ParsedNumber::NotANumber, 0},     {"0x10", ParsedNumber::NotANumber, 0},
         {"++1", ParsedNumber::NotANumber, 0},
     };
     for (const char* name : kHostLocales) {

@@ -1,11 +1,11 @@
 // Statement text, params, result fields and the cursor of a query.
 #include <gtest/gtest.h>
 
+#include "FakeDriver.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/FormatSettings.h"
 #include "db/Query.h"
-#include "FakeDriver.h"
 
 namespace norva::db {
 namespace {
@@ -189,14 +189,14 @@ TEST_F(QueryTest, EmptyResultIsAtBothEnds) {
 
 TEST_F(QueryTest, FieldTextFollowsTheModuleFormats) {
     FormatSettings::current().decimalSeparator = ',';
-    db_->columns = {{"D", DataType::Date},       {"DT", DataType::DateTime}, {"F", DataType::Double},
+    db_->columns = {{"D", DataType::Date},          {"DT", DataType::DateTime},  {"F", DataType::Double},
                     {"W", DataType::FmtBCD, 20, 0}, {"S", DataType::AnsiString}, {"C", DataType::BCD, 10, 2}};
-    db_->rows = {{Variant::fromDateTime(DateTime::fromParts(2024, 3, 5, 9)),
-                  Variant::fromDateTime(DateTime::fromParts(2024, 3, 5)), Variant::fromDouble(6.25),
-                  Variant::fromDouble(4.0), Variant::fromAnsiString("7,5"), Variant::fromDouble(1.1)},
-                 {Variant::null(), Variant::fromDateTime(DateTime::fromParts(2024, 3, 5, 14, 30, 5)),
-                  Variant::fromDouble(1e20), Variant::fromDouble(1234567.0), Variant::fromAnsiString("x"),
-                  Variant::null()}};
+    db_->rows = {
+        {Variant::fromDateTime(DateTime::fromParts(2024, 3, 5, 9)),
+         Variant::fromDateTime(DateTime::fromParts(2024, 3, 5)), Variant::fromDouble(6.25), Variant::fromDouble(4.0),
+         Variant::fromAnsiString("7,5"), Variant::fromDouble(1.1)},
+        {Variant::null(), Variant::fromDateTime(DateTime::fromParts(2024, 3, 5, 14, 30, 5)), Variant::fromDouble(1e20),
+         Variant::fromDouble(1234567.0), Variant::fromAnsiString("x"), Variant::null()}};
     Query q(&conn_);
     q.setText("SELECT * FROM T");
     q.open();

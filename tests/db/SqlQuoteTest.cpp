@@ -7,8 +7,7 @@ namespace {
 
 // What a user types (a date, a search word, a column picked from a list)
 // must stay one literal or one name, whatever quotes it holds.
-TEST(SqlQuote, LiteralsAndNamesCannotBeEndedByWhatTheyHold)
-{
+TEST(SqlQuote, LiteralsAndNamesCannotBeEndedByWhatTheyHold) {
     const struct {
         const char* text;
         const char* literal;

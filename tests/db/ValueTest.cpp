@@ -144,11 +144,10 @@ TEST_F(NumberFormatTest, StrictParsingWithTheUserDecimalSeparator) {
         double value;
     };
     const Case cases[] = {
-        {',', "12,5", true, 12.5},      {',', "12.5", false, 0},   {',', "1.234,5", false, 0},
-        {',', " -3 ", true, -3},        {',', "+7", true, 7},      {',', ",5", true, 0.5},
-        {',', "1e3", true, 1000},       {',', "12abc", false, 0},  {',', "", false, 0},
-        {',', "  ", false, 0},          {',', "-", false, 0},      {',', "1e", false, 0},
-        {'.', "12.5", true, 12.5},      {'.', "12,5", false, 0},   {'.', "12", true, 12},
+        {',', "12,5", true, 12.5}, {',', "12.5", false, 0}, {',', "1.234,5", false, 0}, {',', " -3 ", true, -3},
+        {',', "+7", true, 7},      {',', ",5", true, 0.5},  {',', "1e3", true, 1000},   {',', "12abc", false, 0},
+        {',', "", false, 0},       {',', "  ", false, 0},   {',', "-", false, 0},       {',', "1e", false, 0},
+        {'.', "12.5", true, 12.5}, {'.', "12,5", false, 0}, {'.', "12", true, 12},
     };
     for (const Case& c : cases) {
         FormatSettings::current().decimalSeparator = c.decimal;

@@ -27,34 +27,30 @@ private:
 };
 
 // Three fields with different starting flags; all required.
-FixtureDataSet makeDataSet()
-{
+FixtureDataSet makeDataSet() {
     return FixtureDataSet({
         {.name = "ID", .type = db::DataType::Int32, .required = true, .providerFlags = pfInUpdate | pfInWhere},
-        {.name = "Nome", .type = db::DataType::WideString, .required = true,
+        {.name = "Nome",
+         .type = db::DataType::WideString,
+         .required = true,
          .providerFlags = pfInUpdate | pfInWhere | pfHidden},
         {.name = "Valor", .type = db::DataType::Double, .required = true, .providerFlags = pfInUpdate},
     });
 }
 
-std::vector<int> flagsOf(const db::DataSet& data)
-{
+std::vector<int> flagsOf(const db::DataSet& data) {
     std::vector<int> flags;
-    for (const auto& field : data.fields())
-        flags.push_back(field->providerFlags());
+    for (const auto& field : data.fields()) flags.push_back(field->providerFlags());
     return flags;
 }
 
-std::vector<bool> requiredOf(const db::DataSet& data)
-{
+std::vector<bool> requiredOf(const db::DataSet& data) {
     std::vector<bool> required;
-    for (const auto& field : data.fields())
-        required.push_back(field->required());
+    for (const auto& field : data.fields()) required.push_back(field->required());
     return required;
 }
 
-TEST(SetFlagKey, KeysGetUpdateWhereKeyAndOthersLeaveTheWhere)
-{
+TEST(SetFlagKey, KeysGetUpdateWhereKeyAndOthersLeaveTheWhere) {
     const int key = pfInUpdate | pfInWhere | pfInKey;
     struct Case {
         const char* what;
@@ -76,16 +72,14 @@ TEST(SetFlagKey, KeysGetUpdateWhereKeyAndOthersLeaveTheWhere)
     }
 }
 
-TEST(SetFlagField, NamedFieldsGetExactlyTheFlagsAndStopBeingRequired)
-{
+TEST(SetFlagField, NamedFieldsGetExactlyTheFlagsAndStopBeingRequired) {
     FixtureDataSet data = makeDataSet();
     SetFlagField(data, {"nome", "VALOR"}, pfInWhere | pfInKey);
     EXPECT_EQ(flagsOf(data), (std::vector<int>{pfInUpdate | pfInWhere, pfInWhere | pfInKey, pfInWhere | pfInKey}));
     EXPECT_EQ(requiredOf(data), (std::vector<bool>{true, false, false}));
 }
 
-TEST(SetFlagField, EmptyListChangesNothing)
-{
+TEST(SetFlagField, EmptyListChangesNothing) {
     FixtureDataSet data = makeDataSet();
     const auto before = flagsOf(data);
     SetFlagField(data, {}, 0);
@@ -93,8 +87,7 @@ TEST(SetFlagField, EmptyListChangesNothing)
     EXPECT_EQ(requiredOf(data), (std::vector<bool>{true, true, true}));
 }
 
-TEST(SetFlagField, UnknownNameStopsThereKeepingEarlierChanges)
-{
+TEST(SetFlagField, UnknownNameStopsThereKeepingEarlierChanges) {
     FixtureDataSet data = makeDataSet();
     EXPECT_THROW(SetFlagField(data, {"ID", "INEXISTENTE", "Valor"}, 0), std::out_of_range);
     EXPECT_EQ(flagsOf(data), (std::vector<int>{0, pfInUpdate | pfInWhere | pfHidden, pfInUpdate}));

@@ -15,8 +15,7 @@
 namespace norva::forms {
 namespace {
 
-TEST(NextGridColumn, MovesRightAndWrapsToTheFirstColumn)
-{
+TEST(NextGridColumn, MovesRightAndWrapsToTheFirstColumn) {
     struct Case {
         int selected, count, expected;
     } cases[] = {
@@ -26,8 +25,7 @@ TEST(NextGridColumn, MovesRightAndWrapsToTheFirstColumn)
         EXPECT_EQ(nextGridColumn(c.selected, c.count), c.expected) << c.selected << " of " << c.count;
 }
 
-TEST(EnterAction, OnlyPlainEnterIsTakenAndGridsKeepIt)
-{
+TEST(EnterAction, OnlyPlainEnterIsTakenAndGridsKeepIt) {
     QTableView grid;
     QLineEdit edit;
     EXPECT_EQ(enterAction(Qt::Key_Return, Qt::NoModifier, &edit), EnterAction::NextControl);
@@ -43,8 +41,7 @@ TEST(EnterAction, OnlyPlainEnterIsTakenAndGridsKeepIt)
 // A form body like the report form's: edit, memo, edit, grid in tab order.
 class GlobalFormKeys : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         form = std::make_unique<TCF_Global_Form7>();
         edit = new QLineEdit(form.get());
         memo = new QPlainTextEdit(form.get());
@@ -64,8 +61,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    void focusOn(QWidget* widget)
-    {
+    void focusOn(QWidget* widget) {
         widget->setFocus(Qt::OtherFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), widget);
     }
@@ -78,8 +74,7 @@ protected:
     QStandardItemModel* model = nullptr;
 };
 
-TEST_F(GlobalFormKeys, EnterInAnEditMovesToTheNextControl)
-{
+TEST_F(GlobalFormKeys, EnterInAnEditMovesToTheNextControl) {
     focusOn(edit);
     edit->setText("abc");
     QTest::keyClick(edit, Qt::Key_Return);
@@ -88,8 +83,7 @@ TEST_F(GlobalFormKeys, EnterInAnEditMovesToTheNextControl)
     EXPECT_TRUE(form->isVisible()) << "Enter must not accept the dialog";
 }
 
-TEST_F(GlobalFormKeys, EnterInAMemoMovesOnAndLeavesItsTextAlone)
-{
+TEST_F(GlobalFormKeys, EnterInAMemoMovesOnAndLeavesItsTextAlone) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         focusOn(memo);
         memo->setPlainText("linha um");
@@ -100,8 +94,7 @@ TEST_F(GlobalFormKeys, EnterInAMemoMovesOnAndLeavesItsTextAlone)
     }
 }
 
-TEST_F(GlobalFormKeys, EnterInAGridSelectsTheNextColumnOfTheSameRowAndWraps)
-{
+TEST_F(GlobalFormKeys, EnterInAGridSelectsTheNextColumnOfTheSameRowAndWraps) {
     focusOn(grid);
     grid->setCurrentIndex(model->index(1, 0));
     const int expectedColumns[] = {1, 2, 0, 1};
@@ -113,8 +106,7 @@ TEST_F(GlobalFormKeys, EnterInAGridSelectsTheNextColumnOfTheSameRowAndWraps)
     }
 }
 
-TEST_F(GlobalFormKeys, EscDoesNothing)
-{
+TEST_F(GlobalFormKeys, EscDoesNothing) {
     focusOn(edit);
     edit->setText("abc");
     QTest::keyClick(edit, Qt::Key_Escape);
@@ -123,8 +115,7 @@ TEST_F(GlobalFormKeys, EscDoesNothing)
     EXPECT_EQ(edit->text(), "abc");
 }
 
-TEST_F(GlobalFormKeys, OtherKeysReachTheControl)
-{
+TEST_F(GlobalFormKeys, OtherKeysReachTheControl) {
     focusOn(memo);
     memo->clear();
     QTest::keyClicks(memo, "pH 5,8");

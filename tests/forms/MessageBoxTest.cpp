@@ -2,16 +2,15 @@
 
 #include <stdexcept>
 
-#include "forms/MessageBox.h"
 #include "MessageRecorder.h"
+#include "forms/MessageBox.h"
 
 namespace norva::forms {
 namespace {
 
 using norva::test::MessageRecorder;
 
-TEST(RunHandler, SilentAbortIsQuietAndOtherErrorsAreShown)
-{
+TEST(RunHandler, SilentAbortIsQuietAndOtherErrorsAreShown) {
     MessageRecorder messages;
     EXPECT_TRUE(runHandler([] {}));
     EXPECT_FALSE(runHandler([] { throw SilentAbort(); }));
@@ -26,8 +25,7 @@ TEST(RunHandler, SilentAbortIsQuietAndOtherErrorsAreShown)
     EXPECT_EQ(messages.shown[1].icon, MessageIcon::Error);
 }
 
-TEST(MessageHook, NestedHooksRestoreTheOuterOne)
-{
+TEST(MessageHook, NestedHooksRestoreTheOuterOne) {
     MessageRecorder outer;
     {
         MessageRecorder inner;

@@ -11,11 +11,9 @@ constexpr QChar kComma = u',';
 
 // A key as the user sees its effect: the control's adjustment, then the edit
 // box's own handling of what was passed on.
-NumKeyResult press(const NumEditState& state, QChar key, int decimals)
-{
+NumKeyResult press(const NumEditState& state, QChar key, int decimals) {
     NumKeyResult result = filterNumKey(state, key, decimals, kComma);
-    if (!result.passOn.isNull())
-        result.state = applyKeyToEdit(result.state, result.passOn);
+    if (!result.passOn.isNull()) result.state = applyKeyToEdit(result.state, result.passOn);
     return result;
 }
 
@@ -30,8 +28,7 @@ struct KeyCase {
     bool beep;
 };
 
-TEST(NumEditKeys, TypedKeysFollowTheNumberRules)
-{
+TEST(NumEditKeys, TypedKeysFollowTheNumberRules) {
     const KeyCase cases[] = {
         {"digit is typed", "12", 2, 0, u'3', 2, "123", 3, false},
         {"full stop types the separator", "12", 2, 0, u'.', 2, "12,", 3, false},
@@ -65,8 +62,7 @@ TEST(NumEditKeys, TypedKeysFollowTheNumberRules)
     }
 }
 
-TEST(NumEditKeys, ClipboardKeysReachTheBoxUnchanged)
-{
+TEST(NumEditKeys, ClipboardKeysReachTheBoxUnchanged) {
     for (char16_t key : {char16_t(3), char16_t(22), char16_t(24)}) {
         const NumKeyResult result = filterNumKey({"12,5", 1, 2}, QChar(key), 2, kComma);
         EXPECT_EQ(result.passOn, QChar(key));
@@ -74,22 +70,18 @@ TEST(NumEditKeys, ClipboardKeysReachTheBoxUnchanged)
     }
 }
 
-TEST(NumEditValue, ReadsDigitsAndTheFirstSeparatorOnly)
-{
+TEST(NumEditValue, ReadsDigitsAndTheFirstSeparatorOnly) {
     const struct {
         const char* text;
         double expected;
     } cases[] = {
-        {"", 0},          {",5", 0.5},    {"1234,50", 1234.5}, {"1.234,50", 1234.5}, {"-12,5", -12.5},
-        {" -5", 5},       {"1-2", 12},    {"abc", 0},          {"-", 0},              {"1,2,3", 1.23},
-        {"R$ 7,25", 7.25},
+        {"", 0},    {",5", 0.5}, {"1234,50", 1234.5}, {"1.234,50", 1234.5}, {"-12,5", -12.5}, {" -5", 5}, {"1-2", 12},
+        {"abc", 0}, {"-", 0},    {"1,2,3", 1.23},     {"R$ 7,25", 7.25},
     };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(readNumEditValue(c.text, kComma), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(readNumEditValue(c.text, kComma), c.expected) << c.text;
 }
 
-TEST(NumEditValue, EditingAndDisplayForms)
-{
+TEST(NumEditValue, EditingAndDisplayForms) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     EXPECT_EQ(decimalSeparatorOf(brazil), kComma);
     EXPECT_EQ(numEditEditingText(1234.5, 2, brazil), "1234,50");

@@ -12,8 +12,7 @@ namespace {
 
 class NumEditTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         number = new TNumEdit(&window);
         other = new QLineEdit(&window);
         number->setGeometry(10, 10, 120, 22);
@@ -30,8 +29,7 @@ protected:
     int exits = 0;
 };
 
-TEST_F(NumEditTest, ValueIsEditedPlainAndShownFormatted)
-{
+TEST_F(NumEditTest, ValueIsEditedPlainAndShownFormatted) {
     number->SetValue(1234.5);
     EXPECT_EQ(number->text(), "1234,50");
     EXPECT_EQ(number->displayedText(), "1.234,50");
@@ -42,8 +40,7 @@ TEST_F(NumEditTest, ValueIsEditedPlainAndShownFormatted)
     EXPECT_DOUBLE_EQ(number->Value(), 1234.5);
 }
 
-TEST_F(NumEditTest, TypingGoesThroughTheNumberRules)
-{
+TEST_F(NumEditTest, TypingGoesThroughTheNumberRules) {
     number->SetValue(0);
     number->setFocus();
     EXPECT_EQ(number->selectedText(), "0,00") << "entering selects the whole text";
@@ -58,8 +55,7 @@ TEST_F(NumEditTest, TypingGoesThroughTheNumberRules)
     EXPECT_EQ(number->text(), "-12,");
 }
 
-TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus)
-{
+TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus) {
     number->SetMinValue(1);
     number->SetMaxValue(10);
     int outOfRange = 0;
@@ -82,16 +78,14 @@ TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus)
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(NumEditTest, NoRangeWhenBothBoundsAreZero)
-{
+TEST_F(NumEditTest, NoRangeWhenBothBoundsAreZero) {
     number->setFocus();
     number->SetValue(-99999);
     other->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), other);
 }
 
-TEST_F(NumEditTest, ClickSelectsAllOnlyWhenItBringsTheFocus)
-{
+TEST_F(NumEditTest, ClickSelectsAllOnlyWhenItBringsTheFocus) {
     number->SetValue(15);
     other->setFocus();
     QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(5, 11));

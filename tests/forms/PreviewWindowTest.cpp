@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "MessageRecorder.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
-#include "MessageRecorder.h"
 #include "report/DesignJson.h"
 #include "report/MemoryPipeline.h"
 #include "report/PageViewer.h"
@@ -25,14 +25,12 @@ using norva::test::MessageRecorder;
 // A five-page report in a shown, active preview window.
 class PageField : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         report_.setDesign(report::parseDesign(R"({"name": "five", "pipeline": "rows",
           "bands": [{"type": "detail", "name": "det", "height": 250, "elements": [
             {"type": "dataText", "name": "n", "field": "N", "left": 0, "top": 0, "width": 30, "height": 6}]}]})"));
         std::vector<report::MemoryPipeline::Row> rows;
-        for (int i = 1; i <= 5; ++i)
-            rows.push_back({QVariant(qlonglong(i))});
+        for (int i = 1; i <= 5; ++i) rows.push_back({QVariant(qlonglong(i))});
         rows_.setData({"N"}, std::move(rows));
         report_.pipelines().add("rows", &rows_);
         preview_.resize(1600, 700);
@@ -46,14 +44,12 @@ protected:
 
     TNumEdit* field() { return preview_.NumEdit1(); }
     int page() { return preview_.ppViewer1()->absolutePageNo(); }
-    void typeAndEnter(const QString& text)
-    {
+    void typeAndEnter(const QString& text) {
         field()->setFocus();
         field()->setText(text);
         QTest::keyClick(field(), Qt::Key_Return);
     }
-    void focusOut(Qt::FocusReason reason)
-    {
+    void focusOut(Qt::FocusReason reason) {
         QFocusEvent out(QEvent::FocusOut, reason);
         QApplication::sendEvent(field(), &out);
     }
@@ -64,18 +60,17 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(PageField, AfterEveryGoToTheFieldShowsThePageOnScreen)
-{
+TEST_F(PageField, AfterEveryGoToTheFieldShowsThePageOnScreen) {
     struct Case {
         const char* typed;
-        int page;      // where the viewer is afterwards
-        size_t errors; // messages for this one Enter
+        int page;       // where the viewer is afterwards
+        size_t errors;  // messages for this one Enter
     };
     // From page 2 each time. The viewer decides about pages out of range (it
     // goes to the nearest end); the field then shows that page, not the
     // number typed. Letters read as 0.
-    for (const Case& c : {Case{"3", 3, 0}, Case{"99", 5, 0}, Case{"0", 1, 0}, Case{"-1", 1, 0},
-                          Case{"9999", 5, 0}, Case{"99999999999", 2, 1}, Case{"abc", 1, 0}}) {
+    for (const Case& c : {Case{"3", 3, 0}, Case{"99", 5, 0}, Case{"0", 1, 0}, Case{"-1", 1, 0}, Case{"9999", 5, 0},
+                          Case{"99999999999", 2, 1}, Case{"abc", 1, 0}}) {
         preview_.ppViewer1()->gotoPage(2);
         messages.shown.clear();
         typeAndEnter(QString::fromLatin1(c.typed));
@@ -87,8 +82,7 @@ TEST_F(PageField, AfterEveryGoToTheFieldShowsThePageOnScreen)
     }
 }
 
-TEST_F(PageField, AConversionErrorIsShownOncePerEnterNotOnEveryFocusLoss)
-{
+TEST_F(PageField, AConversionErrorIsShownOncePerEnterNotOnEveryFocusLoss) {
     typeAndEnter(QStringLiteral("99999999999"));
     ASSERT_EQ(messages.shown.size(), 1u);
 
@@ -108,8 +102,7 @@ TEST_F(PageField, AConversionErrorIsShownOncePerEnterNotOnEveryFocusLoss)
     EXPECT_EQ(messages.shown.size(), 2u);
 }
 
-TEST_F(PageField, FourDigitPagesFitAndThePagingGroupKeepsItsButtonsTogether)
-{
+TEST_F(PageField, FourDigitPagesFitAndThePagingGroupKeepsItsButtonsTogether) {
     // The field's display form of page 9999, inside its frame and margins.
     const QString widest = field()->locale().toString(9999);
     EXPECT_LE(field()->fontMetrics().horizontalAdvance(widest) + 8, field()->width());
@@ -119,10 +112,9 @@ TEST_F(PageField, FourDigitPagesFitAndThePagingGroupKeepsItsButtonsTogether)
     EXPECT_LE(group->width(), std::max(group->minimumWidth(), group->sizeHint().width()))
         << "the window is 1600 pixels wide";
     // Left to right without gaps or overlaps.
-    const QList<QWidget*> row = {preview_.findChild<QToolButton*>("SpeedButton3"),
-                                 preview_.findChild<QToolButton*>("SpeedButton4"), field(),
-                                 preview_.findChild<QToolButton*>("SpeedButton5"),
-                                 preview_.findChild<QToolButton*>("SpeedButton6")};
+    const QList<QWidget*> row = {
+        preview_.findChild<QToolButton*>("SpeedButton3"), preview_.findChild<QToolButton*>("SpeedButton4"), field(),
+        preview_.findChild<QToolButton*>("SpeedButton5"), preview_.findChild<QToolButton*>("SpeedButton6")};
     for (int i = 1; i < row.size(); ++i) {
         const int gap = row[i]->geometry().left() - row[i - 1]->geometry().right() - 1;
         EXPECT_GE(gap, 0) << i;

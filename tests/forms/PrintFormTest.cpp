@@ -8,20 +8,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTest>
-#include <QFrame>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "MessageRecorder.h"
 #include "forms/C_Print_Form7.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
 #include "report/Report.h"
-#include "MessageRecorder.h"
 
 namespace norva::forms {
 namespace {
@@ -36,22 +36,18 @@ public:
         QObject* sender;
     };
 
-    void B_VisualizaClick(QObject* Sender) override
-    {
+    void B_VisualizaClick(QObject* Sender) override {
         calls.push_back({"Visualiza", Sender});
-        if (duringVisualiza)
-            duringVisualiza();
+        if (duringVisualiza) duringVisualiza();
     }
     void B_ImprimeClick(QObject* Sender) override { calls.push_back({"Imprime", Sender}); }
-    void FormCreate(QObject* Sender) override
-    {
+    void FormCreate(QObject* Sender) override {
         ++creations;
         TCF_Print_Form7::FormCreate(Sender);
     }
 
     // One handler for both commands, as the pH report does.
-    void serveBothFromVisualiza()
-    {
+    void serveBothFromVisualiza() {
         bindClick(B_Imprime(), [this](QObject* Sender) { B_VisualizaClick(Sender); });
     }
 
@@ -62,8 +58,7 @@ public:
 
 class PrintFormTest : public ::testing::Test {
 protected:
-    void showActive()
-    {
+    void showActive() {
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -73,8 +68,7 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(PrintFormTest, HandlersSeeTheButtonAlsoWhenTheMenuStartsThem)
-{
+TEST_F(PrintFormTest, HandlersSeeTheButtonAlsoWhenTheMenuStartsThem) {
     struct Case {
         const char* what;
         std::function<void()> trigger;
@@ -96,8 +90,7 @@ TEST_F(PrintFormTest, HandlersSeeTheButtonAlsoWhenTheMenuStartsThem)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PrintFormTest, BoundHandlerServesTheOtherButtonWithThatButtonAsSender)
-{
+TEST_F(PrintFormTest, BoundHandlerServesTheOtherButtonWithThatButtonAsSender) {
     form.serveBothFromVisualiza();
     form.Imprime1()->trigger();
     ASSERT_EQ(form.calls.size(), 1u);
@@ -105,8 +98,7 @@ TEST_F(PrintFormTest, BoundHandlerServesTheOtherButtonWithThatButtonAsSender)
     EXPECT_EQ(form.calls[0].sender, form.B_Imprime());
 }
 
-TEST_F(PrintFormTest, SecondCommandWhileOneRunsDoesNothingAndShowsNothing)
-{
+TEST_F(PrintFormTest, SecondCommandWhileOneRunsDoesNothingAndShowsNothing) {
     form.duringVisualiza = [&] {
         form.B_Visualiza()->click();
         form.Visualiza1()->trigger();
@@ -123,8 +115,7 @@ TEST_F(PrintFormTest, SecondCommandWhileOneRunsDoesNothingAndShowsNothing)
     EXPECT_EQ(form.calls[1].handler, "Imprime");
 }
 
-TEST_F(PrintFormTest, FailingHandlerIsReportedAndLeavesTheNextClickWorking)
-{
+TEST_F(PrintFormTest, FailingHandlerIsReportedAndLeavesTheNextClickWorking) {
     form.duringVisualiza = [] { throw std::runtime_error("Falha ao abrir a consulta"); };
     form.B_Visualiza()->click();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -140,8 +131,7 @@ TEST_F(PrintFormTest, FailingHandlerIsReportedAndLeavesTheNextClickWorking)
     EXPECT_EQ(form.calls.size(), 3u);
 }
 
-TEST_F(PrintFormTest, ValueBeingTypedIsCommittedBeforeTheHandlerRuns)
-{
+TEST_F(PrintFormTest, ValueBeingTypedIsCommittedBeforeTheHandlerRuns) {
     auto* edit = new QLineEdit(&form);
     edit->setGeometry(10, 60, 100, 20);
     QString committed;
@@ -157,8 +147,7 @@ TEST_F(PrintFormTest, ValueBeingTypedIsCommittedBeforeTheHandlerRuns)
     EXPECT_EQ(form.focusWidget(), nullptr);
 }
 
-TEST_F(PrintFormTest, FieldThatRefusesToLetGoStopsTheCommandSilently)
-{
+TEST_F(PrintFormTest, FieldThatRefusesToLetGoStopsTheCommandSilently) {
     auto* page = new TNumEdit(&form);
     page->setGeometry(10, 60, 100, 20);
     page->SetMinValue(1);
@@ -180,8 +169,7 @@ TEST_F(PrintFormTest, FieldThatRefusesToLetGoStopsTheCommandSilently)
     EXPECT_EQ(form.calls.size(), 1u);
 }
 
-TEST_F(PrintFormTest, MenuShortcutsWorkOnlyWhereTheMenuIsAttached)
-{
+TEST_F(PrintFormTest, MenuShortcutsWorkOnlyWhereTheMenuIsAttached) {
     showActive();
     QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
     QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
@@ -198,8 +186,7 @@ TEST_F(PrintFormTest, MenuShortcutsWorkOnlyWhereTheMenuIsAttached)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(PrintFormTest, DerivedCreationHandlerRunsOnceBeforeTheFirstShowing)
-{
+TEST_F(PrintFormTest, DerivedCreationHandlerRunsOnceBeforeTheFirstShowing) {
     EXPECT_EQ(form.creations, 0);
     showActive();
     EXPECT_EQ(form.creations, 1);
@@ -208,8 +195,7 @@ TEST_F(PrintFormTest, DerivedCreationHandlerRunsOnceBeforeTheFirstShowing)
     EXPECT_EQ(form.creations, 1);
 }
 
-TEST_F(PrintFormTest, SairClosesTheForm)
-{
+TEST_F(PrintFormTest, SairClosesTheForm) {
     showActive();
     form.B_Sair()->click();
     EXPECT_FALSE(form.isVisible());
@@ -218,8 +204,7 @@ TEST_F(PrintFormTest, SairClosesTheForm)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(PrintFormTest, CommandButtonsSitSideBySideFromTheLeftOfTheToolBar)
-{
+TEST_F(PrintFormTest, CommandButtonsSitSideBySideFromTheLeftOfTheToolBar) {
     showActive();
     auto leftOf = [&](QWidget* button) { return button->mapTo(form.ToolBar1(), QPoint(0, 0)).x(); };
     EXPECT_EQ(leftOf(form.B_Visualiza()), 5);
@@ -227,8 +212,7 @@ TEST_F(PrintFormTest, CommandButtonsSitSideBySideFromTheLeftOfTheToolBar)
     EXPECT_EQ(leftOf(form.B_Sair()), 143);
 }
 
-TEST_F(PrintFormTest, ConfiguraShowsThePrinterDialogWithPageRange)
-{
+TEST_F(PrintFormTest, ConfiguraShowsThePrinterDialogWithPageRange) {
     bool shownWithPageRange = false;
     QTimer::singleShot(0, [&] {
         if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
@@ -240,14 +224,12 @@ TEST_F(PrintFormTest, ConfiguraShowsThePrinterDialogWithPageRange)
     EXPECT_TRUE(shownWithPageRange);
 }
 
-TEST_F(PrintFormTest, PreviewShowsTheReportModallyThenReleasesTheWindow)
-{
+TEST_F(PrintFormTest, PreviewShowsTheReportModallyThenReleasesTheWindow) {
     report::Report report;
     QPointer<TCF_Preview7> shown;
     QTimer::singleShot(0, [&] {
         shown = qobject_cast<TCF_Preview7*>(QApplication::activeModalWidget());
-        if (shown)
-            shown->close();
+        if (shown) shown->close();
     });
     form.Preview(form.B_Visualiza(), report);
     ASSERT_FALSE(shown.isNull()) << "Preview must show the window modally";

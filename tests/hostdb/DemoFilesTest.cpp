@@ -4,8 +4,8 @@
 
 #include <csignal>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>

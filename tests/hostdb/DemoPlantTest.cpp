@@ -53,13 +53,12 @@ TEST_F(DemoPlantTest, SummaryNamesTheLinesAndDatesThatHoldData) {
     EXPECT_EQ(summary->halfCarcasses, 2LL * 80 * 2 * static_cast<long long>(summary->lines.size()));
     for (const DemoLine& line : summary->lines) {
         std::string id = std::to_string(line.id);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM \"NORVA_PEC.REGISTRO_ABATE\" WHERE ID_LINHA_PRODUCAO = " +
-                        id + " AND DATA_ABATE = 45537"),
+        EXPECT_EQ(count("SELECT COUNT(*) FROM \"NORVA_PEC.REGISTRO_ABATE\" WHERE ID_LINHA_PRODUCAO = " + id +
+                        " AND DATA_ABATE = 45537"),
                   80)
             << line.description;
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\""),
-              summary->halfCarcasses);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\""), summary->halfCarcasses);
 }
 
 TEST_F(DemoPlantTest, HoldsTheVarietyTheReportShows) {
@@ -99,12 +98,14 @@ TEST_F(DemoPlantTest, HoldsTheVarietyTheReportShows) {
         {"approved, other and missing classifications",
          "SELECT COUNT(DISTINCT COALESCE(RESULTADO_CLASSIFICACAO, '-')) - 2 FROM"
          " \"NORVA_PEC.REGISTRO_ABATE\""},
-        {"half B with its own destination", "SELECT COUNT(*) FROM \"NORVA_PEC.REGISTRO_ABATE\""
-                                            " WHERE PROCEDENCIA_PH_B IS NOT NULL"},
+        {"half B with its own destination",
+         "SELECT COUNT(*) FROM \"NORVA_PEC.REGISTRO_ABATE\""
+         " WHERE PROCEDENCIA_PH_B IS NOT NULL"},
         {"carcasses that fall back to the lot's destination",
          "SELECT COUNT(*) FROM \"NORVA_PEC.REGISTRO_ABATE\" WHERE PROCEDENCIA_PH IS NULL"},
-        {"carcasses without animal document", "SELECT COUNT(*) FROM \"NORVA_PEC.REGISTRO_ABATE\""
-                                              " WHERE ID_DIA IS NULL"},
+        {"carcasses without animal document",
+         "SELECT COUNT(*) FROM \"NORVA_PEC.REGISTRO_ABATE\""
+         " WHERE ID_DIA IS NULL"},
         {"destinations with only one of the two limits",
          "SELECT COUNT(*) FROM \"NORVA_PEC.DESTINO_ABATE\" WHERE (MINIMO_PH IS NULL) <> (LIMITE_PH IS"
          " NULL)"},
@@ -122,8 +123,9 @@ void expectConsistent(Db& db) {
         const char* what;
         const char* sql;
     } violations[] = {
-        {"pH outside 5.4 - 7.0", "SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\""
-                                 " WHERE VALOR_PH < 5.4 OR VALOR_PH > 7.0 OR VALOR_PH IS NULL"},
+        {"pH outside 5.4 - 7.0",
+         "SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\""
+         " WHERE VALOR_PH < 5.4 OR VALOR_PH > 7.0 OR VALOR_PH IS NULL"},
         {"a carcass without exactly halves 1 and 2 in one opening",
          "SELECT COUNT(*) FROM (SELECT ID_REGISTRO_ABATE FROM"
          " \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM\" GROUP BY ID_REGISTRO_ABATE HAVING COUNT(*) <> 2"
@@ -156,10 +158,11 @@ void expectConsistent(Db& db) {
         {"a closing before its opening",
          "SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA\""
          " WHERE DATA_FECHAMENTO_CAMARA < DATA_ABERTURA_CAMARA"},
-        {"an anomaly code with no reason", "SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ANOMALIA\" A"
-                                           " WHERE NOT EXISTS (SELECT 1 FROM"
-                                           " \"NORVA_PEC.MOTIVO_DESCLASSIFICACAO\" M WHERE M.CODIGO ="
-                                           " A.CODIGO_MOTIVO)"},
+        {"an anomaly code with no reason",
+         "SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ANOMALIA\" A"
+         " WHERE NOT EXISTS (SELECT 1 FROM"
+         " \"NORVA_PEC.MOTIVO_DESCLASSIFICACAO\" M WHERE M.CODIGO ="
+         " A.CODIGO_MOTIVO)"},
         {"a chamber code used twice", "SELECT COUNT(*) - COUNT(DISTINCT CODIGO_CAMARA) FROM \"NORVA_MAT.CAMARA\""},
         {"an opening outside its slaughter day",
          "SELECT COUNT(*) FROM \"NORVA_PEC.HISTORICO_ABERTURA_CAMARA\""
@@ -192,9 +195,8 @@ TEST(DemoPlantBuild, AHundredChambersStayConsistent) {
 
 TEST_F(DemoPlantTest, LogosAreWholeBitmaps) {
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db->get(),
-                                 "SELECT LOGOTIPO FROM \"NORVA_FIS.EMPRESA\" WHERE LOGOTIPO IS NOT NULL",
-                                 -1, &stmt, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db->get(), "SELECT LOGOTIPO FROM \"NORVA_FIS.EMPRESA\" WHERE LOGOTIPO IS NOT NULL", -1,
+                                 &stmt, nullptr),
               SQLITE_OK);
     int logos = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -202,9 +204,7 @@ TEST_F(DemoPlantTest, LogosAreWholeBitmaps) {
         auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, 0));
         int size = sqlite3_column_bytes(stmt, 0);
         ASSERT_GT(size, 54);
-        auto le32 = [&](int at) {
-            return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
-        };
+        auto le32 = [&](int at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24; };
         EXPECT_EQ(bytes[0], 'B');
         EXPECT_EQ(bytes[1], 'M');
         EXPECT_EQ(le32(2), size);                         // file size
@@ -260,8 +260,7 @@ TEST(DemoPlantBuild, RefusesBadOptionsAndExistingFiles) {
         with([](DemoOptions& o) { o.firstDate = "31/02/2024"; }),
         with([](DemoOptions& o) { o.firstDate = "2024-09-02"; }),
     };
-    for (const DemoOptions& options : bad)
-        EXPECT_THROW(buildDemo(dir.file("bad.db"), options), std::invalid_argument);
+    for (const DemoOptions& options : bad) EXPECT_THROW(buildDemo(dir.file("bad.db"), options), std::invalid_argument);
     EXPECT_FALSE(std::filesystem::exists(dir.file("bad.db")));
 
     { std::ofstream(dir.file("taken.db")) << "keep"; }

@@ -118,12 +118,11 @@ TEST_F(RoutinesTest, HoursBetweenTwoDateTimesReadAsHoursAndMinutes) {
     for (const Case& c : cases) {
         Variant diff = call("NORVA.DIFERENCA_DATA_HORA", {num(c.start), num(c.end)});
         EXPECT_NEAR(diff.asDouble(), c.end - c.start, 1e-9);
-        EXPECT_NEAR(call("NORVA.HORAS", {diff}).asDouble(), c.hours, 1e-9)
-            << c.start << " to " << c.end;
+        EXPECT_NEAR(call("NORVA.HORAS", {diff}).asDouble(), c.hours, 1e-9) << c.start << " to " << c.end;
     }
     // Dates may come typed or as text in the session's format.
-    Variant typed = call("NORVA.DIFERENCA_DATA_HORA",
-                         {Variant::fromDateTime(db::DateTime{45536}), str("02/09/2024 12:00")});
+    Variant typed =
+        call("NORVA.DIFERENCA_DATA_HORA", {Variant::fromDateTime(db::DateTime{45536}), str("02/09/2024 12:00")});
     EXPECT_NEAR(typed.asDouble(), 45537.5 - 45536, 1e-9);
     EXPECT_TRUE(call("NORVA.DIFERENCA_DATA_HORA", {Variant::null(), num(45536)}).isNull());
     EXPECT_TRUE(call("NORVA.HORAS", {Variant::null()}).isNull());

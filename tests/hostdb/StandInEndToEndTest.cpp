@@ -99,8 +99,7 @@ TEST_F(StandInEndToEnd, LotSearchNamesOwnerAndFarmForTheTypedDate) {
         "c.numero = l.sequencia)  order by l.sequencia ");
     ASSERT_GE(lots.size(), 2u);
     EXPECT_EQ(lots[0][1], "1");
-    EXPECT_TRUE(std::regex_match(lots[0][2], std::regex(R"(\( 1 \)[A-ZÀ-Ü ]+ - (FAZENDA|SÍTIO) .+)")))
-        << lots[0][2];
+    EXPECT_TRUE(std::regex_match(lots[0][2], std::regex(R"(\( 1 \)[A-ZÀ-Ü ]+ - (FAZENDA|SÍTIO) .+)"))) << lots[0][2];
 }
 
 TEST_F(StandInEndToEnd, HalfCarcassRoutinesAnswerInsideQueries) {

@@ -62,8 +62,7 @@ std::string dumpHostTables(sqlite3* db) {
         std::string name = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
         dump += "[" + name + "]\n";
         sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + name + "\" ORDER BY 1, 2, 3").c_str(), -1, &rows,
-                           nullptr);
+        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + name + "\" ORDER BY 1, 2, 3").c_str(), -1, &rows, nullptr);
         while (sqlite3_step(rows) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(rows); ++c) {
                 const void* bytes = sqlite3_column_blob(rows, c);

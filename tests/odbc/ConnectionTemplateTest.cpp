@@ -21,11 +21,9 @@ TEST(ConnectionTemplate, ValuesThatCouldEndTheirAttributeStayOneValue) {
     };
     const Case cases[] = {
         // A bare value with ';' would start a new keyword: it gets braces.
-        {"DBQ=%SERVER%;PWD=%PASSWORD%", {"d", "PLANTA1", "u", "x;UID=SYS"},
-         "DBQ=PLANTA1;PWD={x;UID=SYS}"},
+        {"DBQ=%SERVER%;PWD=%PASSWORD%", {"d", "PLANTA1", "u", "x;UID=SYS"}, "DBQ=PLANTA1;PWD={x;UID=SYS}"},
         // '}' is doubled inside braces, so it cannot close them early.
-        {"DBQ=%SERVER%;PWD={%PASSWORD%}", {"d", "S", "u", "a};UID=SYS;X={"},
-         "DBQ=S;PWD={a}};UID=SYS;X={}"},
+        {"DBQ=%SERVER%;PWD={%PASSWORD%}", {"d", "S", "u", "a};UID=SYS;X={"}, "DBQ=S;PWD={a}};UID=SYS;X={}"},
         {"DBQ=%SERVER%;PWD=%PASSWORD%", {"d", "S", "u", "a}b"}, "DBQ=S;PWD={a}}b}"},
         {"DBQ=%SERVER%;UID=%USER%", {"d", "S", " spaced ", ""}, "DBQ=S;UID={ spaced }"},
         // Placeholders are matched without regard to case, and may repeat.

@@ -17,13 +17,16 @@ TEST(OdbcDiagnostics, ServerMessageKeepsItsOraCodeAndText) {
     };
     const Case cases[] = {
         {{{"42S02", 942, "[Oracle][ODBC][Ora]ORA-00942: table or view does not exist\n"}},
-         942, "ORA-00942: table or view does not exist"},
+         942,
+         "ORA-00942: table or view does not exist"},
         {{{"28000", 1017, "[Oracle][ODBC][Ora]ORA-01017: invalid username/password; logon denied"}},
-         1017, "ORA-01017: invalid username/password; logon denied"},
+         1017,
+         "ORA-01017: invalid username/password; logon denied"},
         // The ORA record need not be the first one.
         {{{"01000", 0, "[unixODBC][Driver Manager]warning"},
           {"HY000", 6550, "[Oracle][ODBC][Ora]ORA-06550: line 1, column 7:\nPLS-00201"}},
-         6550, "ORA-06550: line 1, column 7:\nPLS-00201"},
+         6550,
+         "ORA-06550: line 1, column 7:\nPLS-00201"},
         // Other servers keep their text, without the vendor tags.
         {{{"HY000", 1, "[SQLite]no such table: NOPE (1)"}}, 0, "no such table: NOPE (1) (SQLSTATE HY000)"},
     };
@@ -59,9 +62,9 @@ TEST(OdbcColumnTypes, DriverMetadataFeedsTheMapRules) {
         DataType mapped;
     };
     const Case cases[] = {
-        {SQL_DECIMAL, 2, 0, DataType::SByte},  {SQL_NUMERIC, 4, 0, DataType::Int16},
-        {SQL_DECIMAL, 8, 0, DataType::Int32},  {SQL_DECIMAL, 9, 0, DataType::BCD},
-        {SQL_DECIMAL, 10, 2, DataType::BCD},   {SQL_DECIMAL, 38, 2, DataType::Double},
+        {SQL_DECIMAL, 2, 0, DataType::SByte},   {SQL_NUMERIC, 4, 0, DataType::Int16},
+        {SQL_DECIMAL, 8, 0, DataType::Int32},   {SQL_DECIMAL, 9, 0, DataType::BCD},
+        {SQL_DECIMAL, 10, 2, DataType::BCD},    {SQL_DECIMAL, 38, 2, DataType::Double},
         {SQL_NUMERIC, 38, 0, DataType::FmtBCD}, {SQL_TYPE_TIMESTAMP, 19, 0, DataType::DateTimeStamp},
         {SQL_TYPE_DATE, 10, 0, DataType::Date}, {SQL_WVARCHAR, 40, 0, DataType::WideString},
         {SQL_DOUBLE, 15, 0, DataType::Double},

@@ -46,8 +46,8 @@ protected:
         p.set(ConnectionParams::kUserName, user);
         p.set(ConnectionParams::kPassword, pw);
         p.set(kOdbcDriverParam, kPgDriverName);
-        p.set(kOdbcTemplateParam, "DRIVER={%DRIVER%};Servername=%SERVER%;Port=" + onPort +
-                                      ";Database=postgres;UID=%USER%;PWD=%PASSWORD%");
+        p.set(kOdbcTemplateParam,
+              "DRIVER={%DRIVER%};Servername=%SERVER%;Port=" + onPort + ";Database=postgres;UID=%USER%;PWD=%PASSWORD%");
         p.set(kOdbcLoginTimeoutParam, "3");
         return p;
     }
@@ -100,11 +100,12 @@ TEST_F(PgOdbc, ColumnMetadataFeedsTheMapRules) {
     conn.setParams(params());
     Query q(&conn);
     // CAST rather than "::", which the statements' own :NAME syntax would read as a bind.
-    q.setText("SELECT CAST(12 AS numeric(2,0)) AS p2, CAST(1234 AS numeric(4,0)) AS p4, "
-              "CAST(12345678 AS numeric(8,0)) AS p8, CAST(123456789 AS numeric(9,0)) AS p9, "
-              "CAST(1234.567 AS numeric(12,3)) AS f12, CAST(12.25 AS numeric(30,2)) AS w30, "
-              "timestamp '2024-03-01 10:20:30' AS dt, date '2024-02-29' AS d, "
-              "CAST(NULL AS numeric(8,0)) AS n8");
+    q.setText(
+        "SELECT CAST(12 AS numeric(2,0)) AS p2, CAST(1234 AS numeric(4,0)) AS p4, "
+        "CAST(12345678 AS numeric(8,0)) AS p8, CAST(123456789 AS numeric(9,0)) AS p9, "
+        "CAST(1234.567 AS numeric(12,3)) AS f12, CAST(12.25 AS numeric(30,2)) AS w30, "
+        "timestamp '2024-03-01 10:20:30' AS dt, date '2024-02-29' AS d, "
+        "CAST(NULL AS numeric(8,0)) AS n8");
     q.open();
     struct Case {
         const char* field;
@@ -112,10 +113,14 @@ TEST_F(PgOdbc, ColumnMetadataFeedsTheMapRules) {
         VarKind kind;
     };
     const Case cases[] = {
-        {"P2", DataType::SByte, VarKind::ShortInt},   {"P4", DataType::Int16, VarKind::SmallInt},
-        {"P8", DataType::Int32, VarKind::Integer},    {"P9", DataType::BCD, VarKind::Currency},
-        {"F12", DataType::BCD, VarKind::Currency},    {"W30", DataType::Double, VarKind::Double},
-        {"DT", DataType::DateTimeStamp, VarKind::DateTime}, {"D", DataType::Date, VarKind::DateTime},
+        {"P2", DataType::SByte, VarKind::ShortInt},
+        {"P4", DataType::Int16, VarKind::SmallInt},
+        {"P8", DataType::Int32, VarKind::Integer},
+        {"P9", DataType::BCD, VarKind::Currency},
+        {"F12", DataType::BCD, VarKind::Currency},
+        {"W30", DataType::Double, VarKind::Double},
+        {"DT", DataType::DateTimeStamp, VarKind::DateTime},
+        {"D", DataType::Date, VarKind::DateTime},
         {"N8", DataType::Int32, VarKind::Null},
     };
     for (const Case& c : cases) {

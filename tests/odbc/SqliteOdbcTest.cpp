@@ -15,7 +15,8 @@ namespace {
 class SqliteOdbc : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string file = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sqlite";
+        const std::string file =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".sqlite";
         std::filesystem::remove(odbcTestFolder() + "/" + file);
         conn.setParams(sqliteParams(file));
     }
@@ -37,8 +38,9 @@ TEST_F(SqliteOdbc, AServerNameThatIsNotAStandInGoesThroughOdbc) {
 
 TEST_F(SqliteOdbc, ParamsAreBoundInTextOrderSkippingQuotedTextAndComments) {
     Query q(&conn);
-    q.setText("SELECT :B AS FIRST, ':A' AS LIT, \"x\".\":A\" AS QUOTED, :a AS SECOND, /* :b */ :B AS THIRD "
-              "-- :A\nFROM (SELECT 'q' AS \":A\") \"x\"");
+    q.setText(
+        "SELECT :B AS FIRST, ':A' AS LIT, \"x\".\":A\" AS QUOTED, :a AS SECOND, /* :b */ :B AS THIRD "
+        "-- :A\nFROM (SELECT 'q' AS \":A\") \"x\"");
     ASSERT_EQ(q.params().size(), 2u);
     q.setAsString("A", "alpha");
     q.setAsInteger("b", 7);
@@ -51,8 +53,9 @@ TEST_F(SqliteOdbc, ParamsAreBoundInTextOrderSkippingQuotedTextAndComments) {
 }
 
 TEST_F(SqliteOdbc, TypedValuesAndNullsRoundTrip) {
-    exec("CREATE TABLE V (I16 SMALLINT, I32 INTEGER, I64 BIGINT, F DOUBLE, D DATE, TS TIMESTAMP, "
-         "A VARCHAR(20), W VARCHAR(20), B BLOB)");
+    exec(
+        "CREATE TABLE V (I16 SMALLINT, I32 INTEGER, I64 BIGINT, F DOUBLE, D DATE, TS TIMESTAMP, "
+        "A VARCHAR(20), W VARCHAR(20), B BLOB)");
     const DateTime day = DateTime::fromParts(2024, 2, 29);
     const DateTime moment = DateTime::fromParts(2024, 2, 29, 23, 59, 58, 250);
     Query ins(&conn);

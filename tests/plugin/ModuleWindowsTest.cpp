@@ -17,9 +17,9 @@
 #include <sstream>
 #include <vector>
 
-#include "db/sqlite/StandIn.h"
 #include "LoadedModule.h"
 #include "SmallDemoPlant.h"
+#include "db/sqlite/StandIn.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {
@@ -64,9 +64,7 @@ private:
     std::string text_;
 };
 
-int reportWindows() {
-    return visibleWindowsTitled(QString::fromUtf8("R10 - Registro de pH em Meias Carcaças"));
-}
+int reportWindows() { return visibleWindowsTitled(QString::fromUtf8("R10 - Registro de pH em Meias Carcaças")); }
 
 }  // namespace
 
@@ -92,7 +90,8 @@ TEST(Module, AWindowLeftOpenAfterLibExitOffersOnlySairAndSaysWhy) {
     module.libExit();
     QWidget* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("R10 - Registro de pH em Meias Carcaças")) window = w;
+        if (w->isVisible() && w->windowTitle() == QString::fromUtf8("R10 - Registro de pH em Meias Carcaças"))
+            window = w;
     ASSERT_NE(window, nullptr) << "the window lives until the module unloads";
     const auto enabled = [&](const char* name) {
         auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -121,8 +120,7 @@ TEST(Module, AWindowLeftOpenAfterLibExitOffersOnlySairAndSaysWhy) {
 TEST(Module, ConnectsWithARolePasswordThatStartsWithADigit) {
     LoadedModule module;
     ASSERT_TRUE(module.ready()) << dlerror();
-    EXPECT_EQ(errorOf([&] { module.sync(0, 0, DigitFirstPlant::instance().connectionText().c_str()); }),
-              "(no error)");
+    EXPECT_EQ(errorOf([&] { module.sync(0, 0, DigitFirstPlant::instance().connectionText().c_str()); }), "(no error)");
     EXPECT_EQ(errorOf([&] { module.setCompany(2); }), "(no error)");
     module.libExit();
 }

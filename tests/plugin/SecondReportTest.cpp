@@ -130,11 +130,11 @@ TEST_P(FaultyModule, SaysWhatFailedAtLoadAndTheHostGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FaultyModule,
-    ::testing::Values(
-        FaultCase{"FormThrows", NORVA_MINIMO_FORM_THROWS, "o formulário de teste recusou-se a ser montado"},
-        FaultCase{"SqlMissing", NORVA_MINIMO_SQL_MISSING, "\":/reports/minimo/sql/Q_Ausente.sql\""},
-        FaultCase{"DesignNamed", NORVA_MINIMO_PIPELINE_MISSING, ":/reports/minimo/RMinimoSemDados.json"},
-        FaultCase{"PipelineNamed", NORVA_MINIMO_PIPELINE_MISSING, "ppLinhasAntigas"}),
+    ::testing::Values(FaultCase{"FormThrows", NORVA_MINIMO_FORM_THROWS,
+                                "o formulário de teste recusou-se a ser montado"},
+                      FaultCase{"SqlMissing", NORVA_MINIMO_SQL_MISSING, "\":/reports/minimo/sql/Q_Ausente.sql\""},
+                      FaultCase{"DesignNamed", NORVA_MINIMO_PIPELINE_MISSING, ":/reports/minimo/RMinimoSemDados.json"},
+                      FaultCase{"PipelineNamed", NORVA_MINIMO_PIPELINE_MISSING, "ppLinhasAntigas"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 int main(int argc, char** argv) {

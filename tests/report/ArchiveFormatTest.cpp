@@ -15,17 +15,14 @@
 namespace norva::report {
 namespace {
 
-QStringList textsOn(const Page& page)
-{
+QStringList textsOn(const Page& page) {
     QStringList texts;
     for (const DrawOp& op : page.ops)
-        if (const auto* t = std::get_if<TextOp>(&op))
-            texts << t->text;
+        if (const auto* t = std::get_if<TextOp>(&op)) texts << t->text;
     return texts;
 }
 
-TEST(ArchiveFormat, TheFirstFormatStillOpens)
-{
+TEST(ArchiveFormat, TheFirstFormatStillOpens) {
     const Document doc = readArchive(QStringLiteral(NORVA_TEST_DATA_DIR "/data/archive-v1.raf"));
     EXPECT_EQ(doc.title, QString::fromUtf8("Registro de pH em Meias Carcaças"));
     ASSERT_EQ(doc.pages.size(), 3u);
@@ -42,22 +39,19 @@ TEST(ArchiveFormat, TheFirstFormatStillOpens)
     }
 }
 
-QByteArray bytesOf(const QString& path)
-{
+QByteArray bytesOf(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
+void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-std::optional<ArchiveError::Problem> problemReading(const QString& path)
-{
+std::optional<ArchiveError::Problem> problemReading(const QString& path) {
     try {
         readArchive(path);
     } catch (const ArchiveError& e) {
@@ -68,24 +62,20 @@ std::optional<ArchiveError::Problem> problemReading(const QString& path)
 }
 
 // What an archive of a large day holds: many pages of many texts.
-Document largeDay(int openings)
-{
+Document largeDay(int openings) {
     Document doc;
     doc.title = QStringLiteral("R10");
     doc.created = QDateTime(QDate(2026, 12, 10), QTime(8, 0));
     for (int i = 0; i < openings; ++i) {
-        if (i % 25 == 0)
-            doc.pages.push_back(Page{29700, 21000, {}, {}, {}});
-        doc.pages.back().ops.push_back(TextOp{QRect(600, 600 + (i % 25) * 700, 9000, 500),
-                                              QStringLiteral("Abertura %1").arg(i + 1),
-                                              FontSpec{"Arial", 800, false, false, false}, 0xff000000,
-                                              HAlign::Left, false, "ppDBText1"});
+        if (i % 25 == 0) doc.pages.push_back(Page{29700, 21000, {}, {}, {}});
+        doc.pages.back().ops.push_back(
+            TextOp{QRect(600, 600 + (i % 25) * 700, 9000, 500), QStringLiteral("Abertura %1").arg(i + 1),
+                   FontSpec{"Arial", 800, false, false, false}, 0xff000000, HAlign::Left, false, "ppDBText1"});
     }
     return doc;
 }
 
-TEST(ArchiveFormat, DamagedCutOrForeignFilesAreRefusedByName)
-{
+TEST(ArchiveFormat, DamagedCutOrForeignFilesAreRefusedByName) {
     QTemporaryDir dir;
     const QString good = dir.filePath("r.raf");
     Document doc = largeDay(30);
@@ -121,8 +111,7 @@ TEST(ArchiveFormat, DamagedCutOrForeignFilesAreRefusedByName)
     EXPECT_EQ(readArchive(good).pages.size(), doc.pages.size());
 }
 
-TEST(ArchiveFormat, ALargeDayComesBackWhole)
-{
+TEST(ArchiveFormat, ALargeDayComesBackWhole) {
     QTemporaryDir dir;
     const Document doc = largeDay(1107);
     writeArchive(doc, dir.filePath("dia.raf"));

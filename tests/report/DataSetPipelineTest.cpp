@@ -13,16 +13,13 @@ namespace {
 using db::ClientDataSet;
 using db::DataType;
 
-void addRow(ClientDataSet& ds, std::vector<db::Variant> values)
-{
+void addRow(ClientDataSet& ds, std::vector<db::Variant> values) {
     ds.append();
-    for (size_t i = 0; i < values.size(); ++i)
-        ds.setFieldValue(i, values[i]);
+    for (size_t i = 0; i < values.size(); ++i) ds.setFieldValue(i, values[i]);
     ds.post();
 }
 
-TEST(DataSetPipeline, ReadsValuesByKindAndTreatsAClosedDataSetAsEmpty)
-{
+TEST(DataSetPipeline, ReadsValuesByKindAndTreatsAClosedDataSetAsEmpty) {
     ClientDataSet ds;
     ds.setName("cds");
     ds.addFieldDef("ID", DataType::Int32);
@@ -52,17 +49,16 @@ TEST(DataSetPipeline, ReadsValuesByKindAndTreatsAClosedDataSetAsEmpty)
     EXPECT_THROW(pipe.value("NOPE"), ReportError);
 }
 
-TEST(DataSetPipeline, SubreportWalksTheRowsAHandlerReopened)
-{
+TEST(DataSetPipeline, SubreportWalksTheRowsAHandlerReopened) {
     ClientDataSet chambers, lots;
     chambers.addFieldDef("ID_CAMARA", DataType::Int32);
     chambers.createDataSet();
-    for (int id : {1, 2})
-        addRow(chambers, {db::Variant::fromInteger(id)});
+    for (int id : {1, 2}) addRow(chambers, {db::Variant::fromInteger(id)});
     lots.addFieldDef("LOTE", DataType::Int32);
     lots.createDataSet();
 
-    LayoutRun run(R"({"name": "m", "pipeline": "chambers", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+    LayoutRun run(
+        R"({"name": "m", "pipeline": "chambers", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "det", "height": 5, "beforePrint": "openLots", "elements": [
         {"type": "dataText", "name": "chamber", "field": "ID_CAMARA", "width": 10, "height": 5},
         {"type": "subreport", "name": "sub", "left": 20, "width": 50, "height": 5, "report": {
@@ -74,8 +70,7 @@ TEST(DataSetPipeline, SubreportWalksTheRowsAHandlerReopened)
     run.handlers.bind("openLots", [&](EventArgs& e) {
         const int chamber = e.pipeline->value("ID_CAMARA").toInt();
         lots.emptyDataSet();
-        for (int i = 1; i <= chamber + 1; ++i)
-            addRow(lots, {db::Variant::fromInteger(chamber * 100 + i)});
+        for (int i = 1; i <= chamber + 1; ++i) addRow(lots, {db::Variant::fromInteger(chamber * 100 + i)});
     });
     const Document doc = run.generate();
     EXPECT_EQ(textsOf(doc, "chamber"), (QStringList{"1", "2"}));

@@ -6,8 +6,7 @@
 namespace norva::report {
 namespace {
 
-TEST(DesignJson, ReadsANestedDesign)
-{
+TEST(DesignJson, ReadsANestedDesign) {
     auto d = parseDesign(R"({"name": "r", "pipeline": "p",
       "page": {"orientation": "landscape", "margins": 6.35},
       "bands": [{"type": "detail", "name": "det", "height": 3.7, "maxPerPage": 30, "elements": [
@@ -34,8 +33,7 @@ TEST(DesignJson, ReadsANestedDesign)
     EXPECT_NE(d->band("item"), nullptr);
 }
 
-TEST(DesignJson, ErrorsNameThePlace)
-{
+TEST(DesignJson, ErrorsNameThePlace) {
     struct Case {
         const char* json;
         const char* place;
@@ -49,12 +47,14 @@ TEST(DesignJson, ErrorsNameThePlace)
         {R"({"bands": [{"type": "detail", "height": "tall"}]})", "bands[0]", "\"height\" must be a number"},
         {R"({"bands": [{"type": "detail"}]})", "bands[0]", "missing \"height\""},
         {R"({"bands": [{"type": "detail", "height": 5, "elements": [
-            {"type": "shape", "name": "s", "fill": "#zz0000"}]}]})", "(\"s\")", "colour"},
+            {"type": "shape", "name": "s", "fill": "#zz0000"}]}]})",
+         "(\"s\")", "colour"},
         {R"({"page": {"columns": 0}})", "page", "columns"},
         {R"({"bands": [{"type": "detail", "height": 5, "colour": "red"}]})", "bands[0]", "unknown key \"colour\""},
         {R"({"groups": [{"name": "g"}]})", "groups[0] (\"g\")", "missing \"field\""},
         {R"({"bands": [{"type": "pageFooter", "height": 5, "elements": [
-            {"type": "subreport", "name": "s", "report": {}}]}]})", "(\"s\")", "subreport"},
+            {"type": "subreport", "name": "s", "report": {}}]}]})",
+         "(\"s\")", "subreport"},
         {"{\"name\": \n\"x\",,}", "line 2", ""},
     };
     for (const Case& c : cases) {

@@ -15,31 +15,26 @@ namespace {
 
 using Kind = CutText::Kind;
 
-const TextOp* firstText(const Document& doc, const QString& source)
-{
+const TextOp* firstText(const Document& doc, const QString& source) {
     for (const Page& page : doc.pages)
         for (const DrawOp& op : page.ops)
-            if (const auto* t = std::get_if<TextOp>(&op); t && t->source == source)
-                return t;
+            if (const auto* t = std::get_if<TextOp>(&op); t && t->source == source) return t;
     return nullptr;
 }
 
-std::vector<Kind> kindsOf(const std::vector<CutText>& cuts)
-{
+std::vector<Kind> kindsOf(const std::vector<CutText>& cuts) {
     std::vector<Kind> kinds;
-    for (const CutText& c : cuts)
-        kinds.push_back(c.kind);
+    for (const CutText& c : cuts) kinds.push_back(c.kind);
     return kinds;
 }
 
-TEST(TextFit, WrapsShrinksToItsFloorOrIsReported)
-{
+TEST(TextFit, WrapsShrinksToItsFloorOrIsReported) {
     struct Case {
         const char* name;
         const char* text;
         const char* options;  // extra keys of the text element
         bool bandGrows;
-        int centiPoints;      // the font it printed with
+        int centiPoints;  // the font it printed with
         int lines;
         std::vector<Kind> cut;
     };
@@ -50,12 +45,27 @@ TEST(TextFit, WrapsShrinksToItsFloorOrIsReported)
         {"shrinks until it fits", "ABCDEFGHIJKLMNO", R"(, "minFontSize": 5)", true, 750, 1, {}},
         {"stops shrinking at its floor", "ABCDEFGHIJKLMNO", R"(, "minFontSize": 9)", true, 900, 1, {Kind::Wider}},
         {"wraps and its band grows", "ABCD EFGH IJKL MNOP", R"(, "wordWrap": true)", true, 1000, 2, {}},
-        {"wraps in a band that cannot grow", "ABCD EFGH IJKL MNOP", R"(, "wordWrap": true)", false, 1000, 2,
+        {"wraps in a band that cannot grow",
+         "ABCD EFGH IJKL MNOP",
+         R"(, "wordWrap": true)",
+         false,
+         1000,
+         2,
          {Kind::Taller}},
-        {"wraps first, words fit: no shrinking", "ABCD EFGH IJKL MNOP", R"(, "wordWrap": true, "minFontSize": 5)",
-         true, 1000, 2, {}},
-        {"shrinks only so no word is broken", "AB ABCDEFGHIJKLMNO", R"(, "wordWrap": true, "minFontSize": 5)", true,
-         750, 2, {}},
+        {"wraps first, words fit: no shrinking",
+         "ABCD EFGH IJKL MNOP",
+         R"(, "wordWrap": true, "minFontSize": 5)",
+         true,
+         1000,
+         2,
+         {}},
+        {"shrinks only so no word is broken",
+         "AB ABCDEFGHIJKLMNO",
+         R"(, "wordWrap": true, "minFontSize": 5)",
+         true,
+         750,
+         2,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,8 +107,7 @@ TEST(TextFit, WrapsShrinksToItsFloorOrIsReported)
     }
 }
 
-TEST(TextFit, BadTextBoxesAreRefusedNamingTheElement)
-{
+TEST(TextFit, BadTextBoxesAreRefusedNamingTheElement) {
     struct Case {
         const char* element;
         const char* problem;
@@ -129,8 +138,8 @@ TEST(TextFit, BadTextBoxesAreRefusedNamingTheElement)
     }
 
     // A design built in code (or changed by a handler) is checked when laid out.
-    for (auto [width, floor, problem] : {std::tuple{0, 0, "width greater than zero"},
-                                         std::tuple{1000, 1200, "smallest font size (12 pt) is above"}}) {
+    for (auto [width, floor, problem] :
+         {std::tuple{0, 0, "width greater than zero"}, std::tuple{1000, 1200, "smallest font size (12 pt) is above"}}) {
         LayoutRun run(R"({"name": "b", "bands": [{"type": "title", "name": "t", "height": 5, "elements": [
           {"type": "label", "name": "caption", "text": "x", "left": 0, "top": 0, "width": 10, "height": 4}]}]})");
         Element* caption = run.design->element("caption");
@@ -146,16 +155,14 @@ TEST(TextFit, BadTextBoxesAreRefusedNamingTheElement)
     }
 }
 
-TEST(TextFit, TenThousandCharactersWrapAndWhatPassesThePageIsReported)
-{
+TEST(TextFit, TenThousandCharactersWrapAndWhatPassesThePageIsReported) {
     LayoutRun run(R"({"name": "long", "pipeline": "rows",
       "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "row", "height": 5, "elements": [
         {"type": "dataText", "name": "t", "field": "T", "left": 0, "top": 0, "width": 50, "height": 4,
          "wordWrap": true, "minFontSize": 6}]}]})");
     QString text;
-    while (text.size() < 10000)
-        text += QStringLiteral("lote%1 ").arg(text.size());
+    while (text.size() < 10000) text += QStringLiteral("lote%1 ").arg(text.size());
     text.truncate(10000);
     MemoryPipeline rows({"T"}, {{text}});
     run.pipelines.add("rows", &rows);
@@ -190,8 +197,7 @@ const char* kPushedDown = R"({
         {"type": "summary", "name": "btotal", "height": 5}]}}]}]
 })";
 
-TEST(KeepTogether, BlockPushedDownBySiblingMovesWholeWhenANewPageHoldsIt)
-{
+TEST(KeepTogether, BlockPushedDownBySiblingMovesWholeWhenANewPageHoldsIt) {
     struct Case {
         const char* name;
         int rowsAbove, rowsInBlock;

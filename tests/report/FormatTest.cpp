@@ -5,8 +5,7 @@
 namespace norva::report {
 namespace {
 
-TEST(DisplayFormat, NumberPictures)
-{
+TEST(DisplayFormat, NumberPictures) {
     struct Case {
         double value;
         const char* format;
@@ -31,8 +30,7 @@ TEST(DisplayFormat, NumberPictures)
         EXPECT_EQ(formatNumber(c.value, c.format, settings), QString::fromUtf8(c.expected)) << c.format;
 }
 
-TEST(DisplayFormat, DatePicturesTellMonthsFromMinutes)
-{
+TEST(DisplayFormat, DatePicturesTellMonthsFromMinutes) {
     const QDateTime t(QDate(2024, 3, 5), QTime(7, 8, 9));
     struct Case {
         const char* format;
@@ -44,12 +42,10 @@ TEST(DisplayFormat, DatePicturesTellMonthsFromMinutes)
         {"hh:mm", "07:08"},
         {"d/m/yy", "5/3/24"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(formatDateTime(t, c.format), QString::fromUtf8(c.expected)) << c.format;
+    for (const Case& c : cases) EXPECT_EQ(formatDateTime(t, c.format), QString::fromUtf8(c.expected)) << c.format;
 }
 
-TEST(DisplayFormat, ValuesWithoutAPicture)
-{
+TEST(DisplayFormat, ValuesWithoutAPicture) {
     const FormatSettings settings;
     EXPECT_EQ(formatValue(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), {}, false, settings), "05/03/2024");
     EXPECT_EQ(formatValue(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5)), {}, false, settings), "05/03/2024 13:04:05");

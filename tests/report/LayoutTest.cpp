@@ -27,18 +27,15 @@ const char* kGroupedList = R"({
       {"type": "calc", "name": "sum", "field": "N", "resetGroup": "grp", "left": 30, "top": 0, "width": 20, "height": 5}]}}]
 })";
 
-std::unique_ptr<MemoryPipeline> groupedRows(const std::vector<std::pair<QString, int>>& groups)
-{
+std::unique_ptr<MemoryPipeline> groupedRows(const std::vector<std::pair<QString, int>>& groups) {
     std::vector<MemoryPipeline::Row> rows;
     int n = 0;
     for (const auto& [key, count] : groups)
-        for (int i = 0; i < count; ++i)
-            rows.push_back({key, QVariant(qlonglong(++n))});
+        for (int i = 0; i < count; ++i) rows.push_back({key, QVariant(qlonglong(++n))});
     return std::make_unique<MemoryPipeline>(QStringList{"G", "N"}, std::move(rows));
 }
 
-TEST(GroupLayout, NewPagePerGroupAndHeaderRepeatedOnFollowingPages)
-{
+TEST(GroupLayout, NewPagePerGroupAndHeaderRepeatedOnFollowingPages) {
     LayoutRun run(kGroupedList);
     auto rows = groupedRows({{"A", 15}, {"B", 3}, {"C", 8}});
     run.pipelines.add("rows", rows.get());
@@ -78,8 +75,7 @@ TEST(GroupLayout, NewPagePerGroupAndHeaderRepeatedOnFollowingPages)
     EXPECT_EQ(headerRows, (QStringList{"1", "8", "15", "16", "19", "26"}));
 }
 
-TEST(GroupLayout, HeaderIsNotLeftAloneAtTheBottomOfAPage)
-{
+TEST(GroupLayout, HeaderIsNotLeftAloneAtTheBottomOfAPage) {
     LayoutRun run(R"({"name": "g", "pipeline": "rows",
       "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "det", "height": 10}],
@@ -99,12 +95,10 @@ TEST(GroupLayout, HeaderIsNotLeftAloneAtTheBottomOfAPage)
 }
 
 // The body bands of a page in placement order, without page header and footer.
-QStringList bodyBands(const Page& page)
-{
+QStringList bodyBands(const Page& page) {
     QStringList out;
     for (const BandMark& m : page.bands)
-        if (m.band != "ph" && m.band != "pf")
-            out << m.band;
+        if (m.band != "ph" && m.band != "pf") out << m.band;
     return out;
 }
 
@@ -122,8 +116,7 @@ const char* kNestedGroups = R"({
      "header": {"name": "gh", "height": 10}, "footer": {"name": "gf", "height": 10}}]
 })";
 
-TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove)
-{
+TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove) {
     struct Case {
         const char* name;
         QByteArray json;
@@ -131,7 +124,8 @@ TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove)
         QStringList secondPage;
     };
     const QByteArray reprinting = kGroupedList;
-    const QByteArray notReprinting = QByteArray(kGroupedList).replace(R"("reprintHeader": true)", R"("reprintHeader": false)");
+    const QByteArray notReprinting =
+        QByteArray(kGroupedList).replace(R"("reprintHeader": true)", R"("reprintHeader": false)");
     // The body is 80 mm: a header and seven 10 mm details fill it, leaving
     // no room for the footer.
     const std::vector<Case> cases = {
@@ -148,8 +142,7 @@ TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove)
         std::vector<MemoryPipeline::Row> data;
         int n = 0;
         for (const auto& [key, count] : c.groups)
-            for (int i = 0; i < count; ++i, ++n)
-                data.push_back({QString("X"), key, QVariant(qlonglong(n + 1))});
+            for (int i = 0; i < count; ++i, ++n) data.push_back({QString("X"), key, QVariant(qlonglong(n + 1))});
         MemoryPipeline rows({"O", "G", "N"}, std::move(data));
         run.pipelines.add("rows", &rows);
         QStringList headerRows;
@@ -170,8 +163,7 @@ TEST(GroupLayout, FooterMovedToTheNextPageGetsTheOpenHeadersAbove)
     }
 }
 
-TEST(GroupLayout, NestedHeadersAtTheBottomFollowTheirFirstDetailTogether)
-{
+TEST(GroupLayout, NestedHeadersAtTheBottomFollowTheirFirstDetailTogether) {
     LayoutRun run(kNestedGroups);
     MemoryPipeline rows({"O", "G", "N"}, {{"X", "A", 1}, {"X", "A", 2}, {"Y", "B", 3}});
     run.pipelines.add("rows", &rows);
@@ -212,24 +204,20 @@ struct ChamberRun {
         : run(QString::fromUtf8(kChamberTables)
                   .arg(newPage ? "true" : "false", keepTogether ? "true" : "false")
                   .toUtf8()
-                  .constData())
-    {
-        for (const auto& [key, count] : openings)
-            rows.append({key, QVariant(qlonglong(count))});
+                  .constData()) {
+        for (const auto& [key, count] : openings) rows.append({key, QVariant(qlonglong(count))});
         run.pipelines.add("rows", &rows);
         run.pipelines.add("items", &items);
         run.handlers.bind("loadItems", [this](EventArgs& e) {
             const int count = e.pipeline->value("N").toInt();
             std::vector<MemoryPipeline::Row> data;
-            for (int i = 1; i <= count; ++i)
-                data.push_back({QVariant(qlonglong(i))});
+            for (int i = 1; i <= count; ++i) data.push_back({QVariant(qlonglong(i))});
             items.setData({"N"}, std::move(data));
         });
     }
 };
 
-TEST(KeepTogether, MovesToANewPageOnlyWhenThatLetsItFitAndNoPageHoldsOnlyHeaders)
-{
+TEST(KeepTogether, MovesToANewPageOnlyWhenThatLetsItFitAndNoPageHoldsOnlyHeaders) {
     struct Case {
         const char* name;
         bool newPage;
@@ -243,8 +231,12 @@ TEST(KeepTogether, MovesToANewPageOnlyWhenThatLetsItFitAndNoPageHoldsOnlyHeaders
     const std::vector<Case> cases = {
         {"taller than a page, first under its header", true, true, {{"A", 30}}, {{"A"}, {"A"}}, {16, 14}},
         {"fits a fresh page: moves whole", true, true, {{"A", 5}, {"A", 12}}, {{"A"}, {"A"}}, {5, 12}},
-        {"taller than a page after other rows: splits there", true, true, {{"A", 5}, {"A", 30}},
-         {{"A"}, {"A"}, {"A"}}, {15, 16, 4}},
+        {"taller than a page after other rows: splits there",
+         true,
+         true,
+         {{"A", 5}, {"A", 30}},
+         {{"A"}, {"A"}, {"A"}},
+         {15, 16, 4}},
         // B's header fits under A's rows, B's first item does not: the
         // header goes with its table.
         {"header not left at the bottom", false, false, {{"A", 13}, {"B", 3}}, {{"A"}, {"B"}}, {13, 3}},
@@ -263,15 +255,14 @@ TEST(KeepTogether, MovesToANewPageOnlyWhenThatLetsItFitAndNoPageHoldsOnlyHeaders
             total += c.itemsPerPage[p];
         }
         int expected = 0;
-        for (const auto& opening : c.openings)
-            expected += opening.second;
+        for (const auto& opening : c.openings) expected += opening.second;
         EXPECT_EQ(total, expected);
     }
 }
 
-TEST(KeepTogether, RegionTooTallForTheRestOfThePageStaysUnderItsHeader)
-{
-    LayoutRun run(R"({"name": "r", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+TEST(KeepTogether, RegionTooTallForTheRestOfThePageStaysUnderItsHeader) {
+    LayoutRun run(
+        R"({"name": "r", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "row", "height": 10, "elements": [
         {"type": "region", "name": "cell", "left": 0, "top": 0, "width": 20, "height": 10, "elements": [
           {"type": "dataText", "name": "t", "field": "T", "left": 0, "top": 0, "width": 20, "height": 95}]}]}],
@@ -318,21 +309,20 @@ const char* kChamberReport = R"({
          {"type": "detail", "name": "totalRow", "height": 4}]}}]}}]
 })";
 
-TEST(DemoDay, EveryPageHoldsContentUnderItsChambersHeader)
-{
+TEST(DemoDay, EveryPageHoldsContentUnderItsChambersHeader) {
     LayoutRun run(kChamberReport);
     // Per opening: chamber, items, lots, totals. Under the header a page
     // holds 32 items (two columns of 16) or 70 mm of anything.
     MemoryPipeline rows({"G", "N", "L", "T"}, {
-        {"A", 70, 3, 3},                   // a table taller than a page
-        {"B", 10, 2, 2}, {"B", 50, 2, 2},  // a second table too tall to move
-        {"C", 60, 5, 3},                   // totals pushed to their own page
-    });
+                                                  {"A", 70, 3, 3},  // a table taller than a page
+                                                  {"B", 10, 2, 2},
+                                                  {"B", 50, 2, 2},  // a second table too tall to move
+                                                  {"C", 60, 5, 3},  // totals pushed to their own page
+                                              });
     MemoryPipeline items, lots, totals;
     auto numbered = [](MemoryPipeline& p, int count) {
         std::vector<MemoryPipeline::Row> data;
-        for (int i = 1; i <= count; ++i)
-            data.push_back({QVariant(qlonglong(i))});
+        for (int i = 1; i <= count; ++i) data.push_back({QVariant(qlonglong(i))});
         p.setData({"N"}, std::move(data));
     };
     run.handlers.bind("loadItems", [&](EventArgs& e) { numbered(items, e.pipeline->value("N").toInt()); });
@@ -358,15 +348,12 @@ TEST(DemoDay, EveryPageHoldsContentUnderItsChambersHeader)
         const QStringList keys = textsOf(page, "gk");
         ASSERT_EQ(keys.size(), 1) << body.join(' ').toStdString();
         EXPECT_EQ(marksOf(page, "gh").at(0).box.top(), 1000);
-        for (const QString& n : textsOf(page, "n"))
-            itemsPrinted << keys[0] + n;
-        for (size_t i = 0; i < marksOf(page, "totalsTitle").size(); ++i)
-            chamberOfTotals << keys[0];
+        for (const QString& n : textsOf(page, "n")) itemsPrinted << keys[0] + n;
+        for (size_t i = 0; i < marksOf(page, "totalsTitle").size(); ++i) chamberOfTotals << keys[0];
     }
     QStringList expectedItems;
     for (const auto& [chamber, count] : {std::pair{"A", 70}, {"B", 10}, {"B", 50}, {"C", 60}})
-        for (int i = 1; i <= count; ++i)
-            expectedItems << chamber + QString::number(i);
+        for (int i = 1; i <= count; ++i) expectedItems << chamber + QString::number(i);
     // Per page texts come top to bottom: compare as sets of chamber+row.
     itemsPrinted.sort();
     expectedItems.sort();
@@ -387,8 +374,7 @@ const char* kTwoColumnTable = R"({
           {"type": "dataText", "name": "n", "field": "N", "left": 1, "top": 0, "width": 10, "height": 4}]}]}}]}]
 })";
 
-TEST(SubreportColumns, FillsColumnOneThenColumnTwoThenNextPageEachUnderItsHeader)
-{
+TEST(SubreportColumns, FillsColumnOneThenColumnTwoThenNextPageEachUnderItsHeader) {
     LayoutRun run(kTwoColumnTable);
     auto items = numberedRows(250);
     run.pipelines.add("items", items.get());
@@ -413,8 +399,7 @@ TEST(SubreportColumns, FillsColumnOneThenColumnTwoThenNextPageEachUnderItsHeader
             const size_t rowsHere = std::min<size_t>(23, size_t(250 - expected + 1));
             ASSERT_EQ(cells.size(), rowsHere);
             EXPECT_EQ(cells.front().first.top(), 600);
-            for (size_t r = 0; r < cells.size(); ++r)
-                EXPECT_EQ(cells[r].second, QString::number(expected++));
+            for (size_t r = 0; r < cells.size(); ++r) EXPECT_EQ(cells[r].second, QString::number(expected++));
         }
     }
     EXPECT_EQ(expected, 251);
@@ -432,8 +417,7 @@ const char* kLotList = R"({
          "align": "right"}]}]}}]}]
 })";
 
-TEST(SubreportColumns, SevenAcrossListWrapsToNewRowsAndTheBandGrows)
-{
+TEST(SubreportColumns, SevenAcrossListWrapsToNewRowsAndTheBandGrows) {
     struct Case {
         int lots;
         int bandHeight;
@@ -455,9 +439,9 @@ TEST(SubreportColumns, SevenAcrossListWrapsToNewRowsAndTheBandGrows)
     }
 }
 
-TEST(Stretching, WrappedTextGrowsItsRowAndPushesTheNextOne)
-{
-    LayoutRun run(R"({"name": "w", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+TEST(Stretching, WrappedTextGrowsItsRowAndPushesTheNextOne) {
+    LayoutRun run(
+        R"({"name": "w", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "row", "height": 5, "elements": [
         {"type": "dataText", "name": "t", "field": "T", "left": 0, "top": 0, "width": 20, "height": 5, "wordWrap": true},
         {"type": "shape", "name": "frame", "left": 0, "top": 0, "width": 20, "height": 5, "stretch": true}]}]})");
@@ -476,9 +460,9 @@ TEST(Stretching, WrappedTextGrowsItsRowAndPushesTheNextOne)
     EXPECT_EQ(frames[1].height(), 3 * 423) << "a stretching frame takes its band's height";
 }
 
-TEST(Stretching, RegionThatDoesNotFitMovesWholeToTheNextPage)
-{
-    LayoutRun run(R"({"name": "r", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+TEST(Stretching, RegionThatDoesNotFitMovesWholeToTheNextPage) {
+    LayoutRun run(
+        R"({"name": "r", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "row", "height": 10, "elements": [
         {"type": "region", "name": "cell", "left": 0, "top": 0, "width": 20, "height": 10, "elements": [
           {"type": "shape", "name": "bg", "left": 0, "top": 0, "width": 20, "height": 10, "stretch": true, "fill": "#ff0000"},
@@ -511,8 +495,7 @@ const char* kStackedSubreports = R"({
         {"type": "dataText", "name": "bn", "field": "N", "left": 0, "top": 0, "width": 10, "height": 4}]}]}}]}]
 })";
 
-TEST(Stretching, SubreportBelowAGrowingOneIsPushedDown)
-{
+TEST(Stretching, SubreportBelowAGrowingOneIsPushedDown) {
     struct Case {
         int firstRows;
         size_t pageOfSecond;
@@ -545,8 +528,7 @@ const char* kKeepTogether = R"({
          {"type": "dataText", "name": "cn", "field": "N", "left": 0, "top": 0, "width": 10, "height": 4}]}]}}]}]
 })";
 
-TEST(KeepTogether, SubreportThatFitsAPageMovesWholeOtherwiseSplits)
-{
+TEST(KeepTogether, SubreportThatFitsAPageMovesWholeOtherwiseSplits) {
     struct Case {
         const char* keep;
         int rows;
@@ -585,8 +567,7 @@ const char* kBlockWithClosingLoad = R"({
            {"type": "label", "name": "end", "text": "fim", "left": 0, "top": 0, "width": 10, "height": 4}]}]}}]}]
 })";
 
-TEST(KeepTogether, ABlockLaidOutAgainToFindItsPageLoadsItsDataOnce)
-{
+TEST(KeepTogether, ABlockLaidOutAgainToFindItsPageLoadsItsDataOnce) {
     struct Case {
         int titleHeight;
         int rows;
@@ -596,8 +577,7 @@ TEST(KeepTogether, ABlockLaidOutAgainToFindItsPageLoadsItsDataOnce)
     // the closing band. Fits here; moves whole; too tall: splits here (also
     // when only its closing band makes it too tall); too tall with no room
     // here: starts on the next page.
-    for (const Case c :
-         {Case{70, 3, 3}, Case{70, 10, 0}, Case{70, 40, 7}, Case{70, 25, 7}, Case{98, 40, 0}}) {
+    for (const Case c : {Case{70, 3, 3}, Case{70, 10, 0}, Case{70, 40, 7}, Case{70, 25, 7}, Case{98, 40, 0}}) {
         SCOPED_TRACE(std::to_string(c.titleHeight) + " mm title, " + std::to_string(c.rows) + " rows");
         const QByteArray json = QString::fromUtf8(kBlockWithClosingLoad).arg(c.titleHeight).toUtf8();
         LayoutRun run(json.constData());
@@ -622,20 +602,19 @@ TEST(KeepTogether, ABlockLaidOutAgainToFindItsPageLoadsItsDataOnce)
         ASSERT_FALSE(doc.pages.empty());
         EXPECT_EQ(textsOf(doc.pages[0], "cn").size(), c.onFirstPage);
         QStringList expected;
-        for (int n = 1; n <= c.rows; ++n)
-            expected << QString::number(n);
+        for (int n = 1; n <= c.rows; ++n) expected << QString::number(n);
         EXPECT_EQ(textsOf(doc, "cn"), expected) << "every row exactly once, in order";
         for (const Page& page : doc.pages)
             for (const DrawOp& op : page.ops)
                 if (auto* t = std::get_if<TextOp>(&op); t && t->source == "cn") {
-                    EXPECT_EQ(t->color, t->text.toInt() % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) << t->text.toStdString();
+                    EXPECT_EQ(t->color, t->text.toInt() % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
+                        << t->text.toStdString();
                 }
         EXPECT_EQ(textsOf(doc, "end"), QStringList{"fim"});
     }
 }
 
-TEST(PageBreaks, SummaryOnANewPageAndDetailCapPerPage)
-{
+TEST(PageBreaks, SummaryOnANewPageAndDetailCapPerPage) {
     struct Case {
         bool summaryNewPage;
         int cap;
@@ -672,8 +651,7 @@ TEST(PageBreaks, SummaryOnANewPageAndDetailCapPerPage)
     }
 }
 
-TEST(PageBreaks, PageHeaderAboveTheSummaryReadsTheLastRow)
-{
+TEST(PageBreaks, PageHeaderAboveTheSummaryReadsTheLastRow) {
     LayoutRun run(R"({"name": "p", "pipeline": "rows",
       "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "pageHeader", "name": "ph", "height": 5, "elements": [
@@ -689,9 +667,9 @@ TEST(PageBreaks, PageHeaderAboveTheSummaryReadsTheLastRow)
     EXPECT_EQ(textsOf(doc.pages[1], "last"), QStringList{"3"});
 }
 
-TEST(PageBreaks, PageNOfMAndPrintDateOnEveryPage)
-{
-    LayoutRun run(R"({"name": "n", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+TEST(PageBreaks, PageNOfMAndPrintDateOnEveryPage) {
+    LayoutRun run(
+        R"({"name": "n", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "det", "height": 20},
                 {"type": "pageFooter", "name": "pf", "height": 10, "elements": [
                   {"type": "systemVariable", "name": "nofm", "variable": "pageNofM", "left": 0, "top": 0, "width": 30, "height": 5},
@@ -708,8 +686,7 @@ TEST(PageBreaks, PageNOfMAndPrintDateOnEveryPage)
     }
 }
 
-TEST(PageBreaks, BandTallerThanThePageIsCutAndLayoutEnds)
-{
+TEST(PageBreaks, BandTallerThanThePageIsCutAndLayoutEnds) {
     struct Case {
         const char* json;
         size_t pages;
@@ -736,15 +713,14 @@ TEST(PageBreaks, BandTallerThanThePageIsCutAndLayoutEnds)
         const Document doc = run.generate();
         EXPECT_EQ(doc.pages.size(), c.pages);
         for (const Page& page : doc.pages) {
-            for (const DrawOp& op : page.ops)
-                EXPECT_LT(boundsOf(op).top(), 10000) << "nothing starts below the page";
+            for (const DrawOp& op : page.ops) EXPECT_LT(boundsOf(op).top(), 10000) << "nothing starts below the page";
         }
     }
 }
 
-TEST(Handlers, ChangeElementsByNameBeforeEachRowPrints)
-{
-    LayoutRun run(R"({"name": "h", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+TEST(Handlers, ChangeElementsByNameBeforeEachRowPrints) {
+    LayoutRun run(
+        R"({"name": "h", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "det", "height": 5, "beforePrint": "colourRow", "elements": [
         {"type": "shape", "name": "cell", "left": 0, "top": 0, "width": 20, "height": 5},
         {"type": "dataText", "name": "t", "field": "N", "left": 0, "top": 0, "width": 20, "height": 5, "onPrint": "mark"}]}]})");
@@ -763,10 +739,8 @@ TEST(Handlers, ChangeElementsByNameBeforeEachRowPrints)
     const Document doc = run.generate();
     std::vector<QRgb> fills, inks;
     for (const DrawOp& op : doc.pages.at(0).ops) {
-        if (auto* r = std::get_if<RectOp>(&op))
-            fills.push_back(r->fill);
-        if (auto* t = std::get_if<TextOp>(&op))
-            inks.push_back(t->color);
+        if (auto* r = std::get_if<RectOp>(&op)) fills.push_back(r->fill);
+        if (auto* t = std::get_if<TextOp>(&op)) inks.push_back(t->color);
     }
     const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
     EXPECT_EQ(fills, (std::vector<QRgb>{red, white, red, white}));
@@ -774,8 +748,7 @@ TEST(Handlers, ChangeElementsByNameBeforeEachRowPrints)
     EXPECT_EQ(printed, 4);
 }
 
-TEST(Errors, MissingFieldsPipelinesAndHandlersAreReportedByName)
-{
+TEST(Errors, MissingFieldsPipelinesAndHandlersAreReportedByName) {
     struct Case {
         const char* json;
         bool bindPipeline;
@@ -784,13 +757,16 @@ TEST(Errors, MissingFieldsPipelinesAndHandlersAreReportedByName)
     const Case cases[] = {
         {R"({"name": "e", "pipeline": "rows", "bands": [{"type": "detail", "height": 5, "elements": [
             {"type": "dataText", "name": "amount", "field": "AMOUNT", "width": 10, "height": 5}]}]})",
-         true, {"amount", "AMOUNT"}},
+         true,
+         {"amount", "AMOUNT"}},
         {R"({"name": "e", "pipeline": "elsewhere", "bands": [{"type": "detail", "height": 5}]})", true, {"elsewhere"}},
         {R"({"name": "e", "pipeline": "rows", "bands": [{"type": "detail", "name": "d", "height": 5, "beforePrint": "nobody"}]})",
-         true, {"nobody", "d"}},
+         true,
+         {"nobody", "d"}},
         {R"({"name": "e", "pipeline": "rows", "groups": [{"name": "g", "field": "NOPE"}],
             "bands": [{"type": "detail", "height": 5}]})",
-         true, {"g", "NOPE"}},
+         true,
+         {"g", "NOPE"}},
     };
     for (const Case& c : cases) {
         LayoutRun run(c.json);
@@ -800,15 +776,14 @@ TEST(Errors, MissingFieldsPipelinesAndHandlersAreReportedByName)
             run.generate();
             ADD_FAILURE() << c.json;
         } catch (const ReportError& e) {
-            for (const QString& word : c.mentions)
-                EXPECT_TRUE(e.message().contains(word)) << e.what();
+            for (const QString& word : c.mentions) EXPECT_TRUE(e.message().contains(word)) << e.what();
         }
     }
 }
 
-TEST(BlankWhenZero, ZeroAndNullPrintNothingOtherValuesPrint)
-{
-    LayoutRun run(R"({"name": "z", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+TEST(BlankWhenZero, ZeroAndNullPrintNothingOtherValuesPrint) {
+    LayoutRun run(
+        R"({"name": "z", "pipeline": "rows", "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
       "bands": [{"type": "detail", "name": "det", "height": 5, "elements": [
         {"type": "dataText", "name": "v", "field": "V", "width": 20, "height": 5, "blankWhenZero": true, "format": "#,0.00"}]}]})");
     MemoryPipeline rows({"V"}, {{0.0}, {qlonglong(0)}, {QVariant()}, {1234.5}, {-0.001}, {QString("0")}});

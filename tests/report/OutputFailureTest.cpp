@@ -20,8 +20,7 @@
 namespace norva::report::test {
 namespace {
 
-Document pagesSaying(const QString& word, int count)
-{
+Document pagesSaying(const QString& word, int count) {
     Document doc;
     doc.title = word;
     for (int i = 1; i <= count; ++i) {
@@ -36,8 +35,7 @@ Document pagesSaying(const QString& word, int count)
 }
 
 // Every file under the folder, hidden ones too, with its bytes.
-std::map<QString, QByteArray> snapshot(const QString& folder)
-{
+std::map<QString, QByteArray> snapshot(const QString& folder) {
     std::map<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -48,18 +46,15 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
-QStringList entries(const QString& folder)
-{
+QStringList entries(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
 
-QStringList namesOf(const std::map<QString, QByteArray>& files)
-{
+QStringList namesOf(const std::map<QString, QByteArray>& files) {
     QStringList names;
-    for (const auto& [name, bytes] : files)
-        names << name;
+    for (const auto& [name, bytes] : files) names << name;
     names.sort();
     return names;
 }
@@ -83,8 +78,7 @@ const Device kDevices[] = {
     {"archive", [](const Document& d, const QString& f) { writeArchive(d, f + "/r.raf"); }, "r.raf"},
 };
 
-TEST(OutputFailure, AFailedWriteKeepsThePreviousOutputAndLeavesNothingBehind)
-{
+TEST(OutputFailure, AFailedWriteKeepsThePreviousOutputAndLeavesNothingBehind) {
     for (const Device& device : kDevices) {
         SCOPED_TRACE(device.name);
         QTemporaryDir dir;
@@ -112,8 +106,7 @@ TEST(OutputFailure, AFailedWriteKeepsThePreviousOutputAndLeavesNothingBehind)
     }
 }
 
-TEST(OutputFailure, AFolderThatIsNotThereIsNamedWithTheSystemsReason)
-{
+TEST(OutputFailure, AFolderThatIsNotThereIsNamedWithTheSystemsReason) {
     QTemporaryDir dir;
     const QString missing = dir.filePath("nao-existe");
     for (const Device& device : kDevices) {
@@ -129,8 +122,7 @@ TEST(OutputFailure, AFolderThatIsNotThereIsNamedWithTheSystemsReason)
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }
 
-TEST(PngSet, ARunReplacesTheWholeSetOfItsPagesAndNoOtherFile)
-{
+TEST(PngSet, ARunReplacesTheWholeSetOfItsPagesAndNoOtherFile) {
     QTemporaryDir dir;
     writePngPages(pagesSaying("longo", 12), dir.filePath("R10"), 20);
     QFile other(dir.filePath("R10-notas.png")), nested(dir.filePath("R10-1.png.txt"));

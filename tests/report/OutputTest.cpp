@@ -20,8 +20,7 @@
 namespace norva::report::test {
 namespace {
 
-QString run(const QString& program, const QStringList& args)
-{
+QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
@@ -44,8 +43,7 @@ const char* kThreePages = R"({"name": "smoke", "title": "Registro de teste", "pi
       {"type": "systemVariable", "name": "pages", "variable": "pageNofM", "left": 240, "top": 1, "width": 40,
        "height": 5, "font": {"family": "Arial", "size": 8}}]}]})";
 
-Document threePages(MemoryPipeline& rows)
-{
+Document threePages(MemoryPipeline& rows) {
     auto design = parseDesign(QByteArray(kThreePages));
     PipelineRegistry pipelines;
     pipelines.add("rows", &rows);
@@ -69,8 +67,7 @@ class PdfOutput : public ::testing::TestWithParam<PdfWriterCase> {};
 INSTANTIATE_TEST_SUITE_P(Writers, PdfOutput, ::testing::ValuesIn(kPdfWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(PdfOutput, FontsAreEmbeddedAndTextReadsBackInPageOrder)
-{
+TEST_P(PdfOutput, FontsAreEmbeddedAndTextReadsBackInPageOrder) {
     auto rows = numberedRows(9);  // three 55 mm rows a page
     const Document doc = threePages(*rows);
     ASSERT_EQ(doc.pages.size(), 3u);
@@ -95,8 +92,7 @@ TEST_P(PdfOutput, FontsAreEmbeddedAndTextReadsBackInPageOrder)
     QStringList expected;
     for (int p = 1; p <= 3; ++p) {
         expected << "Registro de pH em Meias Carcaças";
-        for (int r = 1; r <= 3; ++r)
-            expected << QStringLiteral("Linha %1").arg((p - 1) * 3 + r);
+        for (int r = 1; r <= 3; ++r) expected << QStringLiteral("Linha %1").arg((p - 1) * 3 + r);
         expected << QStringLiteral("Página %1 de 3").arg(p);
     }
     qsizetype at = 0;
@@ -111,8 +107,7 @@ TEST_P(PdfOutput, FontsAreEmbeddedAndTextReadsBackInPageOrder)
     EXPECT_TRUE(info.contains("CreationDate")) << info.toStdString();
 }
 
-TEST(PdfOutput, TwoThreadsWriteTheSamePagesAsOne)
-{
+TEST(PdfOutput, TwoThreadsWriteTheSamePagesAsOne) {
     // Enough pages for two halves, each page count filled in after layout;
     // a one-page document is written by one thread alone.
     for (const int rowCount : {31, 2}) {
@@ -131,8 +126,7 @@ TEST(PdfOutput, TwoThreadsWriteTheSamePagesAsOne)
     }
 }
 
-TEST(PrinterOutput, PrintsTheChosenPageRange)
-{
+TEST(PrinterOutput, PrintsTheChosenPageRange) {
     auto rows = numberedRows(9);
     const Document doc = threePages(*rows);
     QTemporaryDir dir;
@@ -149,23 +143,21 @@ TEST(PrinterOutput, PrintsTheChosenPageRange)
     EXPECT_TRUE(text.contains("Página 3 de 3"));
 }
 
-TEST(PdfOutput, UnwritablePathIsAnError)
-{
+TEST(PdfOutput, UnwritablePathIsAnError) {
     Document doc;
     doc.pages.push_back(Page{21000, 29700, {}, {}, {}});
     EXPECT_THROW(writePdf(doc, "/nonexistent-folder/x.pdf"), ReportError);
 }
 
-TEST(Archive, RoundTripsEveryOperationAndRefusesOtherFiles)
-{
+TEST(Archive, RoundTripsEveryOperationAndRefusesOtherFiles) {
     Document doc;
     doc.title = "Arquivo";
     doc.created = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
     QImage picture(4, 2, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     Page page{29700, 21000, {}, {}, {}};
-    page.ops.push_back(TextOp{QRect(1, 2, 300, 40), "Câmara", FontSpec{"Arial", 900, true, false, false},
-                              0xffffffff, HAlign::Center, true, "ppLabel3"});
+    page.ops.push_back(TextOp{QRect(1, 2, 300, 40), "Câmara", FontSpec{"Arial", 900, true, false, false}, 0xffffffff,
+                              HAlign::Center, true, "ppLabel3"});
     page.ops.push_back(RectOp{QRect(0, 0, 28430, 500), 0, 0, qRgb(192, 192, 192), "ppShape9"});
     page.ops.push_back(LineOp{QPoint(0, 1300), QPoint(5870, 1300), 0xff000000, 26, "ppLine4"});
     page.ops.push_back(ImageOp{QRect(0, 110, 4500, 1640), picture, "ppImage1"});
@@ -213,8 +205,7 @@ TEST(Archive, RoundTripsEveryOperationAndRefusesOtherFiles)
     EXPECT_THROW(readArchive(other), ReportError);
 }
 
-TEST(PngOutput, OnePicturePerPageAtTheAskedResolution)
-{
+TEST(PngOutput, OnePicturePerPageAtTheAskedResolution) {
     auto rows = numberedRows(4);
     const Document doc = threePages(*rows);
     QTemporaryDir dir;
@@ -229,8 +220,7 @@ TEST(PngOutput, OnePicturePerPageAtTheAskedResolution)
     EXPECT_EQ(qGray(first.pixel(5, 5)), 255);
 }
 
-TEST(Painting, HairlinesStayVisibleAtEveryZoom)
-{
+TEST(Painting, HairlinesStayVisibleAtEveryZoom) {
     struct Case {
         Mm100 width;
         double pixelsPerUnit;
@@ -252,8 +242,7 @@ TEST(Painting, HairlinesStayVisibleAtEveryZoom)
     EXPECT_EQ(penFor(0, 26, 1.0).style(), Qt::NoPen);
 }
 
-TEST(TextMeasuring, ArialIsLiberationSansAndMeasuresAreShared)
-{
+TEST(TextMeasuring, ArialIsLiberationSansAndMeasuresAreShared) {
     installFontSubstitutions();
     EXPECT_EQ(QFontInfo(FontSpec{}.toQFont()).family(), "Liberation Sans");
     QtTextMeasurer measurer;
@@ -263,8 +252,7 @@ TEST(TextMeasuring, ArialIsLiberationSansAndMeasuresAreShared)
     const auto again = measurer.measure(font, text, 5580);
     EXPECT_EQ(narrow.get(), again.get()) << "the second question is answered from the cache";
     EXPECT_GT(narrow->lines.size(), 1u);
-    for (Mm100 w : narrow->lineWidths)
-        EXPECT_LE(w, 5580);
+    for (Mm100 w : narrow->lineWidths) EXPECT_LE(w, 5580);
     const auto oneLine = measurer.measure(font, text, -1);
     EXPECT_EQ(oneLine->lines.size(), 1u);
     EXPECT_GT(oneLine->width, 5580);

@@ -25,14 +25,12 @@ using report::PageViewer;
 // A five-page A4 report that counts how often it is generated.
 class PreviewFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         report_.setDesign(report::parseDesign(R"({"name": "five", "pipeline": "rows", "beforePrint": "started",
           "bands": [{"type": "detail", "name": "det", "height": 250, "elements": [
             {"type": "dataText", "name": "n", "field": "N", "left": 0, "top": 0, "width": 30, "height": 6}]}]})"));
         std::vector<report::MemoryPipeline::Row> rows;
-        for (int i = 1; i <= 5; ++i)
-            rows.push_back({QVariant(qlonglong(i))});
+        for (int i = 1; i <= 5; ++i) rows.push_back({QVariant(qlonglong(i))});
         rows_.setData({"N"}, std::move(rows));
         report_.pipelines().add("rows", &rows_);
         report_.handlers().bind("started", [this](report::EventArgs&) { ++generations_; });
@@ -48,10 +46,7 @@ protected:
     }
     PageViewer* viewer() { return preview_.ppViewer1(); }
     QScrollBar* vertical() { return viewer()->verticalScrollBar(); }
-    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(preview_.NumEdit1(), Qt::Key(k), m);
-    }
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(preview_.NumEdit1(), Qt::Key(k), m); }
 
     report::Report report_;
     report::MemoryPipeline rows_;
@@ -61,8 +56,7 @@ protected:
     norva::test::MessageRecorder messages_;
 };
 
-TEST_F(PreviewFixture, OpensOnTheFirstPageAtPageWidthRenderedOnce)
-{
+TEST_F(PreviewFixture, OpensOnTheFirstPageAtPageWidthRenderedOnce) {
     EXPECT_EQ(generations_, 1);
     EXPECT_EQ(viewer()->pageCount(), 5);
     EXPECT_EQ(viewer()->absolutePageNo(), 1);
@@ -84,8 +78,7 @@ TEST_F(PreviewFixture, OpensOnTheFirstPageAtPageWidthRenderedOnce)
 
 // Whether the window showed page 1 while a later page was being laid out is
 // read from inside the layout of that page: no clock involved.
-TEST(PreviewWhileLayingOut, ShowsPageOneBeforeTheLastPageIsLaidOut)
-{
+TEST(PreviewWhileLayingOut, ShowsPageOneBeforeTheLastPageIsLaidOut) {
     report::Report report;
     report.setDesign(report::parseDesign(R"({"name": "three", "pipeline": "rows",
       "bands": [
@@ -105,8 +98,7 @@ TEST(PreviewWhileLayingOut, ShowsPageOneBeforeTheLastPageIsLaidOut)
     };
     std::vector<Seen> seen;
     report.handlers().bind("page", [&](report::EventArgs&) {
-        seen.push_back({preview.ppViewer1()->absolutePageNo(), preview.L_Status()->text(),
-                        preview.NumEdit1()->text()});
+        seen.push_back({preview.ppViewer1()->absolutePageNo(), preview.L_Status()->text(), preview.NumEdit1()->text()});
     });
     preview.resize(900, 700);
     preview.attach(report);
@@ -124,8 +116,7 @@ TEST(PreviewWhileLayingOut, ShowsPageOneBeforeTheLastPageIsLaidOut)
     EXPECT_EQ(preview.ppViewer1()->pageCount(), 3);
 }
 
-TEST_F(PreviewFixture, ZoomListSetsTheViewerAndReturnsTheFocusToThePageField)
-{
+TEST_F(PreviewFixture, ZoomListSetsTheViewerAndReturnsTheFocusToThePageField) {
     struct Case {
         const char* item;
         PageViewer::ZoomMode mode;
@@ -153,8 +144,7 @@ TEST_F(PreviewFixture, ZoomListSetsTheViewerAndReturnsTheFocusToThePageField)
     }
 }
 
-TEST_F(PreviewFixture, PageFieldKeys)
-{
+TEST_F(PreviewFixture, PageFieldKeys) {
     struct Case {
         const char* name;
         int startPage;
@@ -162,7 +152,7 @@ TEST_F(PreviewFixture, PageFieldKeys)
         int key;
         Qt::KeyboardModifiers mods;
         int page;
-        int scroll;       // -1: the bottom
+        int scroll;  // -1: the bottom
     };
     const int step = vertical()->singleStep();
     const Case cases[] = {
@@ -199,8 +189,7 @@ TEST_F(PreviewFixture, PageFieldKeys)
     EXPECT_EQ(horizontal->value(), 0);
 }
 
-TEST_F(PreviewFixture, TypingAPageNumberAndEnterGoesThere)
-{
+TEST_F(PreviewFixture, TypingAPageNumberAndEnterGoesThere) {
     preview_.NumEdit1()->selectAll();
     QTest::keyClicks(preview_.NumEdit1(), "3");
     key(Qt::Key_Return);
@@ -216,8 +205,7 @@ TEST_F(PreviewFixture, TypingAPageNumberAndEnterGoesThere)
         << messages_.shown[0].text.toStdString();
 }
 
-TEST_F(PreviewFixture, MenuShortcutsWorkFromAnyControl)
-{
+TEST_F(PreviewFixture, MenuShortcutsWorkFromAnyControl) {
     QTest::keyClick(preview_.NumEdit1(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), preview_.AdrockComboBox1());
     QTest::keyClick(preview_.AdrockComboBox1(), Qt::Key_G, Qt::ControlModifier);
@@ -229,8 +217,7 @@ TEST_F(PreviewFixture, MenuShortcutsWorkFromAnyControl)
     EXPECT_FALSE(preview_.isVisible());
 }
 
-TEST_F(PreviewFixture, PageButtons)
-{
+TEST_F(PreviewFixture, PageButtons) {
     auto button = [&](const char* name) { return preview_.findChild<QToolButton*>(name); };
     QTest::mouseClick(button("SpeedButton6"), Qt::LeftButton);
     EXPECT_EQ(viewer()->absolutePageNo(), 5);

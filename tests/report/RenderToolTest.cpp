@@ -16,8 +16,7 @@ struct Result {
     QString out, err;
 };
 
-Result renderTool(const QStringList& args)
-{
+Result renderTool(const QStringList& args) {
     QProcess p;
     // ctest's environment may lack NORVA_TEST_DATA; the build knows the folder too.
     const QString tests = qEnvironmentVariableIsEmpty("NORVA_TEST_DATA") ? QStringLiteral(NORVA_REPORT_TESTS)
@@ -29,21 +28,19 @@ Result renderTool(const QStringList& args)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-QString pdfText(const QString& pdf)
-{
+QString pdfText(const QString& pdf) {
     QProcess p;
     p.start("pdftotext", {pdf, "-"});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-TEST(RenderTool, WritesPdfAndArchiveFromCsvAndJsonData)
-{
+TEST(RenderTool, WritesPdfAndArchiveFromCsvAndJsonData) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("r.pdf"), archive = dir.filePath("r.raf");
-    const Result r = renderTool({"chambers.json", "--data", "openings=openings.csv", "--data", "items=items.json",
-                                 "--data", "lots=lots.csv", "--pdf", pdf, "--archive", archive, "--print-date",
-                                 "2024-03-06T08:00:00"});
+    const Result r =
+        renderTool({"chambers.json", "--data", "openings=openings.csv", "--data", "items=items.json", "--data",
+                    "lots=lots.csv", "--pdf", pdf, "--archive", archive, "--print-date", "2024-03-06T08:00:00"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     // Two chambers, each on its own page, then the closing summary.
     EXPECT_TRUE(r.out.contains("3 page(s)")) << r.out.toStdString();
@@ -58,8 +55,7 @@ TEST(RenderTool, WritesPdfAndArchiveFromCsvAndJsonData)
     EXPECT_EQ(back.title, QString::fromUtf8("Registro de pH em Meias Carcaças"));
 }
 
-TEST(RenderTool, BadInputNamesThePlaceAndFails)
-{
+TEST(RenderTool, BadInputNamesThePlaceAndFails) {
     QTemporaryDir dir;
     const QString bad = dir.filePath("bad.json");
     QFile f(bad);
@@ -87,8 +83,7 @@ TEST(RenderTool, BadInputNamesThePlaceAndFails)
     }
 }
 
-TEST(RenderTool, CutTextIsNamedAndFailsTheRunOnlyWithCheckFit)
-{
+TEST(RenderTool, CutTextIsNamedAndFailsTheRunOnlyWithCheckFit) {
     QTemporaryDir dir;
     const QString design = dir.filePath("narrow.json");
     QFile f(design);
@@ -101,8 +96,7 @@ TEST(RenderTool, CutTextIsNamedAndFailsTheRunOnlyWithCheckFit)
         SCOPED_TRACE(check);
         const QString pdf = dir.filePath(check ? "checked.pdf" : "plain.pdf");
         QStringList args{design, "--pdf", pdf};
-        if (check)
-            args << "--check-fit";
+        if (check) args << "--check-fit";
         const Result r = renderTool(args);
         EXPECT_EQ(r.exitCode, check ? 3 : 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("text cut on page 1, sisbov: wider than its box")) << r.err.toStdString();
@@ -112,12 +106,11 @@ TEST(RenderTool, CutTextIsNamedAndFailsTheRunOnlyWithCheckFit)
     }
 }
 
-TEST(RenderTool, HelpDocumentsTheDesignFormat)
-{
+TEST(RenderTool, HelpDocumentsTheDesignFormat) {
     const Result r = renderTool({"--help"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    for (const char* word :
-         {"DESIGN FILE FORMAT", "subreport", "columnOrder", "blankWhenZero", "shiftBelow", "minFontSize", "--check-fit"})
+    for (const char* word : {"DESIGN FILE FORMAT", "subreport", "columnOrder", "blankWhenZero", "shiftBelow",
+                             "minFontSize", "--check-fit"})
         EXPECT_TRUE(r.out.contains(word)) << word;
 }
 

@@ -9,17 +9,14 @@
 namespace norva::report {
 namespace {
 
-QString write(QTemporaryDir& dir, const QString& name, const QByteArray& content)
-{
+QString write(QTemporaryDir& dir, const QString& name, const QByteArray& content) {
     const QString path = dir.filePath(name);
     QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(content);
+    if (f.open(QIODevice::WriteOnly)) f.write(content);
     return path;
 }
 
-TEST(TableFiles, ValuesAreTypedFromTheirText)
-{
+TEST(TableFiles, ValuesAreTypedFromTheirText) {
     struct Case {
         const char* text;
         QVariant expected;
@@ -34,15 +31,12 @@ TEST(TableFiles, ValuesAreTypedFromTheirText)
         {"5,80", QVariant(QString("5,80"))},
         {"CAMARA 01", QVariant(QString("CAMARA 01"))},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(typedValue(c.text), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(typedValue(c.text), c.expected) << c.text;
 }
 
-TEST(TableFiles, CsvWithQuotesSeparatorsAndNulls)
-{
+TEST(TableFiles, CsvWithQuotesSeparatorsAndNulls) {
     QTemporaryDir dir;
-    const QString path = write(dir, "t.csv",
-                               "\xEF\xBB\xBFID;NAME;PH\r\n1;\"A; \"\"quoted\"\"\nname\";5.5\r\n2;;\r\n");
+    const QString path = write(dir, "t.csv", "\xEF\xBB\xBFID;NAME;PH\r\n1;\"A; \"\"quoted\"\"\nname\";5.5\r\n2;;\r\n");
     auto rows = readTableFile(path);
     EXPECT_EQ(rows->fieldNames(), (QStringList{"ID", "NAME", "PH"}));
     ASSERT_EQ(rows->recordCount(), 2);
@@ -54,8 +48,7 @@ TEST(TableFiles, CsvWithQuotesSeparatorsAndNulls)
     EXPECT_EQ(rows->value("ID").toLongLong(), 2);
 }
 
-TEST(TableFiles, JsonListOfObjects)
-{
+TEST(TableFiles, JsonListOfObjects) {
     QTemporaryDir dir;
     auto rows = readTableFile(write(dir, "t.json", R"([{"B": 1, "A": "x"}, {"A": null, "C": 2.5}])"));
     EXPECT_EQ(rows->fieldNames(), (QStringList{"A", "B", "C"}));
@@ -66,8 +59,7 @@ TEST(TableFiles, JsonListOfObjects)
     EXPECT_EQ(rows->value("C").toDouble(), 2.5);
 }
 
-TEST(TableFiles, BrokenFilesAreRefusedWithTheirPlace)
-{
+TEST(TableFiles, BrokenFilesAreRefusedWithTheirPlace) {
     QTemporaryDir dir;
     struct Case {
         QString path;

@@ -11,11 +11,11 @@
 namespace norva::report {
 namespace {
 
-Document pages(int count, Mm100 width = 21000, Mm100 height = 29700)
-{
+Document pages(int count, Mm100 width = 21000, Mm100 height = 29700) {
     Document doc;
     for (int i = 0; i < count; ++i)
-        doc.pages.push_back(Page{width, height, {RectOp{QRect(1000, 1000, 5000, 5000), 0xff000000, 0, 0, QString()}}, {}, {}});
+        doc.pages.push_back(
+            Page{width, height, {RectOp{QRect(1000, 1000, 5000, 5000), 0xff000000, 0, 0, QString()}}, {}, {}});
     return doc;
 }
 
@@ -25,8 +25,7 @@ struct SteppedReport {
     Report report;
     std::unique_ptr<MemoryPipeline> rows = test::numberedRows(3);
     int failOn = 0;
-    SteppedReport()
-    {
+    SteppedReport() {
         report.setDesign(parseDesign(R"({"name": "three", "pipeline": "rows",
           "bands": [
             {"type": "pageHeader", "name": "top", "height": 10, "beforePrint": "page"},
@@ -36,14 +35,12 @@ struct SteppedReport {
                "width": 40, "height": 6}]}]})"));
         report.pipelines().add("rows", rows.get());
         report.handlers().bind("page", [this](EventArgs& e) {
-            if (e.page == failOn)
-                throw ReportError(QStringLiteral("page %1 failed").arg(failOn));
+            if (e.page == failOn) throw ReportError(QStringLiteral("page %1 failed").arg(failOn));
         });
     }
 };
 
-TEST(PageViewer, RendersAPageAtATimeAndFillsInThePageCountAtTheEnd)
-{
+TEST(PageViewer, RendersAPageAtATimeAndFillsInThePageCountAtTheEnd) {
     SteppedReport r;
     PageViewer viewer;
     viewer.resize(800, 600);
@@ -66,12 +63,12 @@ TEST(PageViewer, RendersAPageAtATimeAndFillsInThePageCountAtTheEnd)
     EXPECT_EQ(viewer.pageCount(), 3);
     EXPECT_EQ(viewer.absolutePageNo(), 2) << "finishing keeps the page the user is on";
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 2 de 3"));
-    EXPECT_EQ(test::textsOf(viewer.document(), "nofm"), QStringList({"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}));
+    EXPECT_EQ(test::textsOf(viewer.document(), "nofm"),
+              QStringList({"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}));
     EXPECT_FALSE(viewer.renderNextPage());
 }
 
-TEST(PageViewer, AnErrorWhileRenderingEndsItAndKeepsThePagesShown)
-{
+TEST(PageViewer, AnErrorWhileRenderingEndsItAndKeepsThePagesShown) {
     SteppedReport r;
     r.failOn = 3;
     PageViewer viewer;
@@ -91,8 +88,7 @@ TEST(PageViewer, AnErrorWhileRenderingEndsItAndKeepsThePagesShown)
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 3"));
 }
 
-TEST(PageViewer, PagingStaysInsideTheReportAndSaysWhereItIs)
-{
+TEST(PageViewer, PagingStaysInsideTheReportAndSaysWhereItIs) {
     PageViewer viewer;
     viewer.resize(800, 600);
     viewer.setDocument(pages(3));
@@ -103,13 +99,10 @@ TEST(PageViewer, PagingStaysInsideTheReportAndSaysWhereItIs)
         int changes;  // pageChanged signals so far
     };
     const std::vector<Step> steps = {
-        {[&] { viewer.nextPage(); }, 2, 1},
-        {[&] { viewer.lastPage(); }, 3, 2},
-        {[&] { viewer.nextPage(); }, 3, 2},   // past the end: stays, no signal
-        {[&] { viewer.gotoPage(99); }, 3, 2},
-        {[&] { viewer.gotoPage(-4); }, 1, 3},
-        {[&] { viewer.priorPage(); }, 1, 3},
-        {[&] { viewer.gotoPage(2); }, 2, 4},
+        {[&] { viewer.nextPage(); }, 2, 1},   {[&] { viewer.lastPage(); }, 3, 2},
+        {[&] { viewer.nextPage(); }, 3, 2},  // past the end: stays, no signal
+        {[&] { viewer.gotoPage(99); }, 3, 2}, {[&] { viewer.gotoPage(-4); }, 1, 3},
+        {[&] { viewer.priorPage(); }, 1, 3},  {[&] { viewer.gotoPage(2); }, 2, 4},
         {[&] { viewer.firstPage(); }, 1, 5},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -120,8 +113,7 @@ TEST(PageViewer, PagingStaysInsideTheReportAndSaysWhereItIs)
     }
 }
 
-TEST(PageViewer, ZoomModesAndTheScrollRangeTheyGive)
-{
+TEST(PageViewer, ZoomModesAndTheScrollRangeTheyGive) {
     PageViewer viewer;
     viewer.resize(830, 600);
     viewer.show();
@@ -145,8 +137,7 @@ TEST(PageViewer, ZoomModesAndTheScrollRangeTheyGive)
     EXPECT_GT(viewer.horizontalScrollBar()->maximum(), 0);
 }
 
-TEST(PageViewer, PrintHandsTheShownPagesOver)
-{
+TEST(PageViewer, PrintHandsTheShownPagesOver) {
     PageViewer viewer;
     int printed = 0;
     viewer.setPrintHook([&](const Document& doc) { printed = int(doc.pages.size()); });

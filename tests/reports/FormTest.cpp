@@ -25,8 +25,7 @@ using kit::linhasPreenchidas;
 class FormTest : public PhTest {
 protected:
     // Each test meets the search dialog as a newly loaded module has it.
-    void SetUp() override
-    {
+    void SetUp() override {
         delete search::F_PesquisaGlobal7Report;
         search::F_PesquisaGlobal7Report = new search::TF_PesquisaGlobal7Report();
         form.FormShow(&form);
@@ -34,33 +33,28 @@ protected:
 
     // Drives the search dialog: ticks the given grid rows, then OK (or
     // cancels when told to), and records the statement it was opened with.
-    void answerSearch(std::vector<int> rows, bool ok = true)
-    {
+    void answerSearch(std::vector<int> rows, bool ok = true) {
         auto* dialog = search::F_PesquisaGlobal7Report;
         whenShown(*dialog, [this, dialog, rows, ok, alive = std::weak_ptr<bool>(alive_)] {
-            if (!alive.expired())
-                answerWhenListed(dialog, rows, ok, 0);
+            if (!alive.expired()) answerWhenListed(dialog, rows, ok, 0);
         });
     }
 
     // The dialog lists its rows once it is up; give it a moment before
     // ticking, as a user would.
-    void answerWhenListed(search::TF_PesquisaGlobal7Report* dialog, std::vector<int> rows, bool ok, int tries)
-    {
+    void answerWhenListed(search::TF_PesquisaGlobal7Report* dialog, std::vector<int> rows, bool ok, int tries) {
         auto* grid = dialog->findChild<QTableView*>("cxGrid1");
         ASSERT_NE(grid, nullptr);
         if (grid->model()->rowCount() == 0 && tries < 50) {
             QTimer::singleShot(20, dialog, [=, this, alive = std::weak_ptr<bool>(alive_)] {
-                if (!alive.expired())
-                    answerWhenListed(dialog, rows, ok, tries + 1);
+                if (!alive.expired()) answerWhenListed(dialog, rows, ok, tries + 1);
             });
             return;
         }
         openedWith = dialog->parametrosPesquisa.Sql;
         listed = grid->model()->rowCount();
 
-        for (int row : rows)
-            grid->model()->setData(grid->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        for (int row : rows) grid->model()->setData(grid->model()->index(row, 0), Qt::Checked, Qt::CheckStateRole);
         dialog->findChild<QToolButton*>(ok ? "B_OK" : "B_Cancela")->click();
     }
 
@@ -71,8 +65,7 @@ protected:
     int listed = -1;
 };
 
-TEST_F(FormTest, OpensOnTodayWithTheFirstLineAndEverySituation)
-{
+TEST_F(FormTest, OpensOnTodayWithTheFirstLineAndEverySituation) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
     EXPECT_EQ(form.dataAbate()->days, db::DateTime::now().datePart().days);
     EXPECT_EQ(form.rgSituacaoItemIndex(), 2);
@@ -85,8 +78,7 @@ TEST_F(FormTest, OpensOnTodayWithTheFirstLineAndEverySituation)
         EXPECT_EQ(label->text(), QStringLiteral("<Todas>"));
 }
 
-TEST_F(FormTest, IssueDateFlagFollowsTheChosenLinesCompany)
-{
+TEST_F(FormTest, IssueDateFlagFollowsTheChosenLinesCompany) {
     // Company 1 prints the date, company 2 does not, company 3 has no
     // parameters row at all.
     std::vector<bool> seen;
@@ -94,8 +86,9 @@ TEST_F(FormTest, IssueDateFlagFollowsTheChosenLinesCompany)
         form.DBLookupComboBoxLinha->setCurrentIndex(i);
         form.DBLookupComboBoxLinha->hidePopup();  // the list closing, as a click does
         const double company = form.cds_LinhaProducao.fieldByName("CODIGO_EMPRESA").asFloat();
-        const bool expected = number("select count(*) from norva_pec.parametros where codigo_empresa = "
-                                     + std::to_string(int(company)) + " and data_emissao_relatorio = 1") == 1;
+        const bool expected =
+            number("select count(*) from norva_pec.parametros where codigo_empresa = " + std::to_string(int(company)) +
+                   " and data_emissao_relatorio = 1") == 1;
         EXPECT_EQ(form.ImprimiDataEmissao, expected) << "company " << company;
         seen.push_back(form.ImprimiDataEmissao);
     }
@@ -103,8 +96,7 @@ TEST_F(FormTest, IssueDateFlagFollowsTheChosenLinesCompany)
     EXPECT_NE(std::count(seen.begin(), seen.end(), false), 0);
 }
 
-TEST_F(FormTest, FilterBuildersTurnMemosIntoKeysFlagsAndTexts)
-{
+TEST_F(FormTest, FilterBuildersTurnMemosIntoKeysFlagsAndTexts) {
     const struct {
         const char* camaras;
         const char* lotes;
@@ -138,8 +130,7 @@ TEST_F(FormTest, FilterBuildersTurnMemosIntoKeysFlagsAndTexts)
     }
 }
 
-TEST_F(FormTest, NonNumericLotLineStopsTheBuilderKeepingTheKeysBeforeIt)
-{
+TEST_F(FormTest, NonNumericLotLineStopsTheBuilderKeepingTheKeysBeforeIt) {
     form.edtLote->setPlainText("5\nabc\n7");
     try {
         form.MontarFiltroLote();
@@ -150,8 +141,7 @@ TEST_F(FormTest, NonNumericLotLineStopsTheBuilderKeepingTheKeysBeforeIt)
     EXPECT_EQ(keyNumbers(4), std::vector<double>{5});
 }
 
-TEST_F(FormTest, DestinationSearchLeavesOutListedCodesAndAppendsTheChosen)
-{
+TEST_F(FormTest, DestinationSearchLeavesOutListedCodesAndAppendsTheChosen) {
     form.edtDestinos->setPlainText(" x\nCE");
     answerSearch({0});
     form.b_pesquisaDestino->click();
@@ -165,8 +155,7 @@ TEST_F(FormTest, DestinationSearchLeavesOutListedCodesAndAppendsTheChosen)
     EXPECT_EQ(form.lblDestinos->text(), QString());
 }
 
-TEST_F(FormTest, CancelledChamberSearchChangesNoMemo)
-{
+TEST_F(FormTest, CancelledChamberSearchChangesNoMemo) {
     form.setDataAbate(date(DemoPlant::get().dia));
     form.edtCamara->setPlainText("1");
     answerSearch({}, false);
@@ -178,8 +167,7 @@ TEST_F(FormTest, CancelledChamberSearchChangesNoMemo)
               std::string::npos);
 }
 
-TEST_F(FormTest, LotSearchListsTheDaysLotsForTheLinesCompany)
-{
+TEST_F(FormTest, LotSearchListsTheDaysLotsForTheLinesCompany) {
     form.escolherLinha(double(DemoPlant::get().linha));
     form.setDataAbate(date(DemoPlant::get().dia));
     answerSearch({0, 1});
@@ -188,13 +176,11 @@ TEST_F(FormTest, LotSearchListsTheDaysLotsForTheLinesCompany)
               std::string::npos);
     const QStringList lines = linhasPreenchidas(form.edtLote->toPlainText());
     ASSERT_EQ(lines.size(), 2) << "listed " << listed;
-    for (const QString& line : lines)
-        EXPECT_NO_THROW(inteiroDaLinha(line));
+    for (const QString& line : lines) EXPECT_NO_THROW(inteiroDaLinha(line));
     EXPECT_EQ(form.txtLote->text(), QString());
 }
 
-TEST_F(FormTest, LotSearchWithoutDateWarnsAndTouchesNothing)
-{
+TEST_F(FormTest, LotSearchWithoutDateWarnsAndTouchesNothing) {
     form.edtLote->setPlainText("5");
     form.MontarFiltroLote();
     form.edtLote->setPlainText("6");
@@ -206,8 +192,7 @@ TEST_F(FormTest, LotSearchWithoutDateWarnsAndTouchesNothing)
     EXPECT_EQ(keyNumbers(4), std::vector<double>{5});
 }
 
-TEST_F(FormTest, F3SearchesFromDestinationsAndLotsButNotChambers)
-{
+TEST_F(FormTest, F3SearchesFromDestinationsAndLotsButNotChambers) {
     form.setDataAbate(std::nullopt);
     QTest::keyClick(form.edtCamara, Qt::Key_F3);
     EXPECT_TRUE(messages.shown.empty());
@@ -218,8 +203,7 @@ TEST_F(FormTest, F3SearchesFromDestinationsAndLotsButNotChambers)
     EXPECT_GT(listed, 0);
 }
 
-TEST_F(FormTest, CtrlEnterStartsANewLineInAMemo)
-{
+TEST_F(FormTest, CtrlEnterStartsANewLineInAMemo) {
     form.edtLote->setPlainText("5");
     form.edtLote->moveCursor(QTextCursor::End);
     QTest::keyClick(form.edtLote, Qt::Key_Return, Qt::ControlModifier);
@@ -227,19 +211,16 @@ TEST_F(FormTest, CtrlEnterStartsANewLineInAMemo)
     EXPECT_EQ(form.edtLote->toPlainText(), QStringLiteral("5\n7"));
 }
 
-TEST_F(FormTest, EveryCaptionFitsItsControlAndNoControlCoversAnother)
-{
+TEST_F(FormTest, EveryCaptionFitsItsControlAndNoControlCoversAnother) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     // Labels, radio buttons and check boxes: their caption within their size.
     for (QWidget* w : form.findChildren<QWidget*>()) {
-        if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
-            continue;
+        if (!w->isVisible() || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))) continue;
         auto* label = qobject_cast<QLabel*>(w);
         auto* button = qobject_cast<QAbstractButton*>(w);
         // Picture buttons have no caption to cut.
-        if ((label && (label->wordWrap() || label->text().isEmpty())) || (button && button->text().isEmpty()))
-            continue;
+        if ((label && (label->wordWrap() || label->text().isEmpty())) || (button && button->text().isEmpty())) continue;
         EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
     }
     // The two signature options sit apart, inside their group.
@@ -252,8 +233,7 @@ TEST_F(FormTest, EveryCaptionFitsItsControlAndNoControlCoversAnother)
     EXPECT_TRUE(grupo->rect().contains(b));
 }
 
-TEST_F(FormTest, ASearchLeavesNoBlankLineInTheMemo)
-{
+TEST_F(FormTest, ASearchLeavesNoBlankLineInTheMemo) {
     form.edtDestinos->setPlainText("\n \nMI\n\n");
     answerSearch({0});
     form.b_pesquisaDestino->click();
@@ -263,8 +243,7 @@ TEST_F(FormTest, ASearchLeavesNoBlankLineInTheMemo)
     EXPECT_FALSE(lines[1].trimmed().isEmpty());
 }
 
-TEST_F(FormTest, LeavingAMemoLabelsItsFilter)
-{
+TEST_F(FormTest, LeavingAMemoLabelsItsFilter) {
     const struct {
         QPlainTextEdit* memo;
         QLabel* label;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <regex>
 
+#include "reports/kit/FiltroMemo.h"
+#include "reports/kit/ListaIn.h"
 #include "reports/kit/SqlResource.h"
 #include "reports/ph/ChavesClausulaIn.h"
 #include "reports/ph/ColetaAnomalias.h"
-#include "reports/kit/FiltroMemo.h"
-#include "reports/kit/ListaIn.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
 
 namespace norva::reports::ph {
@@ -15,8 +15,7 @@ namespace {
 
 using namespace kit;
 
-TEST(FiltroMemo, NonBlankLinesAndDisplayText)
-{
+TEST(FiltroMemo, NonBlankLinesAndDisplayText) {
     const struct {
         const char* memo;
         QStringList lines;
@@ -35,8 +34,7 @@ TEST(FiltroMemo, NonBlankLinesAndDisplayText)
     }
 }
 
-TEST(FiltroMemo, WholeNumbersOfLotAndChamberLines)
-{
+TEST(FiltroMemo, WholeNumbersOfLotAndChamberLines) {
     EXPECT_EQ(inteiroDaLinha("12"), 12);
     EXPECT_EQ(inteiroDaLinha(" 7 "), 7);
     EXPECT_EQ(inteiroDaLinha("-3"), -3);
@@ -50,8 +48,7 @@ TEST(FiltroMemo, WholeNumbersOfLotAndChamberLines)
     }
 }
 
-TEST(FiltroMemo, AppendedValuesBecomeNewLastLines)
-{
+TEST(FiltroMemo, AppendedValuesBecomeNewLastLines) {
     EXPECT_EQ(acrescentarLinhas("", {"CE"}), "CE");
     EXPECT_EQ(acrescentarLinhas("MI", {"CE", "CH"}), "MI\nCE\nCH");
     EXPECT_EQ(acrescentarLinhas("MI\n", {"CE"}), "MI\nCE");
@@ -62,25 +59,20 @@ TEST(FiltroMemo, AppendedValuesBecomeNewLastLines)
     EXPECT_EQ(acrescentarLinhas(" MI \n\nCH", {"CE"}), " MI \nCH\nCE");
 }
 
-std::vector<std::string> numbers(int from, int to)
-{
+std::vector<std::string> numbers(int from, int to) {
     std::vector<std::string> v;
-    for (int i = from; i <= to; ++i)
-        v.push_back(std::to_string(i));
+    for (int i = from; i <= to; ++i) v.push_back(std::to_string(i));
     return v;
 }
 
-size_t occurrences(const std::string& text, const std::string& what)
-{
+size_t occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
 }
 
 // A named key is the number written in the statements that read its list.
-TEST(ChavesClausulaIn, TheStatementsReadEachListByItsNamedKey)
-{
+TEST(ChavesClausulaIn, TheStatementsReadEachListByItsNamedKey) {
     const struct {
         int chave;
         std::string texto;
@@ -101,8 +93,7 @@ TEST(ChavesClausulaIn, TheStatementsReadEachListByItsNamedKey)
     }
 }
 
-TEST(ListaIn, ItemStatementLosesItsOpeningAndChamberParameters)
-{
+TEST(ListaIn, ItemStatementLosesItsOpeningAndChamberParameters) {
     const std::string stored = kit::textoSql(sql::recurso("Q_RelatorioItem"));
     std::string text = trocarPorListaIn(stored, " = :Id_Historico_Abertura_Camara", {"501", "502", "502"});
     text = trocarPorListaIn(text, " = :id_camara", {"7", "9", "9"});
@@ -112,14 +103,12 @@ TEST(ListaIn, ItemStatementLosesItsOpeningAndChamberParameters)
     EXPECT_EQ(text.find(":ID_CAMARA"), std::string::npos);
     EXPECT_NE(text.find(":SITUACAO"), std::string::npos);
     // Only the pattern changed: the rest of the stored text is untouched.
-    EXPECT_EQ(text.size(), stored.size()
-                               - 2 * std::string(" = :ID_HISTORICO_ABERTURA_CAMARA").size()
-                               - std::string(" = :ID_CAMARA").size() + 2 * std::string(" IN (501,502,502)").size()
-                               + std::string(" IN (7,9,9)").size());
+    EXPECT_EQ(text.size(), stored.size() - 2 * std::string(" = :ID_HISTORICO_ABERTURA_CAMARA").size() -
+                               std::string(" = :ID_CAMARA").size() + 2 * std::string(" IN (501,502,502)").size() +
+                               std::string(" IN (7,9,9)").size());
 }
 
-TEST(ListaIn, LongListsAreSplitWithEveryValueKept)
-{
+TEST(ListaIn, LongListsAreSplitWithEveryValueKept) {
     const auto values = numbers(1, 2500);
     const std::string text = trocarPorListaIn("WHERE 1=1\n   AND H.ID_CAMARA = :ID_CAMARA\n", " = :id_camara", values);
     EXPECT_EQ(occurrences(text, "H.ID_CAMARA IN ("), 3u);
@@ -139,35 +128,25 @@ TEST(ListaIn, LongListsAreSplitWithEveryValueKept)
     EXPECT_EQ(seen, values);
 }
 
-TEST(ListaIn, PatternMustEndWithTheParameterName)
-{
+TEST(ListaIn, PatternMustEndWithTheParameterName) {
     EXPECT_EQ(trocarPorListaIn("A = :ID_CAMARA_X AND B = :id_camara", " = :ID_CAMARA", {"1"}),
               "A = :ID_CAMARA_X AND B IN (1)");
 }
 
-TEST(ColetaAnomalias, CodesOfAnAnomalyText)
-{
+TEST(ColetaAnomalias, CodesOfAnAnomalyText) {
     const struct {
         const char* text;
         std::vector<std::string> codes;
     } cases[] = {
-        {"12,15", {"12", "15"}},
-        {"12, 15", {"12", "15"}},
-        {" 7 ", {"7"}},
-        {"12 15", {"12", "15"}},
-        {"\"a b\",c", {"a b", "c"}},
-        {",,3,", {"3"}},
-        {"", {}},
+        {"12,15", {"12", "15"}},     {"12, 15", {"12", "15"}}, {" 7 ", {"7"}}, {"12 15", {"12", "15"}},
+        {"\"a b\",c", {"a b", "c"}}, {",,3,", {"3"}},          {"", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(codigosDaAnomalia(c.text), c.codes) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(codigosDaAnomalia(c.text), c.codes) << c.text;
 }
 
-TEST(ColetaAnomalias, CountsEveryOccurrenceAndEachDestinationOnce)
-{
+TEST(ColetaAnomalias, CountsEveryOccurrenceAndEachDestinationOnce) {
     ColetaAnomalias coleta;
-    for (const char* sigla : {"CE", "MI", "CE"})
-        coleta.adicionarSigla(sigla);
+    for (const char* sigla : {"CE", "MI", "CE"}) coleta.adicionarSigla(sigla);
     coleta.adicionarAnomalias("12,15");
     coleta.adicionarAnomalias("12, 12");
     EXPECT_EQ(coleta.siglas(), (std::vector<std::string>{"CE", "MI"}));

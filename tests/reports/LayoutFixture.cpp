@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 
 #include "data/ModuleSettings.h"
-#include "data/U_Global_Library.h"
 #include "data/StartUp.h"
+#include "data/U_Global_Library.h"
 #include "db/Query.h"
 
 namespace norva::reports::ph::layouttest {
@@ -13,8 +13,7 @@ namespace {
 
 Planta* g_planta = nullptr;
 
-Planta* construirPlanta()
-{
+Planta* construirPlanta() {
     auto* p = new Planta;
     hostdb::DemoRequest pedido;
     pedido.databasePath = p->pasta.filePath(QStringLiteral("r10.db")).toStdString();
@@ -31,10 +30,8 @@ Planta* construirPlanta()
 
 }  // namespace
 
-void LayoutTest::SetUpTestSuite()
-{
-    if (g_planta)
-        return;
+void LayoutTest::SetUpTestSuite() {
+    if (g_planta) return;
     data::registerDrivers();
     g_planta = construirPlanta();
     data::startDataModule();
@@ -46,20 +43,17 @@ void LayoutTest::SetUpTestSuite()
     c.open();
 }
 
-void LayoutTest::TearDownTestSuite()
-{
+void LayoutTest::TearDownTestSuite() {
     // The plant, the connection and the default run serve every test of
     // the program; they go when the program ends.
 }
 
 const Planta& LayoutTest::planta() { return *g_planta; }
 
-std::unique_ptr<TF_RMapaRegistroPHV6> LayoutTest::novoFormulario()
-{
+std::unique_ptr<TF_RMapaRegistroPHV6> LayoutTest::novoFormulario() {
     auto form = std::make_unique<TF_RMapaRegistroPHV6>();
     form->FormShow(form.get());
-    if (!form->escolherLinha(double(planta().linha)))
-        throw std::runtime_error("the demo line is not listed");
+    if (!form->escolherLinha(double(planta().linha))) throw std::runtime_error("the demo line is not listed");
     form->DBLookupComboBoxLinhaCloseUp(form.get());
     db::DateTime dia;
     db::DateTime::parseDateText(planta().dia, dia);
@@ -67,8 +61,7 @@ std::unique_ptr<TF_RMapaRegistroPHV6> LayoutTest::novoFormulario()
     return form;
 }
 
-report::Document LayoutTest::gerar(TF_RMapaRegistroPHV6& form, const QString& pdf)
-{
+report::Document LayoutTest::gerar(TF_RMapaRegistroPHV6& form, const QString& pdf) {
     QTemporaryDir pasta;
     const QString destino = pdf.isEmpty() ? pasta.filePath(QStringLiteral("r10.pdf")) : pdf;
     const auto resultado = form.executarParaArquivo({SaidaArquivo::Tipo::Pdf, destino});
@@ -77,8 +70,7 @@ report::Document LayoutTest::gerar(TF_RMapaRegistroPHV6& form, const QString& pd
     return form.ppRelatorio.document();
 }
 
-const report::Document& LayoutTest::padrao()
-{
+const report::Document& LayoutTest::padrao() {
     static const report::Document documento = [] {
         auto form = novoFormulario();
         return gerar(*form);
@@ -86,8 +78,7 @@ const report::Document& LayoutTest::padrao()
     return documento;
 }
 
-double LayoutTest::numero(const std::string& sql)
-{
+double LayoutTest::numero(const std::string& sql) {
     db::Query q(&data::Global_Library->DBXConnection);
     q.setText(sql);
     q.open();
@@ -96,50 +87,39 @@ double LayoutTest::numero(const std::string& sql)
 
 // --- Reading the page model ---------------------------------------------------
 
-const report::TextOp* primeiroTexto(const report::Page& page, const QString& source)
-{
+const report::TextOp* primeiroTexto(const report::Page& page, const QString& source) {
     for (const report::DrawOp& op : page.ops)
-        if (const auto* t = std::get_if<report::TextOp>(&op); t && t->source == source)
-            return t;
+        if (const auto* t = std::get_if<report::TextOp>(&op); t && t->source == source) return t;
     return nullptr;
 }
 
-QStringList textos(const report::Page& page, const QString& source)
-{
+QStringList textos(const report::Page& page, const QString& source) {
     QStringList out;
     for (const report::DrawOp& op : page.ops)
-        if (const auto* t = std::get_if<report::TextOp>(&op); t && t->source == source)
-            out << t->text;
+        if (const auto* t = std::get_if<report::TextOp>(&op); t && t->source == source) out << t->text;
     return out;
 }
 
-QStringList textos(const report::Document& doc, const QString& source)
-{
+QStringList textos(const report::Document& doc, const QString& source) {
     QStringList out;
-    for (const report::Page& page : doc.pages)
-        out << textos(page, source);
+    for (const report::Page& page : doc.pages) out << textos(page, source);
     return out;
 }
 
-std::vector<const report::RectOp*> retangulos(const report::Page& page, const QString& source)
-{
+std::vector<const report::RectOp*> retangulos(const report::Page& page, const QString& source) {
     std::vector<const report::RectOp*> out;
     for (const report::DrawOp& op : page.ops)
-        if (const auto* r = std::get_if<report::RectOp>(&op); r && r->source == source)
-            out.push_back(r);
+        if (const auto* r = std::get_if<report::RectOp>(&op); r && r->source == source) out.push_back(r);
     return out;
 }
 
-bool temBanda(const report::Page& page, const QString& band)
-{
+bool temBanda(const report::Page& page, const QString& band) {
     for (const report::BandMark& mark : page.bands)
-        if (mark.band == band)
-            return true;
+        if (mark.band == band) return true;
     return false;
 }
 
-std::vector<LinhaItem> linhasDaTabela(const report::Document& doc)
-{
+std::vector<LinhaItem> linhasDaTabela(const report::Document& doc) {
     std::vector<LinhaItem> linhas;
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         const report::Page& page = doc.pages[p];
@@ -155,8 +135,7 @@ std::vector<LinhaItem> linhasDaTabela(const report::Document& doc)
                 linhas.push_back(linha);
                 continue;
             }
-            if (linhas.empty() || linhas.back().pagina != int(p) + 1)
-                continue;
+            if (linhas.empty() || linhas.back().pagina != int(p) + 1) continue;
             LinhaItem& linha = linhas.back();
             if (const auto* t = std::get_if<report::TextOp>(&op)) {
                 if (fonte == QLatin1String("ppItemText1"))

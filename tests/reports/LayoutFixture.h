@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "hostdb/DemoFiles.h"
 #include "report/PageModel.h"

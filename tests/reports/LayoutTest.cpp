@@ -23,11 +23,9 @@ constexpr QRgb kPreto = 0xff000000;
 
 int valor(const QString& texto) { return texto.trimmed().isEmpty() ? 0 : texto.trimmed().toInt(); }
 
-int soma(const QStringList& textos)
-{
+int soma(const QStringList& textos) {
     int total = 0;
-    for (const QString& t : textos)
-        total += valor(t);
+    for (const QString& t : textos) total += valor(t);
     return total;
 }
 
@@ -35,14 +33,13 @@ bool temItens(const report::Page& page) { return temBanda(page, QStringLiteral("
 
 // Half carcasses of the line and date of every situation, counted straight
 // from the tables the report reads.
-double meiasCarcacasDoDia(int64_t linha, const std::string& dia)
-{
+double meiasCarcacasDoDia(int64_t linha, const std::string& dia) {
     return LayoutTest::numero(
         "SELECT COUNT(*) FROM NORVA_PEC.HISTORICO_ABERTURA_CAMARA H, NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I,"
         " NORVA_MAT.CAMARA C WHERE H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
         " AND H.ID_CAMARA = C.ID_CAMARA AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'"
-        " AND H.ID_LINHA_PRODUCAO = " + std::to_string(linha) + " AND H.DATA_ABATE = TO_DATE('" + dia
-        + "', 'DD/MM/YYYY')");
+        " AND H.ID_LINHA_PRODUCAO = " +
+        std::to_string(linha) + " AND H.DATA_ABATE = TO_DATE('" + dia + "', 'DD/MM/YYYY')");
 }
 
 // --- Page header ---------------------------------------------------------------------
@@ -61,8 +58,7 @@ void PrintTo(const Filtro& f, std::ostream* os) { *os << f.nome; }
 
 class PageHeader : public LayoutTest, public ::testing::WithParamInterface<Filtro> {};
 
-TEST_P(PageHeader, PrintsTheFilterTextsOnEveryPage)
-{
+TEST_P(PageHeader, PrintsTheFilterTextsOnEveryPage) {
     const Filtro& f = GetParam();
     auto form = novoFormulario();
     form->edtDestinos->setPlainText(QString::fromUtf8(f.destinos));
@@ -78,8 +74,9 @@ TEST_P(PageHeader, PrintsTheFilterTextsOnEveryPage)
         EXPECT_EQ(textos(page, QStringLiteral("ppDBText6")), QStringList{QStringLiteral("ABATE BOVINOS - LINHA 1")});
         EXPECT_EQ(textos(page, QStringLiteral("ppDBText10")), QStringList{QString::fromStdString(planta().dia)});
         EXPECT_EQ(textos(page, QStringLiteral("ppDBText15")), QStringList{QStringLiteral("Todas")});
-        EXPECT_TRUE(textos(page, QStringLiteral("ppDBText21")).value(0).startsWith(
-            QStringLiteral("Serviço de Inspeção Federal - ")));
+        EXPECT_TRUE(textos(page, QStringLiteral("ppDBText21"))
+                        .value(0)
+                        .startsWith(QStringLiteral("Serviço de Inspeção Federal - ")));
         bool logo = false;
         for (const report::DrawOp& op : page.ops)
             logo = logo || (std::holds_alternative<report::ImageOp>(op) && report::sourceOf(op) == "ppImage1");
@@ -87,8 +84,7 @@ TEST_P(PageHeader, PrintsTheFilterTextsOnEveryPage)
     }
 }
 
-TEST_F(LayoutTest, LogoIsAskedForOncePerForm)
-{
+TEST_F(LayoutTest, LogoIsAskedForOncePerForm) {
     auto logoNasPaginas = [](const report::Document& doc) {
         int paginas = 0;
         for (const report::Page& page : doc.pages)
@@ -110,11 +106,11 @@ TEST_F(LayoutTest, LogoIsAskedForOncePerForm)
     EXPECT_EQ(logoNasPaginas(gerar(*outro)), int(primeira.pages.size()));
 }
 
-TEST_F(LayoutTest, DatabaseErrorInABandEndsTheRun)
-{
+TEST_F(LayoutTest, DatabaseErrorInABandEndsTheRun) {
     auto form = novoFormulario();
-    form->Q_Lotes.setText("SELECT LOTE FROM NORVA_PEC.TABELA_QUE_NAO_EXISTE WHERE :Id_Historico_Abertura_Camara = 1"
-                          " AND :id_camara = 1 AND :SITUACAO = 1 AND :FILTRARPROCEDENCIA = 1 AND :FILTRARLOTE = 1");
+    form->Q_Lotes.setText(
+        "SELECT LOTE FROM NORVA_PEC.TABELA_QUE_NAO_EXISTE WHERE :Id_Historico_Abertura_Camara = 1"
+        " AND :id_camara = 1 AND :SITUACAO = 1 AND :FILTRARPROCEDENCIA = 1 AND :FILTRARLOTE = 1");
     try {
         gerar(*form);
         ADD_FAILURE() << "the run went on past the failed lot list";
@@ -123,35 +119,31 @@ TEST_F(LayoutTest, DatabaseErrorInABandEndsTheRun)
     }
 }
 
-TEST_F(LayoutTest, ChamberFilterPrintsOnlyTheChambersListed)
-{
+TEST_F(LayoutTest, ChamberFilterPrintsOnlyTheChambersListed) {
     auto form = novoFormulario();
     form->edtCamara->setPlainText(QStringLiteral("101\n103"));
     const report::Document doc = gerar(*form);
     const QStringList camaras = textos(doc, QStringLiteral("ppDBText8"));
     const std::set<QString> distintas(camaras.begin(), camaras.end());
     EXPECT_EQ(distintas, (std::set<QString>{QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"),
-                                           QStringLiteral("3 - CÂMARA MATURAÇÃO 03")}));
+                                            QStringLiteral("3 - CÂMARA MATURAÇÃO 03")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Filtros, PageHeader,
-    ::testing::Values(Filtro{"SemFiltros", "", "", "", "<Todas>", "<Todas>", "<Todas>"},
-                      Filtro{"ListasDigitadas", "ME\nMI\nCHINA", "2\n3", "101\n102", "ME, MI, CHINA", "2, 3",
-                             "101, 102"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Filtros, PageHeader,
+                         ::testing::Values(Filtro{"SemFiltros", "", "", "", "<Todas>", "<Todas>", "<Todas>"},
+                                           Filtro{"ListasDigitadas", "ME\nMI\nCHINA", "2\n3", "101\n102",
+                                                  "ME, MI, CHINA", "2, 3", "101, 102"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 // --- Chamber groups ------------------------------------------------------------------
 
-TEST_F(LayoutTest, EachChamberStartsItsOwnPagesAndRepeatsItsHeader)
-{
+TEST_F(LayoutTest, EachChamberStartsItsOwnPagesAndRepeatsItsHeader) {
     const report::Document& doc = padrao();
     QStringList ordem;  // chambers in the order their pages come
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         const report::Page& page = doc.pages[p];
         const QStringList cabecalhos = textos(page, QStringLiteral("ppDBText8"));
-        if (!temItens(page))
-            continue;
+        if (!temItens(page)) continue;
         ASSERT_EQ(cabecalhos.size(), 1) << "page " << p + 1 << " must open with exactly one chamber header";
         if (ordem.isEmpty() || ordem.back() != cabecalhos[0]) {
             EXPECT_FALSE(ordem.contains(cabecalhos[0])) << "a chamber came back after another";
@@ -161,36 +153,34 @@ TEST_F(LayoutTest, EachChamberStartsItsOwnPagesAndRepeatsItsHeader)
         // once each and in ascending order.
         const QStringList lotes = textos(page, QStringLiteral("ppDBText18"));
         std::vector<int> numeros;
-        for (const QString& l : lotes)
-            numeros.push_back(l.toInt());
+        for (const QString& l : lotes) numeros.push_back(l.toInt());
         EXPECT_TRUE(std::is_sorted(numeros.begin(), numeros.end()));
         EXPECT_EQ(std::set<int>(numeros.begin(), numeros.end()).size(), numeros.size());
         for (const QString& lote : textos(page, QStringLiteral("ppItemText1")))
             EXPECT_TRUE(lotes.contains(lote)) << "lot " << lote.toStdString() << " missing from the header";
     }
-    EXPECT_EQ(ordem, (QStringList{QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"),
-                                  QStringLiteral("2 - CÂMARA RESFRIAMENTO 02"),
-                                  QStringLiteral("3 - CÂMARA MATURAÇÃO 03")}));
+    EXPECT_EQ(ordem,
+              (QStringList{QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"), QStringLiteral("2 - CÂMARA RESFRIAMENTO 02"),
+                           QStringLiteral("3 - CÂMARA MATURAÇÃO 03")}));
 
     // The maturation chamber says so in its black box, in white; its
     // still-open opening has no closing date and no hours.
     for (const report::Page& page : doc.pages) {
         const report::TextOp* maturacao = primeiroTexto(page, QStringLiteral("ppDBText5"));
-        if (!maturacao)
-            continue;
+        if (!maturacao) continue;
         EXPECT_EQ(maturacao->color, kBranco);
         const bool camara3 = textos(page, QStringLiteral("ppDBText8")).value(0).startsWith(QLatin1String("3 -"));
         EXPECT_EQ(maturacao->text, camara3 ? QStringLiteral("MATURAÇÃO") : QStringLiteral("SEM MATURAÇÃO"));
         const QString horas = textos(page, QStringLiteral("ppDBText7")).value(0);
         EXPECT_EQ(horas.isEmpty(), camara3);
         if (!camara3) {
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+:\\d\\d$")).match(horas).hasMatch()) << horas.toStdString();
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+:\\d\\d$")).match(horas).hasMatch())
+                << horas.toStdString();
         }
     }
 }
 
-TEST_F(LayoutTest, HeaderShowsTheOpeningsDatesAndHeadCount)
-{
+TEST_F(LayoutTest, HeaderShowsTheOpeningsDatesAndHeadCount) {
     auto form = novoFormulario();
     const report::Document doc = gerar(*form);
     const report::Page& primeira = doc.pages.front();
@@ -213,8 +203,7 @@ TEST_F(LayoutTest, HeaderShowsTheOpeningsDatesAndHeadCount)
 
 // --- Half-carcass table ---------------------------------------------------------------
 
-TEST_F(LayoutTest, HalfCarcassTableFillsColumnsDownThenAcrossInSlaughterOrder)
-{
+TEST_F(LayoutTest, HalfCarcassTableFillsColumnsDownThenAcrossInSlaughterOrder) {
     auto form = novoFormulario();
     const report::Document doc = gerar(*form);
 
@@ -223,13 +212,12 @@ TEST_F(LayoutTest, HalfCarcassTableFillsColumnsDownThenAcrossInSlaughterOrder)
     for (form->cds_Relatorio.first(); !form->cds_Relatorio.eof(); form->cds_Relatorio.next()) {
         db::ClientDataSet& itens = form->cds_RelatorioItem;
         for (itens.first(); !itens.eof(); itens.next())
-            esperado << QString::fromStdString(itens.fieldByName("SEQUENCIAL").asString() + "-"
-                                               + itens.fieldByName("BANDA").asString());
+            esperado << QString::fromStdString(itens.fieldByName("SEQUENCIAL").asString() + "-" +
+                                               itens.fieldByName("BANDA").asString());
     }
     const std::vector<LinhaItem> linhas = linhasDaTabela(doc);
     QStringList impresso;
-    for (const LinhaItem& l : linhas)
-        impresso << l.sequencial + QLatin1Char('-') + l.banda;
+    for (const LinhaItem& l : linhas) impresso << l.sequencial + QLatin1Char('-') + l.banda;
     EXPECT_EQ(impresso, esperado);
 
     // Down the left column, then down the right one, each opened by the
@@ -238,8 +226,7 @@ TEST_F(LayoutTest, HalfCarcassTableFillsColumnsDownThenAcrossInSlaughterOrder)
     for (size_t i = 1; i < linhas.size(); ++i) {
         const LinhaItem& a = linhas[i - 1];
         const LinhaItem& b = linhas[i];
-        if (a.pagina != b.pagina)
-            continue;
+        if (a.pagina != b.pagina) continue;
         if (a.coluna == b.coluna) {
             EXPECT_GT(b.caixa.top(), a.caixa.top()) << "row " << i;
             EXPECT_EQ(b.caixa.left(), a.caixa.left()) << "row " << i;
@@ -256,21 +243,24 @@ TEST_F(LayoutTest, HalfCarcassTableFillsColumnsDownThenAcrossInSlaughterOrder)
         for (const report::DrawOp& op : page.ops)
             if (report::sourceOf(op) == "ppCabLabel1") {
                 const QRect caixa = report::boundsOf(op);
-                cabecalho = cabecalho || (caixa.bottom() <= l.caixa.top() && std::abs(caixa.left() - l.caixa.left()) < 200);
+                cabecalho =
+                    cabecalho || (caixa.bottom() <= l.caixa.top() && std::abs(caixa.left() - l.caixa.left()) < 200);
             }
-        ASSERT_TRUE(cabecalho) << "no column header above row " << l.sequencial.toStdString() << " on page " << l.pagina;
+        ASSERT_TRUE(cabecalho) << "no column header above row " << l.sequencial.toStdString() << " on page "
+                               << l.pagina;
     }
 }
 
-TEST_F(LayoutTest, ConformeParaIsWhiteOnRedExactlyWhereTheHalfHasAnomalies)
-{
+TEST_F(LayoutTest, ConformeParaIsWhiteOnRedExactlyWhereTheHalfHasAnomalies) {
     const std::vector<LinhaItem> linhas = linhasDaTabela(padrao());
     int vermelhas = 0, brancasAposVermelha = 0;
     for (size_t i = 0; i < linhas.size(); ++i) {
         const LinhaItem& l = linhas[i];
         const bool anomalia = !l.anomalias.trimmed().isEmpty();
-        EXPECT_EQ(l.fundoConformePara, anomalia ? kVermelho : kBranco) << l.sequencial.toStdString() << l.banda.toStdString();
-        EXPECT_EQ(l.corConformePara, anomalia ? kBranco : kPreto) << l.sequencial.toStdString() << l.banda.toStdString();
+        EXPECT_EQ(l.fundoConformePara, anomalia ? kVermelho : kBranco)
+            << l.sequencial.toStdString() << l.banda.toStdString();
+        EXPECT_EQ(l.corConformePara, anomalia ? kBranco : kPreto)
+            << l.sequencial.toStdString() << l.banda.toStdString();
         vermelhas += anomalia;
         brancasAposVermelha += !anomalia && i > 0 && !linhas[i - 1].anomalias.trimmed().isEmpty();
     }
@@ -280,18 +270,15 @@ TEST_F(LayoutTest, ConformeParaIsWhiteOnRedExactlyWhereTheHalfHasAnomalies)
 
 // --- Per-chamber totals and legends -------------------------------------------------------
 
-TEST_F(LayoutTest, OpeningTotalsCountHalfCarcassesAndTheLegendFollowsMaturation)
-{
+TEST_F(LayoutTest, OpeningTotalsCountHalfCarcassesAndTheLegendFollowsMaturation) {
     const report::Document& doc = padrao();
     QStringList camaras;     // headers in order of the footers that follow them
     std::vector<int> somas;  // ppDBCalc1 per footer
     QStringList cabecalhoAtual;
     for (const report::Page& page : doc.pages) {
-        if (const QStringList c = textos(page, QStringLiteral("ppDBText8")); !c.isEmpty())
-            cabecalhoAtual = c;
+        if (const QStringList c = textos(page, QStringLiteral("ppDBText8")); !c.isEmpty()) cabecalhoAtual = c;
         const QStringList calc = textos(page, QStringLiteral("ppDBCalc1"));
-        if (calc.isEmpty())
-            continue;
+        if (calc.isEmpty()) continue;
         ASSERT_EQ(calc.size(), 1);
         EXPECT_EQ(valor(calc[0]), soma(textos(page, QStringLiteral("ppDBText4"))));
         camaras << cabecalhoAtual.value(0);
@@ -302,10 +289,9 @@ TEST_F(LayoutTest, OpeningTotalsCountHalfCarcassesAndTheLegendFollowsMaturation)
                   QStringList{maturacao ? QStringLiteral("pH Aceito Maturacao") : QStringLiteral("pH Aceito")});
         EXPECT_FALSE(textos(page, QStringLiteral("ppDBText13")).isEmpty());
     }
-    ASSERT_EQ(camaras, (QStringList{QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"),
-                                    QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"),
-                                    QStringLiteral("2 - CÂMARA RESFRIAMENTO 02"),
-                                    QStringLiteral("3 - CÂMARA MATURAÇÃO 03")}))
+    ASSERT_EQ(camaras,
+              (QStringList{QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"), QStringLiteral("1 - CÂMARA RESFRIAMENTO 01"),
+                           QStringLiteral("2 - CÂMARA RESFRIAMENTO 02"), QStringLiteral("3 - CÂMARA MATURAÇÃO 03")}))
         << "one totals block per opening, after its table (the first chamber has two)";
 
     // A chamber of one opening (all but the first) counts two halves for
@@ -319,18 +305,19 @@ TEST_F(LayoutTest, OpeningTotalsCountHalfCarcassesAndTheLegendFollowsMaturation)
     }
 }
 
-TEST_F(LayoutTest, GeneralLegendGathersEveryChamberLegendOnceInAlphabeticalOrder)
-{
+TEST_F(LayoutTest, GeneralLegendGathersEveryChamberLegendOnceInAlphabeticalOrder) {
     const report::Document& doc = padrao();
     std::map<QString, QString> esperado;  // text -> range of the first legend that printed it
     for (const report::Page& page : doc.pages) {
         const QStringList descricoes = textos(page, QStringLiteral("ppDBText13"));
         const QStringList faixas = textos(page, QStringLiteral("ppDBText14"));
         ASSERT_EQ(descricoes.size(), faixas.size());
-        const bool maturacao = textos(page, QStringLiteral("ppDBText16")).value(0) == QLatin1String("pH Aceito Maturacao");
+        const bool maturacao =
+            textos(page, QStringLiteral("ppDBText16")).value(0) == QLatin1String("pH Aceito Maturacao");
         for (int i = 0; i < descricoes.size(); ++i)
-            esperado.emplace(descricoes[i] + (maturacao ? QStringLiteral(" com Maturação") : QStringLiteral(" sem Maturação")),
-                             faixas[i]);
+            esperado.emplace(
+                descricoes[i] + (maturacao ? QStringLiteral(" com Maturação") : QStringLiteral(" sem Maturação")),
+                faixas[i]);
     }
     QStringList textosEsperados, faixasEsperadas;
     for (const auto& [texto, faixa] : esperado) {
@@ -345,8 +332,7 @@ TEST_F(LayoutTest, GeneralLegendGathersEveryChamberLegendOnceInAlphabeticalOrder
     EXPECT_EQ(esperado.count(QStringLiteral("CHINA - CHINA sem Maturação")), 1u);
 }
 
-TEST_F(LayoutTest, GeneralLegendStoresLongTextsCutToTheFieldAndOnlyOnce)
-{
+TEST_F(LayoutTest, GeneralLegendStoresLongTextsCutToTheFieldAndOnlyOnce) {
     auto form = novoFormulario();
     gerar(*form);
     form->CDS_Legenda.close();
@@ -377,8 +363,7 @@ TEST_F(LayoutTest, GeneralLegendStoresLongTextsCutToTheFieldAndOnlyOnce)
 
 // --- Closing summary -------------------------------------------------------------------------
 
-TEST_F(LayoutTest, SummaryOnANewPageTotalsEveryHalfCarcassOfTheDay)
-{
+TEST_F(LayoutTest, SummaryOnANewPageTotalsEveryHalfCarcassOfTheDay) {
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath(QStringLiteral("r10.pdf"));
     auto form = novoFormulario();
@@ -388,8 +373,7 @@ TEST_F(LayoutTest, SummaryOnANewPageTotalsEveryHalfCarcassOfTheDay)
 
     int paginaTotal = -1;
     for (size_t p = 0; p < doc.pages.size(); ++p)
-        if (!textos(doc.pages[p], QStringLiteral("ppLabel41")).isEmpty())
-            paginaTotal = int(p);
+        if (!textos(doc.pages[p], QStringLiteral("ppLabel41")).isEmpty()) paginaTotal = int(p);
     ASSERT_GE(paginaTotal, 1);
     const report::Page& resumo = doc.pages[size_t(paginaTotal)];
     EXPECT_FALSE(temItens(resumo));
@@ -407,15 +391,16 @@ TEST_F(LayoutTest, SummaryOnANewPageTotalsEveryHalfCarcassOfTheDay)
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
     EXPECT_TRUE(texto.contains(QStringLiteral("Total Geral")));
-    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("(?m)^\\s*%1\\s*$").arg(esperado)))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("(?m)^\\s*%1\\s*$").arg(esperado))))
+        << texto.toStdString();
 }
 
-TEST_F(LayoutTest, ReasonsCountEveryCodeFoundInTheTable)
-{
+TEST_F(LayoutTest, ReasonsCountEveryCodeFoundInTheTable) {
     const report::Document& doc = padrao();
     std::map<QString, int> vezes;
     for (const LinhaItem& l : linhasDaTabela(doc))
-        for (const QString& codigo : l.anomalias.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
+        for (const QString& codigo :
+             l.anomalias.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
             ++vezes[codigo];
     const QStringList codigos = textos(doc, QStringLiteral("ppDBText30"));
     const QStringList quantidades = textos(doc, QStringLiteral("ppDBText28"));
@@ -431,8 +416,7 @@ TEST_F(LayoutTest, ReasonsCountEveryCodeFoundInTheTable)
     EXPECT_EQ(textos(doc, QStringLiteral("ppLabel33")), QStringList{QStringLiteral("Motivo Desclassificações")});
 }
 
-TEST_F(LayoutTest, NoReasonsBlockWhenNoHalfIsDisqualified)
-{
+TEST_F(LayoutTest, NoReasonsBlockWhenNoHalfIsDisqualified) {
     // Lots none of whose halves carries a code.
     std::map<QString, bool> limpo;
     for (const LinhaItem& l : linhasDaTabela(padrao())) {
@@ -441,8 +425,7 @@ TEST_F(LayoutTest, NoReasonsBlockWhenNoHalfIsDisqualified)
     }
     QStringList lotes;
     for (const auto& [lote, semAnomalia] : limpo)
-        if (semAnomalia)
-            lotes << lote;
+        if (semAnomalia) lotes << lote;
     ASSERT_FALSE(lotes.isEmpty()) << "the demo day should have a lot without anomalies";
 
     auto form = novoFormulario();
@@ -467,8 +450,7 @@ void PrintTo(const Rodape& r, std::ostream* os) { *os << r.nome; }
 
 class PageFooter : public LayoutTest, public ::testing::WithParamInterface<Rodape> {};
 
-TEST_P(PageFooter, SignsIssuesAndNumbersEveryPage)
-{
+TEST_P(PageFooter, SignsIssuesAndNumbersEveryPage) {
     const Rodape& r = GetParam();
     auto form = novoFormulario();
     form->setRgAssinaturaItemIndex(r.assinatura);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <QDialog>
 #include <gtest/gtest.h>
+#include <QDialog>
 #include <QString>
 
 #include "DialogSteps.h"
@@ -25,9 +25,9 @@ namespace norva::reports::ph::test {
 struct DemoPlant {
     static const DemoPlant& get();
     hostdb::DemoFiles files;
-    int64_t linha = 0;      // the first line with slaughter data
-    std::string dia;        // its last slaughter date, dd/mm/yyyy
-    std::string outroDia;   // the one before
+    int64_t linha = 0;     // the first line with slaughter data
+    std::string dia;       // its last slaughter date, dd/mm/yyyy
+    std::string outroDia;  // the one before
 };
 
 // Statements sent by the data module's connection so far (every session

@@ -18,8 +18,7 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome r10ph(const QStringList& args)
-{
+Outcome r10ph(const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral(R10PH_BINARY), args);
     Outcome o;
@@ -42,18 +41,16 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(R10phTest, ListsTheLinesTheUserMayChoose)
-{
+TEST_F(R10phTest, ListsTheLinesTheUserMayChoose) {
     const Outcome o = r10ph({"--connect", connection, "--list-linhas"});
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(linha + "\t1\tABATE BOVINOS")) << o.out.toStdString();
 }
 
-TEST_F(R10phTest, PdfHoldsEveryHalfCarcassThatTheTablesCount)
-{
+TEST_F(R10phTest, PdfHoldsEveryHalfCarcassThatTheTablesCount) {
     const QString pdf = folder.filePath("r10.pdf");
-    const Outcome o = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(),
-                             "--pdf", pdf});
+    const Outcome o =
+        r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(), "--pdf", pdf});
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(pdf)) << o.out.toStdString();
     QProcess text;
@@ -64,14 +61,13 @@ TEST_F(R10phTest, PdfHoldsEveryHalfCarcassThatTheTablesCount)
         "SELECT COUNT(*) FROM NORVA_PEC.HISTORICO_ABERTURA_CAMARA H, NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I,"
         " NORVA_MAT.CAMARA C WHERE H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
         " AND H.ID_CAMARA = C.ID_CAMARA AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'"
-        " AND H.ID_LINHA_PRODUCAO = " + std::to_string(plant.linha)
-        + " AND H.DATA_ABATE = TO_DATE('" + plant.dia + "', 'DD/MM/YYYY')");
+        " AND H.ID_LINHA_PRODUCAO = " +
+        std::to_string(plant.linha) + " AND H.DATA_ABATE = TO_DATE('" + plant.dia + "', 'DD/MM/YYYY')");
     ASSERT_GT(expected, 0);
     EXPECT_EQ(content.count(QStringLiteral("meia")), int(expected));
 }
 
-TEST_F(R10phTest, PagesAndArchiveGoWhereTheyAreAsked)
-{
+TEST_F(R10phTest, PagesAndArchiveGoWhereTheyAreAsked) {
     const QString pages = folder.filePath("paginas");
     const QString archive = folder.filePath("r10.arquivo");
     const struct {
@@ -83,39 +79,38 @@ TEST_F(R10phTest, PagesAndArchiveGoWhereTheyAreAsked)
         {"--archive", archive, archive},
     };
     for (const auto& c : cases) {
-        const Outcome o = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design",
-                                 testDesignPath(), c.option, c.target});
+        const Outcome o = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(),
+                                 c.option, c.target});
         EXPECT_EQ(o.status, 0) << c.option << ": " << o.err.toStdString();
         EXPECT_TRUE(QFile::exists(c.expectedFile)) << c.option;
     }
     EXPECT_FALSE(report::readArchive(archive).pages.empty());
 }
 
-TEST_F(R10phTest, ExitStatusTellsEmptyDayFromError)
-{
-    const Outcome empty = r10ph({"--connect", connection, "--linha", linha, "--data", "01/01/2001", "--pdf",
-                                 folder.filePath("none.pdf")});
+TEST_F(R10phTest, ExitStatusTellsEmptyDayFromError) {
+    const Outcome empty = r10ph(
+        {"--connect", connection, "--linha", linha, "--data", "01/01/2001", "--pdf", folder.filePath("none.pdf")});
     EXPECT_EQ(empty.status, 3);
     EXPECT_TRUE(empty.out.contains(QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ")));
 
-    const QString wrongPassword = "SERVER NAME=sqlite:" + QString::fromStdString(plant.files.databasePath)
-        + "\\nUSER NAME=" + QString::fromStdString(plant.files.summary.userName) + "\\nPASSWORD=not-the-password";
+    const QString wrongPassword = "SERVER NAME=sqlite:" + QString::fromStdString(plant.files.databasePath) +
+                                  "\\nUSER NAME=" + QString::fromStdString(plant.files.summary.userName) +
+                                  "\\nPASSWORD=not-the-password";
     const Outcome refused = r10ph({"--connect", wrongPassword, "--list-linhas"});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("ORA-01017"))) << refused.err.toStdString();
     EXPECT_FALSE(refused.err.contains(QStringLiteral("not-the-password")));
 
-    const Outcome badLot = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--lotes", "5,abc",
-                                  "--pdf", folder.filePath("bad.pdf")});
+    const Outcome badLot = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--lotes", "5,abc", "--pdf",
+                                  folder.filePath("bad.pdf")});
     EXPECT_EQ(badLot.status, 1);
     EXPECT_TRUE(badLot.err.contains(QStringLiteral("'abc'"))) << badLot.err.toStdString();
 }
 
-TEST_F(R10phTest, CutTextsAreNamedInPortugueseAndFailTheRunOnlyWithCheckFit)
-{
+TEST_F(R10phTest, CutTextsAreNamedInPortugueseAndFailTheRunOnlyWithCheckFit) {
     // The R10 design on the demo day: nothing is cut.
-    const Outcome whole = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--pdf",
-                                 folder.filePath("r10.pdf"), "--check-fit"});
+    const Outcome whole = r10ph(
+        {"--connect", connection, "--linha", linha, "--data", dia, "--pdf", folder.filePath("r10.pdf"), "--check-fit"});
     EXPECT_EQ(whole.status, 0) << whole.err.toStdString();
     EXPECT_FALSE(whole.err.contains(QStringLiteral("texto cortado"))) << whole.err.toStdString();
 
@@ -133,13 +128,13 @@ TEST_F(R10phTest, CutTextsAreNamedInPortugueseAndFailTheRunOnlyWithCheckFit)
     for (const bool check : {false, true}) {
         SCOPED_TRACE(check);
         const QString pdf = folder.filePath(check ? "checked.pdf" : "plain.pdf");
-        QStringList args{"--connect", connection, "--linha", linha, "--data", dia, "--design", narrow.fileName(),
-                         "--pdf", pdf};
-        if (check)
-            args << "--check-fit";
+        QStringList args{"--connect", connection, "--linha",         linha,   "--data",
+                         dia,         "--design", narrow.fileName(), "--pdf", pdf};
+        if (check) args << "--check-fit";
         const Outcome o = r10ph(args);
         EXPECT_EQ(o.status, check ? 4 : 0) << o.err.toStdString();
-        EXPECT_TRUE(o.err.contains(QStringLiteral("aviso: texto cortado na página 1 (camara, mais largo que a sua caixa")))
+        EXPECT_TRUE(
+            o.err.contains(QStringLiteral("aviso: texto cortado na página 1 (camara, mais largo que a sua caixa")))
             << o.err.toStdString();
         EXPECT_TRUE(QFile::exists(pdf)) << "the report is written all the same";
     }
@@ -147,20 +142,26 @@ TEST_F(R10phTest, CutTextsAreNamedInPortugueseAndFailTheRunOnlyWithCheckFit)
 
 // Every description the report prints made as long as its column allows,
 // in capitals, on a copy of the demo plant.
-void fillDescriptions(const QString& database)
-{
+void fillDescriptions(const QString& database) {
     const char* kFill =
         "' CARCACA REFRIGERADA EXPORTACAO MATURACAO HABILITADA QUALIDADE DESTINO CARCACA REFRIGERADA EXPORTACAO "
         "MATURACAO HABILITADA QUALIDADE DESTINO'";
     const std::string fill = kFill;
-    const std::string sql =
-        "UPDATE \"NORVA_PCP.LINHA_PRODUCAO\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 60);"
-        "UPDATE \"NORVA_MAT.CAMARA\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 40);"
-        "UPDATE \"NORVA_PEC.DESTINO_ABATE\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 60),"
-        " SIGLA = substr(SIGLA || 'MERCADOEX', 1, 8) || printf('%02d', ID_DESTINO_ABATE % 100);"
-        "UPDATE \"NORVA_PEC.TIPIFICACAO_GADO\" SET MOTIVO_DESCLASSIFICACAO ="
-        " substr(MOTIVO_DESCLASSIFICACAO || " + fill + ", 1, 100) WHERE MOTIVO_DESCLASSIFICACAO IS NOT NULL;"
-        "UPDATE \"NORVA_PEC.MOTIVO_DESCLASSIFICACAO\" SET DESCRICAO = substr(DESCRICAO || " + fill + ", 1, 60);";
+    const std::string sql = "UPDATE \"NORVA_PCP.LINHA_PRODUCAO\" SET DESCRICAO = substr(DESCRICAO || " + fill +
+                            ", 1, 60);"
+                            "UPDATE \"NORVA_MAT.CAMARA\" SET DESCRICAO = substr(DESCRICAO || " +
+                            fill +
+                            ", 1, 40);"
+                            "UPDATE \"NORVA_PEC.DESTINO_ABATE\" SET DESCRICAO = substr(DESCRICAO || " +
+                            fill +
+                            ", 1, 60),"
+                            " SIGLA = substr(SIGLA || 'MERCADOEX', 1, 8) || printf('%02d', ID_DESTINO_ABATE % 100);"
+                            "UPDATE \"NORVA_PEC.TIPIFICACAO_GADO\" SET MOTIVO_DESCLASSIFICACAO ="
+                            " substr(MOTIVO_DESCLASSIFICACAO || " +
+                            fill +
+                            ", 1, 100) WHERE MOTIVO_DESCLASSIFICACAO IS NOT NULL;"
+                            "UPDATE \"NORVA_PEC.MOTIVO_DESCLASSIFICACAO\" SET DESCRICAO = substr(DESCRICAO || " +
+                            fill + ", 1, 60);";
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
     char* error = nullptr;
@@ -171,18 +172,17 @@ void fillDescriptions(const QString& database)
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-TEST_F(R10phTest, DescriptionsThatFillTheirColumnsStillFitTheirBoxes)
-{
+TEST_F(R10phTest, DescriptionsThatFillTheirColumnsStillFitTheirBoxes) {
     const QString database = folder.filePath("cheio.db");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(plant.files.databasePath), database));
     const QString settings = folder.filePath("cheio.settings");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(plant.files.settingsPath), settings));
     QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     fillDescriptions(database);
-    const QString connectionText = "SERVER NAME=sqlite:" + database + "\\nUSER NAME="
-        + QString::fromStdString(plant.files.summary.userName) + "\\nPASSWORD="
-        + QString::fromStdString(plant.files.summary.userPassword) + "\\nDEFAULT COMPANY="
-        + QString::number(plant.files.summary.defaultCompany);
+    const QString connectionText = "SERVER NAME=sqlite:" + database +
+                                   "\\nUSER NAME=" + QString::fromStdString(plant.files.summary.userName) +
+                                   "\\nPASSWORD=" + QString::fromStdString(plant.files.summary.userPassword) +
+                                   "\\nDEFAULT COMPANY=" + QString::number(plant.files.summary.defaultCompany);
 
     for (const char* situacao : {"conforme", "nao-conforme", "todas"}) {
         SCOPED_TRACE(situacao);
@@ -199,12 +199,10 @@ TEST_F(R10phTest, DescriptionsThatFillTheirColumnsStillFitTheirBoxes)
     }
 }
 
-TEST(R10phOptions, ArgumentsAndTheirFaults)
-{
+TEST(R10phOptions, ArgumentsAndTheirFaults) {
     using r10ph::parseOptions;
     const auto o = parseOptions({"--connect", "c", "--linha", "10", "--data", "15/12/2026", "--situacao",
-                                 "nao-conforme", "--assinatura", "responsavel", "--destinos", "CE, MI",
-                                 "--print"});
+                                 "nao-conforme", "--assinatura", "responsavel", "--destinos", "CE, MI", "--print"});
     EXPECT_EQ(*o.linha, 10);
     EXPECT_EQ(o.situacao, 1);
     EXPECT_EQ(o.assinatura, 1);
@@ -213,16 +211,15 @@ TEST(R10phOptions, ArgumentsAndTheirFaults)
     EXPECT_EQ(o.outputPath, "");
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--linha", "10", "--data", "1/1/2020", "--pdf", "x"},                       // no connection
-        {"--connect", "c", "--data", "1/1/2020", "--pdf", "x"},                      // no line
-        {"--connect", "c", "--linha", "x", "--data", "1/1/2020", "--pdf", "x"},      // line not a number
-        {"--connect", "c", "--linha", "1", "--data", "1/1/2020"},                    // no output
+        {"--linha", "10", "--data", "1/1/2020", "--pdf", "x"},                   // no connection
+        {"--connect", "c", "--data", "1/1/2020", "--pdf", "x"},                  // no line
+        {"--connect", "c", "--linha", "x", "--data", "1/1/2020", "--pdf", "x"},  // line not a number
+        {"--connect", "c", "--linha", "1", "--data", "1/1/2020"},                // no output
         {"--connect", "c", "--linha", "1", "--data", "1/1/2020", "--pdf", "x", "--png", "y"},
         {"--connect", "c", "--linha", "1", "--data", "1/1/2020", "--pdf", "x", "--situacao", "algumas"},
         {"--connect", "c", "--bogus", "1"},
     };
-    for (const auto& args : bad)
-        EXPECT_THROW(parseOptions(args), r10ph::UsageError) << args.back();
+    for (const auto& args : bad) EXPECT_THROW(parseOptions(args), r10ph::UsageError) << args.back();
 }
 
 }  // namespace

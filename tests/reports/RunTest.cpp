@@ -4,9 +4,9 @@
 #include <set>
 #include <tuple>
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTimer>
 #include <QToolButton>
 
@@ -15,10 +15,10 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "forms/U_Preview7.h"
-#include "reports/kit/SqlResource.h"
-#include "reports/ph/DiaR10.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/LookupComboBox.h"
+#include "reports/kit/SqlResource.h"
+#include "reports/ph/DiaR10.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
 
 namespace norva::reports::ph::test {
@@ -28,35 +28,29 @@ using Resultado = TF_RMapaRegistroPHV6::ResultadoExecucao;
 
 // Half carcasses of the line and date that a situation lets through,
 // counted straight from the tables.
-std::string halvesSql(int64_t linha, const std::string& dia, const std::string& situacao)
-{
+std::string halvesSql(int64_t linha, const std::string& dia, const std::string& situacao) {
     return "SELECT COUNT(*) FROM NORVA_PEC.HISTORICO_ABERTURA_CAMARA H, NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I,"
            " NORVA_PEC.REGISTRO_ABATE R, NORVA_MAT.CAMARA C"
            " WHERE H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
            " AND I.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE AND H.ID_CAMARA = C.ID_CAMARA"
            " AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'"
-           " AND H.ID_LINHA_PRODUCAO = " + std::to_string(linha)
-        + " AND H.DATA_ABATE = TO_DATE('" + dia + "', 'DD/MM/YYYY')" + situacao;
+           " AND H.ID_LINHA_PRODUCAO = " +
+           std::to_string(linha) + " AND H.DATA_ABATE = TO_DATE('" + dia + "', 'DD/MM/YYYY')" + situacao;
 }
 
 class RunTest : public PhTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         form.FormShow(&form);
         ASSERT_TRUE(form.escolherLinha(double(plant.linha)));
         form.setDataAbate(date(plant.dia));
     }
 
-    Resultado runToPdf()
-    {
-        return form.executarParaArquivo({SaidaArquivo::Tipo::Pdf, folder.filePath("r10.pdf")});
-    }
+    Resultado runToPdf() { return form.executarParaArquivo({SaidaArquivo::Tipo::Pdf, folder.filePath("r10.pdf")}); }
 
     // (opening, sequence, side) of every half carcass the run prepared, read
     // through the master link as the report reads them.
-    std::multiset<std::tuple<int64_t, int64_t, std::string>> preparedHalves()
-    {
+    std::multiset<std::tuple<int64_t, int64_t, std::string>> preparedHalves() {
         std::multiset<std::tuple<int64_t, int64_t, std::string>> halves;
         for (form.cds_Relatorio.first(); !form.cds_Relatorio.eof(); form.cds_Relatorio.next()) {
             const int64_t opening = form.cds_Relatorio.fieldByName("ID_HISTORICO_ABERTURA_CAMARA").asInteger();
@@ -69,13 +63,11 @@ protected:
         return halves;
     }
 
-    int printedHalves()
-    {
+    int printedHalves() {
         int n = 0;
         for (const auto& page : form.ppRelatorio.document().pages)
             for (const auto& op : page.ops)
-                if (report::sourceOf(op) == QStringLiteral("meia"))
-                    ++n;
+                if (report::sourceOf(op) == QStringLiteral("meia")) ++n;
         return n;
     }
 
@@ -85,8 +77,7 @@ protected:
     FormWithTestDesign form;
 };
 
-TEST_F(RunTest, ReportHoldsEveryHalfCarcassOfTheDayInSequenceAndSideOrder)
-{
+TEST_F(RunTest, ReportHoldsEveryHalfCarcassOfTheDayInSequenceAndSideOrder) {
     ASSERT_EQ(runToPdf(), Resultado::Gerado);
     EXPECT_TRUE(QFile::exists(folder.filePath("r10.pdf")));
     const double expected = number(halvesSql(plant.linha, plant.dia, ""));
@@ -98,15 +89,14 @@ TEST_F(RunTest, ReportHoldsEveryHalfCarcassOfTheDayInSequenceAndSideOrder)
     std::pair<int64_t, std::string> previous{-1, ""};
     for (form.cds_RelatorioItem.first(); !form.cds_RelatorioItem.eof(); form.cds_RelatorioItem.next()) {
         const std::pair<int64_t, std::string> now{form.cds_RelatorioItem.fieldByName("SEQUENCIAL").asInteger(),
-                                                 form.cds_RelatorioItem.fieldByName("BANDA").asString()};
+                                                  form.cds_RelatorioItem.fieldByName("BANDA").asString()};
         EXPECT_LT(previous, now);
         previous = now;
     }
     EXPECT_TRUE(keyNumbers(8).empty());  // key 8 is the layout's; the run starts it empty
 }
 
-TEST_F(RunTest, VisualizaShowsTheReportInThePreviewOwnedByTheForm)
-{
+TEST_F(RunTest, VisualizaShowsTheReportInThePreviewOwnedByTheForm) {
     QWidget* owner = nullptr;
     size_t pages = 0;
     std::function<void(int)> closePreview = [&](int tries) {
@@ -128,8 +118,7 @@ TEST_F(RunTest, VisualizaShowsTheReportInThePreviewOwnedByTheForm)
     EXPECT_EQ(form.ultimaExecucao(), Resultado::Gerado);
 }
 
-TEST_F(RunTest, EmptyDayTellsTheUserAndProducesNothing)
-{
+TEST_F(RunTest, EmptyDayTellsTheUserAndProducesNothing) {
     form.setDataAbate(date("01/01/2001"));
     EXPECT_EQ(runToPdf(), Resultado::SemMapeamento);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -139,8 +128,7 @@ TEST_F(RunTest, EmptyDayTellsTheUserAndProducesNothing)
     EXPECT_FALSE(form.cds_RelatorioItem.active());
 }
 
-TEST_F(RunTest, EmptyDateOrNoLineEndAsAnEmptyDay)
-{
+TEST_F(RunTest, EmptyDateOrNoLineEndAsAnEmptyDay) {
     form.setDataAbate(std::nullopt);
     EXPECT_EQ(runToPdf(), Resultado::SemMapeamento);
     form.setDataAbate(date(plant.dia));
@@ -153,8 +141,7 @@ TEST_F(RunTest, EmptyDateOrNoLineEndAsAnEmptyDay)
 // pages read: the same day as a run that printed nothing reads through the
 // band handlers, and not one statement more. The report's own design, whose
 // bands read them.
-TEST_F(RunTest, DayReadAfterPrintingSendsNothingAndEqualsTheDayOfADataOnlyRun)
-{
+TEST_F(RunTest, DayReadAfterPrintingSendsNothingAndEqualsTheDayOfADataOnlyRun) {
     TF_RMapaRegistroPHV6 real;
     real.FormShow(&real);
     ASSERT_TRUE(real.escolherLinha(double(plant.linha)));
@@ -178,8 +165,7 @@ TEST_F(RunTest, DayReadAfterPrintingSendsNothingAndEqualsTheDayOfADataOnlyRun)
     EXPECT_LT(lerDiaDoRelatorio(real).total, impresso.total);
 }
 
-TEST_F(RunTest, TwoRunsInARowEachReportTheirOwnDay)
-{
+TEST_F(RunTest, TwoRunsInARowEachReportTheirOwnDay) {
     for (const std::string& dia : {plant.dia, plant.outroDia}) {
         form.setDataAbate(date(dia));
         ASSERT_EQ(runToPdf(), Resultado::Gerado) << dia;
@@ -189,8 +175,7 @@ TEST_F(RunTest, TwoRunsInARowEachReportTheirOwnDay)
     }
 }
 
-TEST_F(RunTest, SituationFiltersByCarcassClassification)
-{
+TEST_F(RunTest, SituationFiltersByCarcassClassification) {
     const struct {
         int situacao;
         const char* condition;
@@ -209,8 +194,7 @@ TEST_F(RunTest, SituationFiltersByCarcassClassification)
     }
 }
 
-TEST_F(RunTest, NonNumericLotLineStopsTheRunAndTheFormStaysUsable)
-{
+TEST_F(RunTest, NonNumericLotLineStopsTheRunAndTheFormStaysUsable) {
     form.edtLote->setPlainText("5\nabc");
     form.B_Imprime()->click();  // through the guard, as the user's click
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -223,8 +207,7 @@ TEST_F(RunTest, NonNumericLotLineStopsTheRunAndTheFormStaysUsable)
     EXPECT_EQ(runToPdf(), Resultado::Gerado);
 }
 
-TEST_F(RunTest, LotAndChamberFiltersNarrowTheReport)
-{
+TEST_F(RunTest, LotAndChamberFiltersNarrowTheReport) {
     ASSERT_EQ(runToPdf(), Resultado::Gerado);
     form.cds_Relatorio.first();
     form.cds_RelatorioItem.first();
@@ -245,8 +228,7 @@ TEST_F(RunTest, LotAndChamberFiltersNarrowTheReport)
         EXPECT_EQ(form.cds_Relatorio.fieldByName("CODIGO_CAMARA").asString(), chamber);
 }
 
-TEST_F(RunTest, SplitOpeningListsGiveTheSameHalves)
-{
+TEST_F(RunTest, SplitOpeningListsGiveTheSameHalves) {
     ASSERT_EQ(runToPdf(), Resultado::Gerado);
     const auto whole = preparedHalves();
     ASSERT_GT(form.cds_Relatorio.recordCount(), 2);
@@ -260,8 +242,8 @@ TEST_F(RunTest, SplitOpeningListsGiveTheSameHalves)
 
 // The anomaly query's rows, read here on their own: the codes of every
 // passing half carcass and its destination.
-void expectedAnomalies(TF_RMapaRegistroPHV6& form, std::set<std::string>& siglas, std::map<std::string, double>& codes)
-{
+void expectedAnomalies(TF_RMapaRegistroPHV6& form, std::set<std::string>& siglas,
+                       std::map<std::string, double>& codes) {
     db::Query q(&data::Global_Library->DBXConnection);
     q.setSql(kit::lerSql(sql::recurso("Q_Anomalias")));
     q.setAsFloat("ID_LINHA_PRODUCAO", *form.linhaEscolhida());
@@ -274,13 +256,11 @@ void expectedAnomalies(TF_RMapaRegistroPHV6& form, std::set<std::string>& siglas
     for (; !q.eof(); q.next()) {
         siglas.insert(q.fieldByName("SIGLA").asString());
         for (const QString& code : QString::fromStdString(q.fieldByName("ANOMALIAS").asString()).split(','))
-            if (!code.trimmed().isEmpty())
-                codes[code.trimmed().toStdString()] += 1;
+            if (!code.trimmed().isEmpty()) codes[code.trimmed().toStdString()] += 1;
     }
 }
 
-TEST_F(RunTest, AnomalyCollectionRebuildsKeys5And6ForTheWholeRun)
-{
+TEST_F(RunTest, AnomalyCollectionRebuildsKeys5And6ForTheWholeRun) {
     ASSERT_EQ(runToPdf(), Resultado::Gerado);
     std::set<std::string> siglas;
     std::map<std::string, double> codes;
@@ -295,8 +275,7 @@ TEST_F(RunTest, AnomalyCollectionRebuildsKeys5And6ForTheWholeRun)
         q.setText("SELECT CARACTER, SUM(NUMERO) FROM NORVA.CLAUSULA_IN WHERE CHAVE = 6 GROUP BY CARACTER");
         q.open();
         std::map<std::string, double> stored;
-        for (; !q.eof(); q.next())
-            stored[q.field(0).asString()] = q.field(1).asFloat();
+        for (; !q.eof(); q.next()) stored[q.field(0).asString()] = q.field(1).asFloat();
         EXPECT_EQ(stored, codes) << "call " << call;
     }
     // The reasons' legend adds the counts up per known reason.
@@ -308,8 +287,7 @@ TEST_F(RunTest, AnomalyCollectionRebuildsKeys5And6ForTheWholeRun)
                   codes[form.cdsLegendaAnomalias.fieldByName("CODIGO").asString()]);
 }
 
-TEST_F(RunTest, StatementsOfARunDoNotGrowWithItsHalfCarcasses)
-{
+TEST_F(RunTest, StatementsOfARunDoNotGrowWithItsHalfCarcasses) {
     // The layout asks for the anomaly lists once per chamber opening.
     int openings = 0;
     form.porAbertura = [&] {
@@ -330,8 +308,7 @@ TEST_F(RunTest, StatementsOfARunDoNotGrowWithItsHalfCarcasses)
     EXPECT_LE(statementsSent() - again, 4);
 }
 
-TEST_F(RunTest, DatabaseErrorMidReportReachesTheCallerAndTheFormStaysUsable)
-{
+TEST_F(RunTest, DatabaseErrorMidReportReachesTheCallerAndTheFormStaysUsable) {
     form.porAbertura = [] {
         db::Query q(&data::Global_Library->DBXConnection);
         q.setText("SELECT * FROM NORVA_PEC.TABELA_QUE_NAO_EXISTE");
@@ -347,11 +324,9 @@ TEST_F(RunTest, DatabaseErrorMidReportReachesTheCallerAndTheFormStaysUsable)
     EXPECT_EQ(runToPdf(), Resultado::Gerado);
 }
 
-TEST_F(RunTest, HugeChamberMemoRunsWithoutTrouble)
-{
+TEST_F(RunTest, HugeChamberMemoRunsWithoutTrouble) {
     QStringList lines;
-    for (int i = 1; i <= 5000; ++i)
-        lines << QString::number(i);
+    for (int i = 1; i <= 5000; ++i) lines << QString::number(i);
     form.edtCamara->setPlainText(lines.join('\n'));
     EXPECT_EQ(runToPdf(), Resultado::Gerado);
     EXPECT_EQ(keyNumbers(2).size(), 5000u);

@@ -21,23 +21,21 @@ namespace norva::search::test {
 namespace {
 
 // The widest item of a drop-down list fits its text field.
-void expectItemsFit(QComboBox* combo)
-{
+void expectItemsFit(QComboBox* combo) {
     QStyleOptionComboBox option;
     option.initFrom(combo);
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     for (int i = 0; i < combo->count(); ++i)
         EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), field.width())
             << combo->objectName().toStdString() << ": " << combo->itemText(i).toStdString();
 }
 
 // The visible widgets of a panel's search line lie inside it and apart.
-void expectApartAndInside(QWidget* panel, const QList<QWidget*>& widgets)
-{
+void expectApartAndInside(QWidget* panel, const QList<QWidget*>& widgets) {
     std::vector<std::pair<QString, QRect>> boxes;
     for (QWidget* w : widgets) {
-        if (!w->isVisible())
-            continue;
+        if (!w->isVisible()) continue;
         const QRect box(w->mapTo(panel, QPoint(0, 0)), w->size());
         EXPECT_TRUE(panel->rect().contains(box)) << w->objectName().toStdString() << " is cut";
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
@@ -47,14 +45,12 @@ void expectApartAndInside(QWidget* panel, const QList<QWidget*>& widgets)
     }
 }
 
-bool showsNavy(QWidget* w)
-{
+bool showsNavy(QWidget* w) {
     const QImage image = w->grab().toImage();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (c.red() < 40 && c.green() < 40 && c.blue() > 90)
-                return true;
+            if (c.red() < 40 && c.green() < 40 && c.blue() > 90) return true;
         }
     return false;
 }
@@ -65,14 +61,13 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(DialogLooks, MultipleChoiceSearchLineWithAndWithoutTheActiveBoxes)
-{
+TEST_F(DialogLooks, MultipleChoiceSearchLineWithAndWithoutTheActiveBoxes) {
     TF_PesquisaGlobal7Report dialog;
     dialog.query.setConnection(&database.connection());
     // The destination statement shows the boxes; without its ATIVO column
     // they are hidden.
-    for (const std::string& sql : {std::string(kDestinos),
-                                  std::string("select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\" "
+    for (const std::string& sql :
+         {std::string(kDestinos), std::string("select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\" "
                                               "from norva_pec.destino_abate d order by prioridade")}) {
         bool localizaNavyWhenDisabled = true, localizaNavyWhenEnabled = false;
         whenShown(dialog, [&] {
@@ -102,8 +97,7 @@ TEST_F(DialogLooks, MultipleChoiceSearchLineWithAndWithoutTheActiveBoxes)
     }
 }
 
-TEST_F(DialogLooks, SingleChoiceColumnsShowTheirContentAndFillTheGrid)
-{
+TEST_F(DialogLooks, SingleChoiceColumnsShowTheirContentAndFillTheGrid) {
     TF_PesquisaGlobal7 dialog;
     dialog.query.setConnection(&database.connection());
     whenShown(dialog, [&] {
@@ -111,13 +105,11 @@ TEST_F(DialogLooks, SingleChoiceColumnsShowTheirContentAndFillTheGrid)
         expectItemsFit(dialog.findChild<QComboBox*>("ComboBox2"));
         int total = 0;
         for (int column = 0; column < grid->model()->columnCount(); ++column) {
-            if (grid->isColumnHidden(column))
-                continue;
+            if (grid->isColumnHidden(column)) continue;
             total += grid->columnWidth(column);
             for (int row = 0; row < grid->model()->rowCount(); ++row) {
                 const QString text = grid->model()->index(row, column).data().toString();
-                EXPECT_LE(grid->fontMetrics().horizontalAdvance(text), grid->columnWidth(column))
-                    << text.toStdString();
+                EXPECT_LE(grid->fontMetrics().horizontalAdvance(text), grid->columnWidth(column)) << text.toStdString();
             }
         }
         EXPECT_GE(total, grid->viewport()->width()) << "no empty part of the grid beside cut texts";

@@ -27,31 +27,26 @@ protected:
     void SetUp() override { dialog.query.setConnection(&database.connection()); }
 
     template <class T>
-    T* child(const char* name)
-    {
+    T* child(const char* name) {
         T* found = dialog.findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
     QTableView* grid() { return child<QTableView>("cxGrid1"); }
-    void search(const QString& text)
-    {
+    void search(const QString& text) {
         child<QLineEdit>("Word_Search")->setText(text);
         child<QToolButton>("B_Localiza")->click();
     }
-    void tick(int row)
-    {
+    void tick(int row) {
         QAbstractItemModel* model = grid()->model();
         model->setData(model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
     }
-    Answer open(const std::string& sql = kDestinos, bool multiple = true)
-    {
+    Answer open(const std::string& sql = kDestinos, bool multiple = true) {
         dialog.parametrosPesquisa.Sql = sql;
         dialog.parametrosPesquisa.utilizaMultiplasSelecao = multiple;
         return dialog.Open();
     }
-    void expectReset()
-    {
+    void expectReset() {
         const TParametrosPesquisa& p = dialog.parametrosPesquisa;
         EXPECT_EQ(p.Sql, "");
         EXPECT_EQ(p.nomeCampoAtivo, "");
@@ -66,8 +61,7 @@ protected:
     TF_PesquisaGlobal7Report dialog;
 };
 
-TEST_F(PesquisaGlobal7ReportTest, QueryLinesFollowOpeningSearchBoxesAndCaseOption)
-{
+TEST_F(PesquisaGlobal7ReportTest, QueryLinesFollowOpeningSearchBoxesAndCaseOption) {
     auto lines = [](const std::string& filter, const std::string& active) {
         return Lines{"SELECT T.*  FROM (", kDestinos, ") T ", kWhereMarker, filter, kOrderByMarker, active};
     };
@@ -106,8 +100,7 @@ TEST_F(PesquisaGlobal7ReportTest, QueryLinesFollowOpeningSearchBoxesAndCaseOptio
     EXPECT_EQ(answer, QStringList{"RU"});
 }
 
-TEST_F(PesquisaGlobal7ReportTest, AnswerHoldsTheCheckedRowsInStatementOrder)
-{
+TEST_F(PesquisaGlobal7ReportTest, AnswerHoldsTheCheckedRowsInStatementOrder) {
     const struct {
         const char* name;
         std::function<void()> act;
@@ -133,8 +126,7 @@ TEST_F(PesquisaGlobal7ReportTest, AnswerHoldsTheCheckedRowsInStatementOrder)
     }
 }
 
-TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain)
-{
+TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain) {
     const auto untick = [&](int row) {
         QAbstractItemModel* model = grid()->model();
         model->setData(model->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
@@ -149,8 +141,7 @@ TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain)
         QStringList expected;
     } cases[] = {
         // Rows CE, CH, MI, PD; "e" leaves CE, CH, MI.
-        {"Inativos fetches again", [&] { tick(0), tick(3), child<QCheckBox>("chkInativos")->click(); },
-         {"CE", "PD"}},
+        {"Inativos fetches again", [&] { tick(0), tick(3), child<QCheckBox>("chkInativos")->click(); }, {"CE", "PD"}},
         {"narrowed, then widened", [&] { tick(0), tick(3), search("e"), searchEverything(); }, {"CE", "PD"}},
         {"the answer holds the rows shown", [&] { tick(0), tick(3), search("e"); }, {"CE"}},
         {"a tick taken away stays away", [&] { tick(0), search("e"), untick(0), searchEverything(); }, {}},
@@ -167,8 +158,7 @@ TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain)
     EXPECT_EQ(open(), QStringList{});
 }
 
-TEST_F(PesquisaGlobal7ReportTest, DoubleClickAddsTheRowAndAnswers)
-{
+TEST_F(PesquisaGlobal7ReportTest, DoubleClickAddsTheRowAndAnswers) {
     whenShown(dialog, [&] {
         tick(0);
         const QModelIndex row = grid()->model()->index(2, 1);
@@ -178,8 +168,7 @@ TEST_F(PesquisaGlobal7ReportTest, DoubleClickAddsTheRowAndAnswers)
     EXPECT_EQ(open(), (QStringList{"CE", "MI"}));
 }
 
-TEST_F(PesquisaGlobal7ReportTest, OneRowAnswersOnlyAfterAUserSearch)
-{
+TEST_F(PesquisaGlobal7ReportTest, OneRowAnswersOnlyAfterAUserSearch) {
     std::string onlyChile = kDestinos;
     onlyChile.insert(onlyChile.find("order by"), "and d.sigla = 'CH' ");
     bool openedStaysOpen = false;
@@ -200,8 +189,7 @@ TEST_F(PesquisaGlobal7ReportTest, OneRowAnswersOnlyAfterAUserSearch)
     }
 }
 
-TEST_F(PesquisaGlobal7ReportTest, SeveralRowsLeaveTheDialogOpenOnTheFirst)
-{
+TEST_F(PesquisaGlobal7ReportTest, SeveralRowsLeaveTheDialogOpenOnTheFirst) {
     bool stillOpen = false;
     int current = -1;
     whenShown(dialog, [&] {
@@ -218,8 +206,7 @@ TEST_F(PesquisaGlobal7ReportTest, SeveralRowsLeaveTheDialogOpenOnTheFirst)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(PesquisaGlobal7ReportTest, BothBoxesUncheckedAsksForASituation)
-{
+TEST_F(PesquisaGlobal7ReportTest, BothBoxesUncheckedAsksForASituation) {
     Lines before, after;
     whenShown(dialog, [&] {
         before = dialog.query.sql();
@@ -234,8 +221,7 @@ TEST_F(PesquisaGlobal7ReportTest, BothBoxesUncheckedAsksForASituation)
     EXPECT_EQ(messages.shown[0].icon, forms::MessageIcon::Information);
 }
 
-TEST_F(PesquisaGlobal7ReportTest, InactiveRowsAreRedAndTheFocusedRowHighlighted)
-{
+TEST_F(PesquisaGlobal7ReportTest, InactiveRowsAreRedAndTheFocusedRowHighlighted) {
     std::vector<CellColours> colours;
     whenShown(dialog, [&] {
         child<QCheckBox>("chkInativos")->click();  // CE, CH, RU, MI, PD
@@ -251,8 +237,7 @@ TEST_F(PesquisaGlobal7ReportTest, InactiveRowsAreRedAndTheFocusedRowHighlighted)
     EXPECT_EQ(colours[2].text, QColor(255, 0, 0));
 }
 
-TEST_F(PesquisaGlobal7ReportTest, WithoutActiveColumnTheBoxesHideAndNoRowIsRed)
-{
+TEST_F(PesquisaGlobal7ReportTest, WithoutActiveColumnTheBoxesHideAndNoRowIsRed) {
     const std::string lots =
         "select 0 SEL, d.sigla \"Sequência\", d.descricao \"Propriedade Rural\", d.prioridade \"P\" "
         "from norva_pec.destino_abate d where d.tipo_destino = 'P' order by d.sigla";
@@ -280,8 +265,7 @@ TEST_F(PesquisaGlobal7ReportTest, WithoutActiveColumnTheBoxesHideAndNoRowIsRed)
     EXPECT_EQ(ruText, QColor(Qt::black));
 }
 
-TEST_F(PesquisaGlobal7ReportTest, AWiderStatementAfterANarrowOneShowsAllItsColumns)
-{
+TEST_F(PesquisaGlobal7ReportTest, AWiderStatementAfterANarrowOneShowsAllItsColumns) {
     const std::string wider =
         "select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.prioridade \"Prioridade\" "
         "from norva_pec.destino_abate d";
@@ -298,11 +282,11 @@ TEST_F(PesquisaGlobal7ReportTest, AWiderStatementAfterANarrowOneShowsAllItsColum
     EXPECT_EQ(hidden, (std::vector<std::vector<bool>>{{false, false, true, true}, {false, false, false, true}}));
 }
 
-TEST_F(PesquisaGlobal7ReportTest, EveryWayOfCancellingReturnsNothingAndResets)
-{
+TEST_F(PesquisaGlobal7ReportTest, EveryWayOfCancellingReturnsNothingAndResets) {
     const std::vector<std::pair<const char*, std::function<void()>>> ways{
         {"Cancela", [&] { child<QToolButton>("B_Cancela")->click(); }},
-        {"Esc", [&] {
+        {"Esc",
+         [&] {
              activate(dialog);
              QTest::keyClick(grid(), Qt::Key_Escape);
          }},
@@ -319,8 +303,7 @@ TEST_F(PesquisaGlobal7ReportTest, EveryWayOfCancellingReturnsNothingAndResets)
     }
 }
 
-TEST_F(PesquisaGlobal7ReportTest, StatementThatCannotRunReturnsNothingSilently)
-{
+TEST_F(PesquisaGlobal7ReportTest, StatementThatCannotRunReturnsNothingSilently) {
     std::string tooWide = "select 0 SEL";
     for (int i = 1; i <= 11; ++i) tooWide += ", d.sigla \"C" + std::to_string(i) + "\"";
     tooWide += " from norva_pec.destino_abate d";
@@ -337,8 +320,7 @@ TEST_F(PesquisaGlobal7ReportTest, StatementThatCannotRunReturnsNothingSilently)
     }
 }
 
-TEST_F(PesquisaGlobal7ReportTest, RefusedOpeningSearchIsShownAndTheDialogStays)
-{
+TEST_F(PesquisaGlobal7ReportTest, RefusedOpeningSearchIsShownAndTheDialogStays) {
     // "ATIVO" only inside a longer name: the active condition names a column
     // the statement lacks.
     const std::string sql = "select 0 SEL, d.sigla \"Destino\", d.ativo \"INATIVOS\" from norva_pec.destino_abate d";
@@ -356,8 +338,7 @@ TEST_F(PesquisaGlobal7ReportTest, RefusedOpeningSearchIsShownAndTheDialogStays)
     EXPECT_TRUE(messages.shown[0].text.startsWith("ORA-")) << messages.shown[0].text.toStdString();
 }
 
-TEST_F(PesquisaGlobal7ReportTest, SingleChoiceByKeyboardReturnsTheCurrentRowsFirstColumn)
-{
+TEST_F(PesquisaGlobal7ReportTest, SingleChoiceByKeyboardReturnsTheCurrentRowsFirstColumn) {
     const std::string sql =
         "select d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo from norva_pec.destino_abate d "
         "where d.tipo_destino = 'P' order by d.prioridade";
@@ -393,16 +374,14 @@ namespace {
 
 // Words as users type them, run through the stand-in: % and _ keep their
 // pattern meaning, quotes, backslashes and accents are plain text.
-TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase)
-{
+TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase) {
     const struct {
         const char* word;
         int operador;  // 1 Iniciado ... 3 Contendo
         int rows;      // of CE, CH, MI, PD (active)
     } cases[] = {
-        {"", 1, 4},         {"%", 3, 4},       {"_", 3, 4},         {"M_RCADO", 1, 1},
-        {"co%ni", 3, 1},    {"\\", 3, 0},      {"pé d'", 3, 1},     {"'", 3, 1},
-        {"x' or '1'='1", 3, 0},
+        {"", 1, 4},   {"%", 3, 4},     {"_", 3, 4}, {"M_RCADO", 1, 1},      {"co%ni", 3, 1},
+        {"\\", 3, 0}, {"pé d'", 3, 1}, {"'", 3, 1}, {"x' or '1'='1", 3, 0},
     };
     for (const auto& c : cases) {
         int rows = -1;
@@ -411,8 +390,7 @@ TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase)
             child<QLineEdit>("Word_Search")->setText(QString::fromUtf8(c.word));
             forms::runHandler([&] { dialog.B_LocalizaClick(); });
             rows = dialog.cdsMain.active() ? dialog.cdsMain.recordCount() : -1;
-            if (dialog.isVisible())
-                dialog.B_CancelaClick();
+            if (dialog.isVisible()) dialog.B_CancelaClick();
         });
         open();
         EXPECT_EQ(rows, c.rows) << c.word;
@@ -420,8 +398,7 @@ TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase)
     }
 }
 
-TEST_F(PesquisaGlobal7ReportTest, F3SearchesFromAnywhereEvenWithAnEmptyWord)
-{
+TEST_F(PesquisaGlobal7ReportTest, F3SearchesFromAnywhereEvenWithAnEmptyWord) {
     Lines afterF3;
     whenShown(dialog, [&] {
         activate(dialog);
@@ -437,8 +414,7 @@ TEST_F(PesquisaGlobal7ReportTest, F3SearchesFromAnywhereEvenWithAnEmptyWord)
     EXPECT_EQ(afterF3[4], "WHERE Upper(\"Descrição\") LIKE '%' ");
 }
 
-TEST_F(PesquisaGlobal7ReportTest, TheWordStaysFromOneOpeningToTheNextAndFiltersItsFirstSearch)
-{
+TEST_F(PesquisaGlobal7ReportTest, TheWordStaysFromOneOpeningToTheNextAndFiltersItsFirstSearch) {
     whenShown(dialog, [&] {
         search("e");  // CE, CH, MI: the dialog stays open
         dialog.B_CancelaClick();
@@ -456,8 +432,7 @@ TEST_F(PesquisaGlobal7ReportTest, TheWordStaysFromOneOpeningToTheNextAndFiltersI
     EXPECT_EQ(rows, 3);
 }
 
-TEST_F(PesquisaGlobal7ReportTest, MoreThanThreeEntriesFitColumnsToContentElseShareTheGrid)
-{
+TEST_F(PesquisaGlobal7ReportTest, MoreThanThreeEntriesFitColumnsToContentElseShareTheGrid) {
     const struct {
         std::string sql;
         QHeaderView::ResizeMode mode;

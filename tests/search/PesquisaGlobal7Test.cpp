@@ -28,21 +28,18 @@ protected:
     void SetUp() override { dialog.query.setConnection(&database.connection()); }
 
     template <class T>
-    T* child(const char* name)
-    {
+    T* child(const char* name) {
         T* found = dialog.findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
     QLineEdit* word() { return child<QLineEdit>("Word_Search"); }
     QTableView* grid() { return child<QTableView>("DBGrid1"); }
-    void search(const QString& text)
-    {
+    void search(const QString& text) {
         word()->setText(text);
         child<QToolButton>("B_Localiza")->click();
     }
-    db::Variant open(int resultField, const std::string& orderField = {}, pgStyle style = pgWordSearch)
-    {
+    db::Variant open(int resultField, const std::string& orderField = {}, pgStyle style = pgWordSearch) {
         return dialog.Open(kStatement, resultField, 2, 3, style, orderField);
     }
 
@@ -51,15 +48,25 @@ protected:
     TF_PesquisaGlobal7 dialog;
 };
 
-TEST_F(PesquisaGlobal7Test, QueryLinesFollowOpenSearchAndTitleClick)
-{
+TEST_F(PesquisaGlobal7Test, QueryLinesFollowOpenSearchAndTitleClick) {
     const Lines afterOpen{"SELECT * FROM (", kStatement, ")", kWhereMarker, kOrderByMarker, "ORDER BY \"Destino\""};
-    const Lines afterSearch{"SELECT * FROM (", kStatement, ")", kWhereMarker,
-                            "WHERE Upper(\"Descrição\") LIKE '%E%' ", kOrderByMarker, "ORDER BY \"Destino\""};
-    const Lines afterSort{"SELECT * FROM (", kStatement, ")", kWhereMarker,
-                          "WHERE Upper(\"Descrição\") LIKE '%E%' ", kOrderByMarker, "ORDER BY \"Descrição\""};
-    const Lines afterSecondSearch{"SELECT * FROM (", kStatement, ")", kWhereMarker,
-                                  "WHERE Lower(\"Descrição\") LIKE '%i%' ", kOrderByMarker, "ORDER BY \"Descrição\""};
+    const Lines afterSearch{
+        "SELECT * FROM (",     kStatement, ")", kWhereMarker, "WHERE Upper(\"Descrição\") LIKE '%E%' ", kOrderByMarker,
+        "ORDER BY \"Destino\""};
+    const Lines afterSort{"SELECT * FROM (",
+                          kStatement,
+                          ")",
+                          kWhereMarker,
+                          "WHERE Upper(\"Descrição\") LIKE '%E%' ",
+                          kOrderByMarker,
+                          "ORDER BY \"Descrição\""};
+    const Lines afterSecondSearch{"SELECT * FROM (",
+                                  kStatement,
+                                  ")",
+                                  kWhereMarker,
+                                  "WHERE Lower(\"Descrição\") LIKE '%i%' ",
+                                  kOrderByMarker,
+                                  "ORDER BY \"Descrição\""};
     std::vector<std::pair<Lines, Lines>> seen;  // expected, actual
     std::vector<std::string> firstRows;
     whenShown(dialog, [&] {
@@ -83,8 +90,7 @@ TEST_F(PesquisaGlobal7Test, QueryLinesFollowOpenSearchAndTitleClick)
     EXPECT_FALSE(dialog.cdsMain.active());
 }
 
-TEST_F(PesquisaGlobal7Test, SearchFindingOneRowClosesAndReturnsItsValue)
-{
+TEST_F(PesquisaGlobal7Test, SearchFindingOneRowClosesAndReturnsItsValue) {
     const struct {
         const char* word;
         int resultField;
@@ -102,8 +108,7 @@ TEST_F(PesquisaGlobal7Test, SearchFindingOneRowClosesAndReturnsItsValue)
     }
 }
 
-TEST_F(PesquisaGlobal7Test, SearchFindingSeveralRowsStaysOpenOnTheFirstWithoutMessage)
-{
+TEST_F(PesquisaGlobal7Test, SearchFindingSeveralRowsStaysOpenOnTheFirstWithoutMessage) {
     bool stillOpen = false;
     int rows = -1;
     QString emptySearchRows;
@@ -125,8 +130,7 @@ TEST_F(PesquisaGlobal7Test, SearchFindingSeveralRowsStaysOpenOnTheFirstWithoutMe
     EXPECT_EQ(result.asString(), "MI");
 }
 
-TEST_F(PesquisaGlobal7Test, KeyboardFollowsTheLocalMenus)
-{
+TEST_F(PesquisaGlobal7Test, KeyboardFollowsTheLocalMenus) {
     bool gridFocused = false;
     int rows = -1;
     whenShown(dialog, [&] {
@@ -145,11 +149,11 @@ TEST_F(PesquisaGlobal7Test, KeyboardFollowsTheLocalMenus)
     EXPECT_EQ(result.asString(), "CH");  // second of CE, CH, MI
 }
 
-TEST_F(PesquisaGlobal7Test, EveryWayOfCancellingReturnsNull)
-{
+TEST_F(PesquisaGlobal7Test, EveryWayOfCancellingReturnsNull) {
     const std::vector<std::pair<const char*, std::function<void()>>> ways{
         {"Cancela", [&] { child<QToolButton>("B_Cancela")->click(); }},
-        {"Esc", [&] {
+        {"Esc",
+         [&] {
              activate(dialog);
              QTest::keyClick(grid(), Qt::Key_Escape);
          }},
@@ -162,8 +166,7 @@ TEST_F(PesquisaGlobal7Test, EveryWayOfCancellingReturnsNull)
     }
 }
 
-TEST_F(PesquisaGlobal7Test, RowidColumnIsHiddenAndNotOfferedButCounts)
-{
+TEST_F(PesquisaGlobal7Test, RowidColumnIsHiddenAndNotOfferedButCounts) {
     const std::string statement =
         "select d.sigla \"ROWID\", d.descricao \"Descrição\" from norva_pec.destino_abate d "
         "where d.tipo_destino = 'P' order by d.prioridade";
@@ -184,8 +187,7 @@ TEST_F(PesquisaGlobal7Test, RowidColumnIsHiddenAndNotOfferedButCounts)
     EXPECT_EQ(result.asString(), "CE");
 }
 
-TEST_F(PesquisaGlobal7Test, RefusedSearchShowsTheDatabaseMessageAndStaysOpen)
-{
+TEST_F(PesquisaGlobal7Test, RefusedSearchShowsTheDatabaseMessageAndStaysOpen) {
     bool stillOpen = false;
     bool cursorBack = false;
     whenShown(dialog, [&] {
@@ -205,8 +207,7 @@ TEST_F(PesquisaGlobal7Test, RefusedSearchShowsTheDatabaseMessageAndStaysOpen)
     EXPECT_EQ(messages.shown[0].icon, forms::MessageIcon::Error);
 }
 
-TEST_F(PesquisaGlobal7Test, SingleStyleHidesTheSearchAndIgnoresF3)
-{
+TEST_F(PesquisaGlobal7Test, SingleStyleHidesTheSearchAndIgnoresF3) {
     bool searchBarHidden = false;
     Lines before, after;
     whenShown(dialog, [&] {
@@ -223,8 +224,7 @@ TEST_F(PesquisaGlobal7Test, SingleStyleHidesTheSearchAndIgnoresF3)
     EXPECT_EQ(result.asString(), "Comunidade Europeia");
 }
 
-TEST_F(PesquisaGlobal7Test, ResultFieldOutsideTheFieldsFailsOnOk)
-{
+TEST_F(PesquisaGlobal7Test, ResultFieldOutsideTheFieldsFailsOnOk) {
     whenShown(dialog, [&] { dialog.B_OKClick(); });
     EXPECT_THROW(open(9), std::out_of_range);
     EXPECT_FALSE(dialog.cdsMain.active());

@@ -11,8 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(Predicado, BuildsTheConditionWithTheWordAsOneLiteral)
-{
+TEST(Predicado, BuildsTheConditionWithTheWordAsOneLiteral) {
     const struct {
         const char* operador;
         const char* valor;
@@ -39,12 +38,10 @@ TEST(Predicado, BuildsTheConditionWithTheWordAsOneLiteral)
         // An empty operator choice yields a condition the database refuses.
         {"", "CAR", " 'CAR' "},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Predicado(c.operador, c.valor), c.expected) << c.operador << " / " << c.valor;
+    for (const auto& c : cases) EXPECT_EQ(Predicado(c.operador, c.valor), c.expected) << c.operador << " / " << c.valor;
 }
 
-TEST(FilterLine, ComparesByTheCaseOptionAndQuotesTheColumn)
-{
+TEST(FilterLine, ComparesByTheCaseOptionAndQuotesTheColumn) {
     const struct {
         CaseOption option;
         const char* column;
@@ -57,12 +54,10 @@ TEST(FilterLine, ComparesByTheCaseOptionAndQuotesTheColumn)
         {CaseOption::Identico, "A\"B", "x", "WHERE \"A\"\"B\" LIKE '%x%' "},
         {CaseOption::Maiusculas, "X\") OR 1=1 --", "x", "WHERE Upper(\"X\"\") OR 1=1 --\") LIKE '%X%' "},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(filterLine(c.option, c.column, "Contendo", c.word), c.expected) << c.column;
+    for (const auto& c : cases) EXPECT_EQ(filterLine(c.option, c.column, "Contendo", c.word), c.expected) << c.column;
 }
 
-TEST(QueryLines, SearchesReplaceTheFilterAndKeepTheSort)
-{
+TEST(QueryLines, SearchesReplaceTheFilterAndKeepTheSort) {
     Lines lines{"SELECT * FROM (", "select 1 A from dual", ")", kWhereMarker, kOrderByMarker, "ORDER BY \"A\""};
 
     placeFilterLine(lines, "WHERE \"A\" = '1' ");
@@ -80,8 +75,7 @@ TEST(QueryLines, SearchesReplaceTheFilterAndKeepTheSort)
                             kOrderByMarker, "ORDER BY \"A\""}));
 }
 
-TEST(QueryLines, MarkersInsideTheCallersStatementDoNotConfuseTheEdit)
-{
+TEST(QueryLines, MarkersInsideTheCallersStatementDoNotConfuseTheEdit) {
     // The last marker counts; a caller's statement that mentions one is left whole.
     const std::string caller = std::string("select 1 A from dual ") + kWhereMarker;
     Lines lines{"SELECT T.*  FROM (", caller, ") T ", kWhereMarker, kOrderByMarker, " AND ATIVO = 1 "};
@@ -90,8 +84,7 @@ TEST(QueryLines, MarkersInsideTheCallersStatementDoNotConfuseTheEdit)
                             " AND ATIVO = 1 "}));
 }
 
-TEST(WrapStatement, EachDialogsStoredWrapperHoldsTheCallersStatementWhole)
-{
+TEST(WrapStatement, EachDialogsStoredWrapperHoldsTheCallersStatementWhole) {
     // A caller's statement of several lines, one of them the wrapper's own
     // placeholder, goes in as it is.
     const std::string caller = "select 1 A\n/* Consulta */\nfrom dual";

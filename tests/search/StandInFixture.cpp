@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include <QUuid>
 #include <gtest/gtest.h>
+#include <QUuid>
 
 #include "data/StartUp.h"
 #include "db/sqlite/StandIn.h"
@@ -25,8 +25,7 @@ INSERT INTO "NORVA_PEC.DESTINO_ABATE" (ID_DESTINO_ABATE, SIGLA, DESCRICAO, TIPO_
   (6, 'OU', 'Outro', 'S', 1, 6);
 )SQL";
 
-void build(const std::string& path, const std::string& user, const std::string& password)
-{
+void build(const std::string& path, const std::string& user, const std::string& password) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + path);
     db::sqlite::admin::createSystemTables(db);
@@ -42,8 +41,7 @@ void build(const std::string& path, const std::string& user, const std::string& 
 
 }  // namespace
 
-StandInDatabase::StandInDatabase()
-{
+StandInDatabase::StandInDatabase() {
     data::registerDrivers();
     const std::string path = folder_.filePath("search.db").toStdString();
     // Drawn for each run: no password lives in the sources.

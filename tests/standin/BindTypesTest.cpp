@@ -46,25 +46,31 @@ TEST(BindTypes, ConversionsFollowTheTypeOfTheBoundValue) {
         {"SELECT CASE WHEN '05' = :N THEN 'yes' ELSE 'no' END FROM DUAL", {bound("N", five)}, "yes"},
         // A text bind compares as text with text.
         {"SELECT CASE WHEN '5' = :N THEN 'yes' ELSE 'no' END FROM DUAL",
-         {bound("N", Variant::fromAnsiString("05"))}, "no"},
+         {bound("N", Variant::fromAnsiString("05"))},
+         "no"},
         // Text in arithmetic is read with the session's decimal character.
         {"SELECT TO_CHAR(:N + 1) FROM DUAL", {bound("N", Variant::fromAnsiString("5,5"))}, "6,5"},
         {"SELECT TO_CHAR(:N + 1) FROM DUAL", {bound("N", Variant::fromAnsiString("5.5"))}, "ORA-01722"},
         {"SELECT 1 FROM DUAL WHERE 1 = :T", {bound("T", Variant::fromAnsiString("abc"))}, "ORA-01722"},
         // Against stored columns: a NUMBER(5) column and a text bind; a
         // VARCHAR2 column and a number bind (the column becomes the number).
-        {"SELECT DESCRICAO FROM NORVA_PEC.CAMARA WHERE CODIGO = :T", {bound("T", Variant::fromAnsiString("5"))},
+        {"SELECT DESCRICAO FROM NORVA_PEC.CAMARA WHERE CODIGO = :T",
+         {bound("T", Variant::fromAnsiString("5"))},
          "Maturação"},
-        {"SELECT DESCRICAO FROM NORVA_PEC.CAMARA WHERE CODIGO = :T", {bound("T", Variant::fromAnsiString("x"))},
+        {"SELECT DESCRICAO FROM NORVA_PEC.CAMARA WHERE CODIGO = :T",
+         {bound("T", Variant::fromAnsiString("x"))},
          "ORA-01722"},
         {"SELECT COUNT(*) FROM NORVA_PEC.CAMARA WHERE DESCRICAO = :N", {bound("N", five)}, "ORA-01722"},
         // Dates: a date bind, a text bind read as DD/MM/YYYY, a number bind refused.
         {"SELECT COUNT(*) FROM NORVA_PEC.ABERTURA WHERE TRUNC(DATA_ABERTURA) = :D",
-         {bound("D", Variant::fromDateTime(DateTime::fromParts(2026, 3, 15)))}, "2"},
+         {bound("D", Variant::fromDateTime(DateTime::fromParts(2026, 3, 15)))},
+         "2"},
         {"SELECT COUNT(*) FROM NORVA_PEC.ABERTURA WHERE TRUNC(DATA_ABERTURA) = :D",
-         {bound("D", Variant::fromAnsiString("15/03/2026"))}, "2"},
+         {bound("D", Variant::fromAnsiString("15/03/2026"))},
+         "2"},
         {"SELECT COUNT(*) FROM NORVA_PEC.ABERTURA WHERE TRUNC(DATA_ABERTURA) = :D",
-         {bound("D", Variant::fromDouble(46096))}, "ORA-00932"},
+         {bound("D", Variant::fromDouble(46096))},
+         "ORA-00932"},
         // A NULL with a declared type is still NULL of that type.
         {"SELECT NVL(TO_CHAR(:N + 1), 'null') FROM DUAL", {Param{"N", DataType::Double, Variant::null()}}, "null"},
     };

@@ -36,10 +36,10 @@ protected:
         std::string out;
         if (sqlite3_step(stmt) == SQLITE_ROW) {
             switch (sqlite3_column_type(stmt, 0)) {
-            case SQLITE_NULL: out = "null"; break;
-            case SQLITE_INTEGER: out = "int:"; break;
-            case SQLITE_FLOAT: out = "real:"; break;
-            default: out = "text:"; break;
+                case SQLITE_NULL: out = "null"; break;
+                case SQLITE_INTEGER: out = "int:"; break;
+                case SQLITE_FLOAT: out = "real:"; break;
+                default: out = "text:"; break;
             }
             if (sqlite3_column_type(stmt, 0) != SQLITE_NULL)
                 out += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
@@ -126,10 +126,11 @@ TEST_F(BuiltinsSql, ErrorsCarryOracleCodeAndText) {
         {"ORA_NUM('12x')", "ORA-01722: invalid number"},
         {"ORA_NUM('12,5')", "ORA-01722: invalid number"},  // default NLS: '.' decimal
         {"ORA_DIV('a', 1)", "ORA-01722: invalid number"},
-        {"ORA_DIV('  ', 1)", "ORA-01722: invalid number"},  // blanks are not NULL, nor a number
+        {"ORA_DIV('  ', 1)", "ORA-01722: invalid number"},           // blanks are not NULL, nor a number
         {"ORA_DATE('15/03/2026')", "ORA-01843: not a valid month"},  // default DD-MON-RR
         {"ORA_TO_DATE('32/01/2026', 'DD/MM/YYYY')", "ORA-01847: day of month must be between 1 and last day of month"},
-        {"ORA_TO_DATE('xx/01/2026', 'DD/MM/YYYY')", "ORA-01858: a non-numeric character was found where a numeric was expected"},
+        {"ORA_TO_DATE('xx/01/2026', 'DD/MM/YYYY')",
+         "ORA-01858: a non-numeric character was found where a numeric was expected"},
         {"ORA_TO_CHAR_NUM(1, '9X')", "ORA-01481: invalid number format model"},
         {"ORA_SUBSTR('a')", "ORA-00909: invalid number of arguments"},
         {"ORA_SYSDATE(1)", "ORA-00909: invalid number of arguments"},

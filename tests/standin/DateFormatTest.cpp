@@ -23,7 +23,7 @@ const double kNow = at(2026, 5, 20, 9, 30);
 TEST(Calendar, StorageEpochAndWeekdays) {
     EXPECT_DOUBLE_EQ(at(1899, 12, 30), 0);
     EXPECT_DOUBLE_EQ(at(2000, 1, 1), 36526);
-    EXPECT_EQ(dayOfWeek(at(2026, 3, 3)), 3);  // a Tuesday; Sunday is 1
+    EXPECT_EQ(dayOfWeek(at(2026, 3, 3)), 3);                         // a Tuesday; Sunday is 1
     const DateParts p = splitDays(at(2026, 3, 3, 13, 0, 0) - 1e-9);  // float noise reads as the second
     EXPECT_EQ(p.hour, 13);
     EXPECT_EQ(p.minute, 0);
@@ -63,15 +63,15 @@ TEST(DateParse, AcceptsWhatOracleAccepts) {
     } cases[] = {
         {"15/03/2026", "DD/MM/YYYY", at(2026, 3, 15)},
         {"5/3/2026", "DD/MM/YYYY", at(2026, 3, 5)},
-        {"15-03-2026", "DD/MM/YYYY", at(2026, 3, 15)},           // any punctuation
-        {"15032026", "DD/MM/YYYY", at(2026, 3, 15)},             // separators left out
+        {"15-03-2026", "DD/MM/YYYY", at(2026, 3, 15)},  // any punctuation
+        {"15032026", "DD/MM/YYYY", at(2026, 3, 15)},    // separators left out
         {"15/03/2026 13:45:10", "DD/MM/YYYY HH24:MI:SS", at(2026, 3, 15, 13, 45, 10)},
-        {"15/03/2026", "DD/MM/YYYY HH24:MI:SS", at(2026, 3, 15)}, // time left out
+        {"15/03/2026", "DD/MM/YYYY HH24:MI:SS", at(2026, 3, 15)},  // time left out
         {"15-MAR-26", "DD-MON-RR", at(2026, 3, 15)},
-        {"15-march-98", "DD-MON-RR", at(1998, 3, 15)},           // RR: previous century
+        {"15-march-98", "DD-MON-RR", at(1998, 3, 15)},  // RR: previous century
         {"15-mar-49", "DD-MON-RR", at(2049, 3, 15)},
-        {"15-03-49", "DD-MM-YY", at(2049, 3, 15)},               // YY: this century
-        {"07:30 PM", "HH:MI AM", at(2026, 5, 1, 19, 30)},        // default: 1st of this month
+        {"15-03-49", "DD-MM-YY", at(2049, 3, 15)},         // YY: this century
+        {"07:30 PM", "HH:MI AM", at(2026, 5, 1, 19, 30)},  // default: 1st of this month
         {"12:00 AM", "HH:MI AM", at(2026, 5, 1, 0, 0)},
         {"2026", "YYYY", at(2026, 5, 1)},
         {"29/02/2024", "DD/MM/YYYY", at(2024, 2, 29)},
@@ -92,27 +92,26 @@ TEST(DateParse, RefusesWithOraclesErrors) {
         const char* model;
         int code;
     } cases[] = {
-        {"15/03/2026", "DD-MON-RR", 1843},       // a number where a month name goes
+        {"15/03/2026", "DD-MON-RR", 1843},  // a number where a month name goes
         {"15/13/2026", "DD/MM/YYYY", 1843},
         {"32/01/2026", "DD/MM/YYYY", 1847},
         {"00/01/2026", "DD/MM/YYYY", 1847},
         {"31/04/2026", "DD/MM/YYYY", 1839},
         {"29/02/2025", "DD/MM/YYYY", 1839},
         {"ab/01/2026", "DD/MM/YYYY", 1858},
-        {"1x01/2026", "DD/MM/YYYY", 1861},       // a letter where the separator goes
+        {"1x01/2026", "DD/MM/YYYY", 1861},  // a letter where the separator goes
         {"Day 03/03/2026", "\"Dia\" DD/MM/YYYY", 1861},
-        {"01/01/2026 10", "DD/MM/YYYY", 1830},   // text left over
+        {"01/01/2026 10", "DD/MM/YYYY", 1830},  // text left over
         {"01/01/2026 24:00", "DD/MM/YYYY HH24:MI", 1850},
         {"13:00", "HH:MI", 1849},
         {"10:60", "HH24:MI", 1851},
         {"10:10:61", "HH24:MI:SS", 1852},
         {"01/01/0000", "DD/MM/YYYY", 1841},
         {"10:00 XM", "HH:MI AM", 1855},
-        {"01/01/2026", "DD/MM/YYYY/QQQ", 0},     // trailing elements may be missing
+        {"01/01/2026", "DD/MM/YYYY/QQQ", 0},  // trailing elements may be missing
     };
     for (const auto& c : cases)
-        EXPECT_EQ(oraCodeOf([&] { parseDate(c.text, c.model, kNow); }), c.code)
-            << c.text << " with " << c.model;
+        EXPECT_EQ(oraCodeOf([&] { parseDate(c.text, c.model, kNow); }), c.code) << c.text << " with " << c.model;
 }
 
 TEST(DateMath, MonthsAndTruncation) {

@@ -68,8 +68,8 @@ const OracleCase kTextToNumber[] = {
     {"TO_CHAR('2,5' * 2)", "5"},
     {"TO_CHAR(TO_NUMBER('1.234,5', '9G999D9'))", "1234,5"},
     {"TO_CHAR(TO_NUMBER('1,234.5', '9,999.9'))", "1234,5"},
-    {"TO_NUMBER('5.5')", "ORA-01722"},     // a point is not the session's decimal character
-    {"TO_NUMBER('1.234,5')", "ORA-01722"}, // nor is a group character allowed without a model
+    {"TO_NUMBER('5.5')", "ORA-01722"},      // a point is not the session's decimal character
+    {"TO_NUMBER('1.234,5')", "ORA-01722"},  // nor is a group character allowed without a model
     {"TO_NUMBER('abc')", "ORA-01722"},
     {"TO_NUMBER('1E400')", "ORA-01426"},
 };

@@ -39,13 +39,13 @@ void expectAnswers(const MixedCase (&cases)[N]) {
 
 TEST(MixedTypes, DecodeTakesTheFirstSearchAndResultTypes) {
     const MixedCase cases[] = {
-        {"DECODE(1, '01', 'match', 'no')", "no"},        // 1 becomes '1', not '01'
+        {"DECODE(1, '01', 'match', 'no')", "no"},  // 1 becomes '1', not '01'
         {"DECODE(1, '1', 'match', 'no')", "match"},
-        {"DECODE('01', 1, 'match', 'no')", "match"},     // '01' becomes 1
+        {"DECODE('01', 1, 'match', 'no')", "match"},  // '01' becomes 1
         {"DECODE('x', 1, 'match', 'no')", "ORA-01722"},
-        {"DECODE(2, 1, 1, '7')", "7"},                   // '7' becomes the number 7
+        {"DECODE(2, 1, 1, '7')", "7"},  // '7' becomes the number 7
         {"DECODE(2, 1, 1, 'x')", "ORA-01722"},
-        {"DECODE(2, 1, NULL, 0.5)", ",5"},               // a NULL first result makes text
+        {"DECODE(2, 1, NULL, 0.5)", ",5"},  // a NULL first result makes text
         {"DECODE(NULL, NULL, 'both null', 'no')", "both null"},
         {"DECODE(2, 1, 'one', 2, 'two')", "two"},
         {"DECODE(3, 1, 'one', 2, 'two')", "<null>"},
@@ -55,9 +55,9 @@ TEST(MixedTypes, DecodeTakesTheFirstSearchAndResultTypes) {
 
 TEST(MixedTypes, NvlAndNvl2ConvertToTheLeadingType) {
     const MixedCase cases[] = {
-        {"NVL(1, 'x')", "ORA-01722"},                         // both evaluated
+        {"NVL(1, 'x')", "ORA-01722"},  // both evaluated
         {"TO_CHAR(NVL(TO_NUMBER(NULL), '5,5') + 1)", "6,5"},
-        {"NVL(TO_CHAR(NULL), 0.5)", ",5"},                    // the number becomes text
+        {"NVL(TO_CHAR(NULL), 0.5)", ",5"},  // the number becomes text
         {"NVL('a', 1)", "a"},
         {"TO_CHAR(NVL2(NULL, 1, '7') + 1)", "8"},
         {"NVL2(NULL, 1, 'x')", "ORA-01722"},

@@ -27,27 +27,27 @@ TEST(NumberFormat, ModelsWithBrazilianNumericCharacters) {
         {7, "FM0000", "0007"},
         {-5, "999", "  -5"},
         {1234, "9G999", " 1.234"},
-        {123, "9G999", "   123"},         // no group mark before the first digit
-        {5, "9099", "  005"},              // zeros from the first 0 on
-        {0, "999", "   0"},                // a zero value keeps one digit
-        {0.5, "99D99", "   ,50"},        // a fraction alone has no 0 before the point
-        {0, "99D99", "  0,00"},          // but a zero value has
+        {123, "9G999", "   123"},  // no group mark before the first digit
+        {5, "9099", "  005"},      // zeros from the first 0 on
+        {0, "999", "   0"},        // a zero value keeps one digit
+        {0.5, "99D99", "   ,50"},  // a fraction alone has no 0 before the point
+        {0, "99D99", "  0,00"},    // but a zero value has
         {0, "FM999D99", "0,"},
-        {12.5, "FM999D99", "12,5"},        // fill mode drops trailing zeros on 9s
+        {12.5, "FM999D99", "12,5"},  // fill mode drops trailing zeros on 9s
         {12, "FM999D99", "12,"},
         {12.5, "999D99", "  12,50"},
-        {2.675, "FM0D00", "2,68"},         // decimal rounding, half away from zero
+        {2.675, "FM0D00", "2,68"},  // decimal rounding, half away from zero
         {-2.675, "FM0D00", "-2,68"},
-        {9.996, "FM90D00", "10,00"},       // carry into a new digit
-        {1234, "99", "###"},               // does not fit: '#' over the width
+        {9.996, "FM90D00", "10,00"},  // carry into a new digit
+        {1234, "99", "###"},          // does not fit: '#' over the width
         {1234, "FM99D9", "#####"},
-        {99.995, "99D99", "######"},       // rounding makes it not fit
+        {99.995, "99D99", "######"},  // rounding makes it not fit
         {5, "S99", " +5"},
         {-5, "99MI", " 5-"},
         {5, "FM99MI", "5"},
         {-5, "99PR", " <5>"},
         {5, "$99", "  $5"},
-        {1234.5, "9,999.99", " 1,234.50"}, // literal ',' and '.' ignore NLS
+        {1234.5, "9,999.99", " 1,234.50"},  // literal ',' and '.' ignore NLS
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(formatNumber(Decimal::fromDouble(c.value), c.model, kBrazilian), c.expected)
@@ -55,20 +55,19 @@ TEST(NumberFormat, ModelsWithBrazilianNumericCharacters) {
 }
 
 TEST(NumberFormat, AmericanCharactersAndLowerCaseModel) {
-    EXPECT_EQ(formatNumber(Decimal::fromDouble(1234567.891), "fm999g999g999d90", kAmerican),
-              "1,234,567.89");
+    EXPECT_EQ(formatNumber(Decimal::fromDouble(1234567.891), "fm999g999g999d90", kAmerican), "1,234,567.89");
 }
 
 TEST(NumberFormat, UnknownModelElementIsRefused) {
     for (const char* model : {"99X", "9D9D9", "99D9G9", "FM", "ABC"})
-        EXPECT_EQ(oraCodeOf([&] { formatNumber(Decimal::fromDouble(1), model, kAmerican); }), 1481)
-            << model;
+        EXPECT_EQ(oraCodeOf([&] { formatNumber(Decimal::fromDouble(1), model, kAmerican); }), 1481) << model;
 }
 
 TEST(NumberFormat, CanonicalTextWithoutModel) {
     const FormatCase cases[] = {
-        {12.5, "", "12,5"}, {-0.5, "", "-,5"}, {100, "", "100"}, {0, "", "0"},
-        {0.1 + 0.2, "", ",3"}, {1e20, "", "100000000000000000000"}, {1e-5, "", ",00001"},
+        {12.5, "", "12,5"},   {-0.5, "", "-,5"},     {100, "", "100"},
+        {0, "", "0"},         {0.1 + 0.2, "", ",3"}, {1e20, "", "100000000000000000000"},
+        {1e-5, "", ",00001"},
     };
     for (const FormatCase& c : cases)
         EXPECT_EQ(numberToText(Decimal::fromDouble(c.value), kBrazilian), c.expected) << c.value;

@@ -75,8 +75,10 @@ TEST(StandInFile, ADamagedPageMetMidRunNamesTheFile) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(fx.path().c_str(), &db), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
-                               "WHERE name = 'NORVA_PEC.ABERTURA'", -1, &st, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                           "WHERE name = 'NORVA_PEC.ABERTURA'",
+                           -1, &st, nullptr);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         root = sqlite3_column_int(st, 0);
         pageSize = sqlite3_column_int(st, 1);

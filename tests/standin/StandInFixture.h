@@ -21,8 +21,7 @@ public:
     ~StandInFixture();
 
     const std::string& path() const { return path_; }
-    ConnectionParams params(const std::string& user = "operador",
-                            const std::string& password = "senha-operador") const;
+    ConnectionParams params(const std::string& user = "operador", const std::string& password = "senha-operador") const;
     std::unique_ptr<Session> connect(const std::string& user = "operador",
                                      const std::string& password = "senha-operador");
     // Runs SQL on the file directly, beside any session.

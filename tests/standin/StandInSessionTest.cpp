@@ -50,8 +50,8 @@ TEST(StandInLogin, UserNameIsUpperCaseAndRoleNeedsGrantAndPassword) {
     EXPECT_TRUE(state.roleEnabled);
 
     auto visitor = fx.connect("visita", "senha-visita");
-    const std::string enable = std::string("SET ROLE NORVA_USER IDENTIFIED BY \"") +
-                               StandInFixture::kRolePassword + "\"";
+    const std::string enable =
+        std::string("SET ROLE NORVA_USER IDENTIFIED BY \"") + StandInFixture::kRolePassword + "\"";
     EXPECT_EQ(oraCodeOf([&] { visitor->execute(enable, {}); }), 1924);
     EXPECT_EQ(oraCodeOf([&] { session->execute("SET ROLE OUTRO IDENTIFIED BY x", {}); }), 1924);
 }
@@ -64,8 +64,10 @@ TEST(StandInSession, FailedStatementsLeaveNothingHalfDone) {
 
     // The block's first call writes; the second fails: Oracle undoes both.
     EXPECT_EQ(oraCodeOf([&] {
-                  s->execute("BEGIN NORVA_PEC.PKG_TESTE.INCLUIR_ABERTURA(20); "
-                             "NORVA_PEC.PKG_TESTE.INCLUIR_ABERTURA(10); END;", {});
+                  s->execute(
+                      "BEGIN NORVA_PEC.PKG_TESTE.INCLUIR_ABERTURA(20); "
+                      "NORVA_PEC.PKG_TESTE.INCLUIR_ABERTURA(10); END;",
+                      {});
               }),
               1);
     EXPECT_EQ(openingCount(*s), before);
@@ -74,15 +76,13 @@ TEST(StandInSession, FailedStatementsLeaveNothingHalfDone) {
     EXPECT_EQ(oraCodeOf([&] { s->execute("DELETE FROM NORVA_PEC.NAO_EXISTE WHERE ID = 1", {}); }), 942);
     const int syntax = oraCodeOf([&] { s->execute("DELETE NORVA_PEC.ABERTURA WHERE", {}); });
     EXPECT_TRUE(syntax == 900 || syntax == 933 || syntax == 936) << syntax;
-    EXPECT_EQ(oraCodeOf([&] { s->execute("INSERT INTO NORVA_PEC.ABERTURA (ID, PH) VALUES (30, 'abc')", {}); }),
-              1722);
+    EXPECT_EQ(oraCodeOf([&] { s->execute("INSERT INTO NORVA_PEC.ABERTURA (ID, PH) VALUES (30, 'abc')", {}); }), 1722);
     EXPECT_EQ(oraCodeOf([&] { s->execute("DELETE NORVA_PEC.ABERTURA WHERE ID = :ID", {}); }), 1008);
     EXPECT_EQ(openingCount(*s), before);
 
     // The session still works, and a good statement commits on its own.
-    EXPECT_EQ(s->execute("DELETE NORVA_PEC.ABERTURA WHERE ID = :id",
-                         {{"ID", DataType::Int32, Variant::fromInteger(12)}}),
-              1);
+    EXPECT_EQ(
+        s->execute("DELETE NORVA_PEC.ABERTURA WHERE ID = :id", {{"ID", DataType::Int32, Variant::fromInteger(12)}}), 1);
     auto other = fx.connect();
     EXPECT_EQ(openingCount(*other), before - 1);
     EXPECT_TRUE(s->alive());
@@ -114,8 +114,9 @@ TEST(StandInSession, DatesAndNumbersCompareAsOracleDoes) {
               }),
               1843);
     StandInFixture::setUpSession(*s);
-    EXPECT_EQ(StandInFixture::rows(*s, "SELECT ID FROM NORVA_PEC.ABERTURA "
-                                       "WHERE TRUNC(DATA_ABERTURA) = '15/03/2026' ORDER BY ID"),
+    EXPECT_EQ(StandInFixture::rows(*s,
+                                   "SELECT ID FROM NORVA_PEC.ABERTURA "
+                                   "WHERE TRUNC(DATA_ABERTURA) = '15/03/2026' ORDER BY ID"),
               (Rows{{"10"}, {"12"}}));
     // A date-time parameter arrives as the same day count the column holds.
     EXPECT_EQ(StandInFixture::rows(*s, "SELECT ID FROM NORVA_PEC.ABERTURA WHERE DATA_ABERTURA > :D ORDER BY ID",
@@ -124,20 +125,21 @@ TEST(StandInSession, DatesAndNumbersCompareAsOracleDoes) {
     // TO_CHAR of a number gives text; against a number it compares as a number.
     EXPECT_EQ(StandInFixture::rows(*s, "SELECT DESCRICAO FROM NORVA_PEC.CAMARA WHERE TO_CHAR(CODIGO) = 5"),
               (Rows{{"Maturação"}}));
-    EXPECT_EQ(oraCodeOf([&] {
-                  StandInFixture::rows(*s, "SELECT CODIGO FROM NORVA_PEC.CAMARA WHERE DESCRICAO = 5");
-              }),
+    EXPECT_EQ(oraCodeOf([&] { StandInFixture::rows(*s, "SELECT CODIGO FROM NORVA_PEC.CAMARA WHERE DESCRICAO = 5"); }),
               1722);
-    EXPECT_EQ(StandInFixture::rows(*s, "SELECT TO_CHAR(PH, 'FM990D00') || ' pH' FROM NORVA_PEC.ABERTURA "
-                                       "WHERE ID = 10"),
+    EXPECT_EQ(StandInFixture::rows(*s,
+                                   "SELECT TO_CHAR(PH, 'FM990D00') || ' pH' FROM NORVA_PEC.ABERTURA "
+                                   "WHERE ID = 10"),
               (Rows{{"5,80 pH"}}));
 }
 
 TEST(StandInSession, CursorDescribesColumnsAndKeepsValueKinds) {
     StandInFixture fx;
     auto s = fx.connect();
-    auto cursor = s->openQuery("SELECT ID, PH, DATA_ABERTURA, 'x' AS T, PH * 2 \"Dobro\" "
-                               "FROM NORVA_PEC.ABERTURA WHERE ID = 12", {});
+    auto cursor = s->openQuery(
+        "SELECT ID, PH, DATA_ABERTURA, 'x' AS T, PH * 2 \"Dobro\" "
+        "FROM NORVA_PEC.ABERTURA WHERE ID = 12",
+        {});
     const auto& cols = cursor->columns();
     ASSERT_EQ(cols.size(), 5u);
     EXPECT_EQ(cols[0].name, "ID");

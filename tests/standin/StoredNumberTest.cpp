@@ -21,8 +21,8 @@ TEST(StoredNumber, RoundedToTheColumnsScaleOrRefused) {
     auto session = fx.connect();
     StandInFixture::setUpSession(*session);
     auto ph = [&](int id) {
-        return StandInFixture::rows(*session, "SELECT TO_CHAR(PH) FROM NORVA_PEC.ABERTURA WHERE ID = " +
-                                                  std::to_string(id));
+        return StandInFixture::rows(*session,
+                                    "SELECT TO_CHAR(PH) FROM NORVA_PEC.ABERTURA WHERE ID = " + std::to_string(id));
     };
     session->execute("INSERT INTO NORVA_PEC.ABERTURA (ID, CODIGO_CAMARA, PH) VALUES (20, 1, 5.678)", {});
     EXPECT_EQ(ph(20), (Rows{{"5,68"}}));
@@ -31,8 +31,7 @@ TEST(StoredNumber, RoundedToTheColumnsScaleOrRefused) {
     session->execute("UPDATE NORVA_PEC.ABERTURA SET PH = -0.004 WHERE ID = 20", {});
     EXPECT_EQ(ph(20), (Rows{{"0"}}));
     session->execute("INSERT INTO NORVA_PEC.ABERTURA (ID, CODIGO_CAMARA, PH) VALUES (30.5, 1, NULL)", {});
-    EXPECT_EQ(StandInFixture::rows(*session, "SELECT COUNT(*) FROM NORVA_PEC.ABERTURA WHERE ID = 31"),
-              (Rows{{"1"}}));
+    EXPECT_EQ(StandInFixture::rows(*session, "SELECT COUNT(*) FROM NORVA_PEC.ABERTURA WHERE ID = 31"), (Rows{{"1"}}));
 
     const char* refused[] = {
         "INSERT INTO NORVA_PEC.ABERTURA (ID, CODIGO_CAMARA, PH) VALUES (21, 1, 123.4)",

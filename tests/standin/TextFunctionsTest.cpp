@@ -13,21 +13,20 @@ TEST(TextFunctions, SubstrPositions) {
         const char* expected;
     } cases[] = {
         {"ABCDEF", 2, 3, "BCD"},
-        {"ABCDEF", 0, 2, "AB"},        // 0 counts as 1
+        {"ABCDEF", 0, 2, "AB"},  // 0 counts as 1
         {"ABCDEF", 1, 2, "AB"},
         {"ABCDEF", -2, std::nullopt, "EF"},
         {"ABCDEF", -3, 2, "DE"},
-        {"ABCDEF", -7, 2, ""},         // before the start: NULL
+        {"ABCDEF", -7, 2, ""},  // before the start: NULL
         {"ABCDEF", 7, std::nullopt, ""},
         {"ABCDEF", 2, 0, ""},
         {"ABCDEF", 2, -1, ""},
         {"ABCDEF", 5, 10, "EF"},
-        {"Ação", 2, 2, "çã"},          // characters, not bytes
+        {"Ação", 2, 2, "çã"},  // characters, not bytes
         {"Ação", -1, 1, "o"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(substrChars(c.text, c.position, c.length), c.expected)
-            << c.text << " " << c.position;
+        EXPECT_EQ(substrChars(c.text, c.position, c.length), c.expected) << c.text << " " << c.position;
 }
 
 TEST(TextFunctions, CaseMappingIsUnicodeAware) {

@@ -1,14 +1,13 @@
 #include "DialogSteps.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 namespace norva::test {
 
-void whenShown(QDialog& dialog, std::function<void()> steps)
-{
+void whenShown(QDialog& dialog, std::function<void()> steps) {
     QTimer::singleShot(0, &dialog, [steps = std::move(steps)] { steps(); });
     QTimer::singleShot(10000, &dialog, [&dialog] {
         if (!dialog.isVisible()) return;
@@ -17,8 +16,7 @@ void whenShown(QDialog& dialog, std::function<void()> steps)
     });
 }
 
-void activate(QDialog& dialog)
-{
+void activate(QDialog& dialog) {
     dialog.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }

@@ -16,8 +16,7 @@ inline const char* const kHostLocales[] = {"C.UTF-8", "pt_BR.UTF-8"};
 // start-up, and restores the previous one afterwards.
 class ScopedHostLocale {
 public:
-    explicit ScopedHostLocale(const char* name)
-        : name_(name), previous_(std::setlocale(LC_ALL, nullptr)) {
+    explicit ScopedHostLocale(const char* name) : name_(name), previous_(std::setlocale(LC_ALL, nullptr)) {
         active_ = std::setlocale(LC_ALL, name) != nullptr;
     }
     ~ScopedHostLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
@@ -28,8 +27,7 @@ public:
     // locale; under pt_BR the C library must now write ','.
     ::testing::AssertionResult switched() const {
         if (!active_)
-            return ::testing::AssertionFailure()
-                   << name_ << " is not installed (scripts/install-deps.sh generates it)";
+            return ::testing::AssertionFailure() << name_ << " is not installed (scripts/install-deps.sh generates it)";
         const std::string point = std::localeconv()->decimal_point;
         if (name_.rfind("pt_BR", 0) == 0 && point != ",")
             return ::testing::AssertionFailure() << name_ << " writes '" << point << "', not ','";

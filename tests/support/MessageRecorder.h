@@ -17,10 +17,10 @@ public:
         forms::MessageIcon icon;
     };
 
-    MessageRecorder()
-    {
-        previous_ = forms::setMessageHook(
-            [this](const QString& text, forms::MessageIcon icon) { shown.push_back({text, icon}); });
+    MessageRecorder() {
+        previous_ = forms::setMessageHook([this](const QString& text, forms::MessageIcon icon) {
+            shown.push_back({text, icon});
+        });
     }
     ~MessageRecorder() { forms::setMessageHook(std::move(previous_)); }
     MessageRecorder(const MessageRecorder&) = delete;

@@ -10,8 +10,7 @@ namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int argc = 1;
         static char name[] = "norva_tests";
         static char* argv[] = {name, nullptr};

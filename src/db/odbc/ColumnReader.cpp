@@ -14,8 +14,7 @@ namespace norva::db::odbc {
 DataType dataTypeForSqlType(SQLSMALLINT sqlType, SQLULEN columnSize, SQLSMALLINT decimalDigits) {
     switch (sqlType) {
         case SQL_DECIMAL:
-        case SQL_NUMERIC:
-            return columnSize >= 1 && columnSize <= 18 ? DataType::BCD : DataType::FmtBCD;
+        case SQL_NUMERIC: return columnSize >= 1 && columnSize <= 18 ? DataType::BCD : DataType::FmtBCD;
         case SQL_BIT: return DataType::Boolean;
         case SQL_TINYINT: return DataType::SByte;
         case SQL_SMALLINT: return DataType::Int16;
@@ -42,8 +41,8 @@ ColumnInfo describeColumn(SQLHSTMT stmt, SQLUSMALLINT index) {
     std::vector<SQLCHAR> name(256);
     SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
     SQLULEN size = 0;
-    SQLRETURN rc = SQLDescribeCol(stmt, index, name.data(), SQLSMALLINT(name.size()), &nameLength,
-                                  &sqlType, &size, &digits, &nullable);
+    SQLRETURN rc = SQLDescribeCol(stmt, index, name.data(), SQLSMALLINT(name.size()), &nameLength, &sqlType, &size,
+                                  &digits, &nullable);
     if (!SQL_SUCCEEDED(rc)) throwDiagnostics(SQL_HANDLE_STMT, stmt, "describing result column");
     ColumnInfo info;
     info.name.assign(reinterpret_cast<char*>(name.data()),
@@ -138,8 +137,8 @@ Variant readColumn(SQLHSTMT stmt, SQLUSMALLINT index, const ColumnInfo& column) 
         case DataType::DateTimeStamp: {
             SQL_TIMESTAMP_STRUCT ts{};
             if (!getFixed(stmt, index, SQL_C_TYPE_TIMESTAMP, ts)) return Variant::null();
-            return Variant::fromDateTime(DateTime::fromParts(ts.year, ts.month, ts.day, ts.hour, ts.minute,
-                                                             ts.second, int(ts.fraction / 1000000u)));
+            return Variant::fromDateTime(DateTime::fromParts(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second,
+                                                             int(ts.fraction / 1000000u)));
         }
         case DataType::Blob: {
             std::string bytes;

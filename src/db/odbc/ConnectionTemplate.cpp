@@ -50,29 +50,35 @@ std::string fill(const std::string& templ, const TemplateValues& values,
         }
         const size_t close = templ.find('%', i + 1);
         if (close == std::string::npos)
-            throw DbError(0, "ODBC connection template has an unclosed '%' placeholder: check ODBC_TEMPLATE in the module's settings");
+            throw DbError(0,
+                          "ODBC connection template has an unclosed '%' placeholder: check ODBC_TEMPLATE in the "
+                          "module's settings");
         const std::string name = toUpperAscii(templ.substr(i + 1, close - i - 1));
         if (!valueOf(name, values))
-            throw DbError(0, "ODBC connection template has an unknown placeholder %" + name +
-                                 "% (known: %DRIVER%, %SERVER%, %USER%, %PASSWORD%): check ODBC_TEMPLATE in the module's settings");
+            throw DbError(
+                0,
+                "ODBC connection template has an unknown placeholder %" + name +
+                    "% (known: %DRIVER%, %SERVER%, %USER%, %PASSWORD%): check ODBC_TEMPLATE in the module's settings");
         if (name == "DRIVER" && values.driver.empty())
-            throw DbError(0, "No ODBC driver is named: set ODBC_DRIVER in the module's settings to the driver's name in odbcinst.ini");
+            throw DbError(0,
+                          "No ODBC driver is named: set ODBC_DRIVER in the module's settings to the driver's name in "
+                          "odbcinst.ini");
         sawServer = sawServer || name == "SERVER";
         const bool inBraces = i > 0 && templ[i - 1] == '{' && close + 1 < templ.size() && templ[close + 1] == '}';
         out += render(name, inBraces);
         i = close + 1;
     }
     if (!sawServer)
-        throw DbError(0, "ODBC connection template has no %SERVER% placeholder: check ODBC_TEMPLATE in the module's settings");
+        throw DbError(
+            0, "ODBC connection template has no %SERVER% placeholder: check ODBC_TEMPLATE in the module's settings");
     return out;
 }
 
 }  // namespace
 
 std::string expandTemplate(const std::string& templ, const TemplateValues& values) {
-    return fill(templ, values, [&](const std::string& name, bool inBraces) {
-        return quotedValue(*valueOf(name, values), inBraces);
-    });
+    return fill(templ, values,
+                [&](const std::string& name, bool inBraces) { return quotedValue(*valueOf(name, values), inBraces); });
 }
 
 }  // namespace norva::db::odbc

@@ -14,8 +14,7 @@ struct TemplateValues {
 
 // The template used when the module's settings give none: the Oracle driver
 // takes the service name under DBQ.
-inline constexpr const char* kDefaultTemplate =
-    "DRIVER={%DRIVER%};DBQ=%SERVER%;UID=%USER%;PWD=%PASSWORD%";
+inline constexpr const char* kDefaultTemplate = "DRIVER={%DRIVER%};DBQ=%SERVER%;UID=%USER%;PWD=%PASSWORD%";
 
 // Fills a template such as "DRIVER={%DRIVER%};DBQ=%SERVER%;UID=%USER%;PWD=%PASSWORD%".
 // Every value is quoted so that it stays one value: a placeholder written

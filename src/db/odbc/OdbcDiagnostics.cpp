@@ -16,17 +16,16 @@ std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle
         SQLINTEGER native = 0;
         std::vector<SQLCHAR> text(1024);
         SQLSMALLINT length = 0;
-        SQLRETURN rc = SQLGetDiagRec(handleType, handle, i, state, &native, text.data(),
-                                     SQLSMALLINT(text.size()), &length);
+        SQLRETURN rc =
+            SQLGetDiagRec(handleType, handle, i, state, &native, text.data(), SQLSMALLINT(text.size()), &length);
         if (rc == SQL_SUCCESS_WITH_INFO && length >= SQLSMALLINT(text.size())) {
             text.resize(size_t(length) + 1);
-            rc = SQLGetDiagRec(handleType, handle, i, state, &native, text.data(),
-                               SQLSMALLINT(text.size()), &length);
+            rc = SQLGetDiagRec(handleType, handle, i, state, &native, text.data(), SQLSMALLINT(text.size()), &length);
         }
         if (!SQL_SUCCEEDED(rc)) break;
         const size_t n = std::min<size_t>(size_t(std::max<SQLSMALLINT>(length, 0)), text.size() - 1);
-        records.push_back({reinterpret_cast<char*>(state), int(native),
-                           std::string(reinterpret_cast<char*>(text.data()), n)});
+        records.push_back(
+            {reinterpret_cast<char*>(state), int(native), std::string(reinterpret_cast<char*>(text.data()), n)});
     }
     return records;
 }
@@ -69,8 +68,8 @@ bool splitOraCode(const std::string& text, int& code, std::string& rest) {
 bool isOraCodeOfLostSession(int code) {
     // Not connected, end-of-file on channel, session killed, idle time exceeded,
     // connection lost contact, and the network layer's own failures.
-    static constexpr int kCodes[] = {28, 1012, 1033, 1034, 1089, 2396, 3113, 3114,
-                                     3135, 12152, 12537, 12547, 12570, 12571};
+    static constexpr int kCodes[] = {28,   1012, 1033,  1034,  1089,  2396,  3113,
+                                     3114, 3135, 12152, 12537, 12547, 12570, 12571};
     return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 

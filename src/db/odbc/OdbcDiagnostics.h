@@ -13,7 +13,7 @@ namespace norva::db::odbc {
 struct DiagRecord {
     std::string sqlState;  // five characters, "08S01"
     int nativeCode = 0;
-    std::string text;      // as the driver wrote it, vendor tags included
+    std::string text;  // as the driver wrote it, vendor tags included
 };
 
 std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle);
@@ -28,7 +28,6 @@ DbError errorFromDiagnostics(const std::vector<DiagRecord>& records, const std::
 bool meansConnectionLost(const DiagRecord& record);
 
 // Reads the diagnostics of a failed call and throws them as a DbError.
-[[noreturn]] void throwDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle,
-                                   const std::string& context = {});
+[[noreturn]] void throwDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle, const std::string& context = {});
 
 }  // namespace norva::db::odbc

@@ -32,8 +32,7 @@ int loginTimeoutOf(const ConnectionParams& params) {
     const std::string text = params.get(kOdbcLoginTimeoutParam);
     if (text.empty()) return kDefaultLoginTimeoutSeconds;
     const int seconds = std::atoi(text.c_str());
-    if (seconds <= 0)
-        throw DbError(0, "OdbcLoginTimeout must be a positive number of seconds, not '" + text + "'");
+    if (seconds <= 0) throw DbError(0, "OdbcLoginTimeout must be a positive number of seconds, not '" + text + "'");
     return seconds;
 }
 
@@ -56,8 +55,8 @@ bool driverRegistered(SQLHENV env, const std::string& name) {
     SQLCHAR attributes[1024];
     SQLSMALLINT dl = 0, al = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDrivers(env, direction, description, sizeof description, &dl, attributes,
-                                    sizeof attributes, &al))) {
+    while (SQL_SUCCEEDED(
+        SQLDrivers(env, direction, description, sizeof description, &dl, attributes, sizeof attributes, &al))) {
         direction = SQL_FETCH_NEXT;
         if (equalsIgnoreCase(reinterpret_cast<char*>(description), name)) return true;
     }
@@ -65,24 +64,24 @@ bool driverRegistered(SQLHENV env, const std::string& name) {
 }
 
 // Turns a failed connect into the message the administrator needs.
-DbError connectError(SQLHENV env, const std::vector<DiagRecord>& records, const TemplateValues& values,
-                     int timeout) {
+DbError connectError(SQLHENV env, const std::vector<DiagRecord>& records, const TemplateValues& values, int timeout) {
     const std::string driver = "ODBC driver '" + values.driver + "'";
     if (driverNotLoaded(records)) {
         if (values.driver.empty() || !driverRegistered(env, values.driver))
-            return DbError(0, "unixODBC has no " + driver + " registered (odbcinst -q -d lists those it has): "
-                              "install the database's ODBC client and register its driver in odbcinst.ini, "
-                              "or correct ODBC_DRIVER / ODBC_TEMPLATE in the module's settings");
-        return DbError(0, "The " + driver + " is registered in odbcinst.ini but its library could not be "
-                          "loaded: check the Driver= path there and the client's libraries");
+            return DbError(0, "unixODBC has no " + driver +
+                                  " registered (odbcinst -q -d lists those it has): "
+                                  "install the database's ODBC client and register its driver in odbcinst.ini, "
+                                  "or correct ODBC_DRIVER / ODBC_TEMPLATE in the module's settings");
+        return DbError(0, "The " + driver +
+                              " is registered in odbcinst.ini but its library could not be "
+                              "loaded: check the Driver= path there and the client's libraries");
     }
     if (hasState(records, "HYT00") || hasState(records, "HYT01"))
         return DbError(0, "The server '" + values.server + "' did not answer within " + std::to_string(timeout) +
-                          " seconds: check the server name and the network");
+                              " seconds: check the server name and the network");
     DbError server = errorFromDiagnostics(records, {});
     if (server.oraCode() != 0) return server;  // e.g. ORA-01017 for a refused login
-    return DbError(0, "Could not connect to '" + values.server + "' through the " + driver + ": " +
-                          server.message());
+    return DbError(0, "Could not connect to '" + values.server + "' through the " + driver + ": " + server.message());
 }
 
 std::shared_ptr<OdbcLink> allocateLink(int timeout) {
@@ -113,18 +112,18 @@ std::unique_ptr<Session> OdbcDriver::connect(const ConnectionParams& params) {
 
     std::string connectionString = expandTemplate(templ, values);
     auto link = allocateLink(timeout);
-    const SQLRETURN rc = SQLDriverConnect(link->dbc.get(), nullptr,
-                                          reinterpret_cast<SQLCHAR*>(connectionString.data()),
-                                          SQLSMALLINT(connectionString.size()), nullptr, 0, nullptr,
-                                          SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc =
+        SQLDriverConnect(link->dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(connectionString.data()),
+                         SQLSMALLINT(connectionString.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     wipe(connectionString);
     if (!SQL_SUCCEEDED(rc)) {
-        const DbError e = connectError(link->env.get(), readDiagnostics(SQL_HANDLE_DBC, link->dbc.get()), values, timeout);
+        const DbError e =
+            connectError(link->env.get(), readDiagnostics(SQL_HANDLE_DBC, link->dbc.get()), values, timeout);
         throw DbError(e.oraCode(), withoutPassword(e.message(), values.password));
     }
     link->connected = true;
-    const SQLRETURN ac = SQLSetConnectAttr(link->dbc.get(), SQL_ATTR_AUTOCOMMIT,
-                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    const SQLRETURN ac =
+        SQLSetConnectAttr(link->dbc.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     if (!SQL_SUCCEEDED(ac)) failOn(*link, SQL_HANDLE_DBC, link->dbc.get(), "switching on auto-commit");
     wipe(values.password);
     return std::make_unique<OdbcSession>(std::move(link));

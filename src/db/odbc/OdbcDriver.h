@@ -10,8 +10,8 @@ namespace norva::db::odbc {
 // Connection params the ODBC driver reads besides Database (the host's server
 // name), User_Name and Password. The data module copies the first two from
 // the module's settings (ODBC_DRIVER, ODBC_TEMPLATE).
-inline constexpr const char* kOdbcDriverParam = "OdbcDriver";      // driver name in odbcinst.ini
-inline constexpr const char* kOdbcTemplateParam = "OdbcTemplate";  // connection-string template
+inline constexpr const char* kOdbcDriverParam = "OdbcDriver";              // driver name in odbcinst.ini
+inline constexpr const char* kOdbcTemplateParam = "OdbcTemplate";          // connection-string template
 inline constexpr const char* kOdbcLoginTimeoutParam = "OdbcLoginTimeout";  // seconds, default 15
 inline constexpr int kDefaultLoginTimeoutSeconds = 15;
 

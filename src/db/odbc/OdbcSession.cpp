@@ -25,11 +25,9 @@ namespace {
 
 class OdbcCursor : public Cursor {
 public:
-    OdbcCursor(std::shared_ptr<OdbcLink> link, OdbcHandle stmt)
-        : link_(std::move(link)), stmt_(std::move(stmt)) {
+    OdbcCursor(std::shared_ptr<OdbcLink> link, OdbcHandle stmt) : link_(std::move(link)), stmt_(std::move(stmt)) {
         SQLSMALLINT count = 0;
-        if (!SQL_SUCCEEDED(SQLNumResultCols(stmt_.get(), &count)))
-            failOn(*link_, SQL_HANDLE_STMT, stmt_.get());
+        if (!SQL_SUCCEEDED(SQLNumResultCols(stmt_.get(), &count))) failOn(*link_, SQL_HANDLE_STMT, stmt_.get());
         for (SQLSMALLINT i = 1; i <= count; ++i) columns_.push_back(describeColumn(stmt_.get(), SQLUSMALLINT(i)));
     }
 
@@ -73,8 +71,9 @@ OdbcHandle OdbcSession::run(const std::string& sql, const std::vector<Param>& pa
     OdbcHandle stmt(SQL_HANDLE_STMT, raw);
     ParamBinder binder;
     binder.bind(stmt.get(), positional.params);
-    const SQLRETURN rc = SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(positional.sql.c_str())),
-                                       SQLINTEGER(positional.sql.size()));
+    const SQLRETURN rc =
+        SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(positional.sql.c_str())),
+                      SQLINTEGER(positional.sql.size()));
     // SQL_NO_DATA: a searched UPDATE or DELETE that matched no row.
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) failOn(*link_, SQL_HANDLE_STMT, stmt.get());
     return stmt;

@@ -39,7 +39,6 @@ private:
 
 // Reads a failed call's diagnostics, marks the link lost when they say so,
 // and throws them.
-[[noreturn]] void failOn(OdbcLink& link, SQLSMALLINT handleType, SQLHANDLE handle,
-                         const std::string& context = {});
+[[noreturn]] void failOn(OdbcLink& link, SQLSMALLINT handleType, SQLHANDLE handle, const std::string& context = {});
 
 }  // namespace norva::db::odbc

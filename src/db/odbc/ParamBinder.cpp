@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -115,21 +115,20 @@ void ParamBinder::bindOne(SQLHSTMT stmt, SQLUSMALLINT position, const Param& par
     } else {
         try {
             // Booleans reach the server as 0/1: Oracle has no Boolean column.
-            const Variant value = type == DataType::Boolean ? Variant::fromInteger(param.value.asBoolean())
-                                                            : param.value;
+            const Variant value =
+                type == DataType::Boolean ? Variant::fromInteger(param.value.asBoolean()) : param.value;
             slot.data = valueBytes(value, shape.cType);
         } catch (const std::exception& e) {
-            throw DbError(0, "Parameter '" + param.name + "' cannot be bound as " +
-                                 std::string(dataTypeName(type)) + ": " + e.what());
+            throw DbError(0, "Parameter '" + param.name + "' cannot be bound as " + std::string(dataTypeName(type)) +
+                                 ": " + e.what());
         }
         slot.indicator = SQLLEN(slot.data.size());
     }
     const bool variableLength = shape.cType == SQL_C_CHAR || shape.cType == SQL_C_BINARY;
     if (variableLength) shape.columnSize = std::max<SQLULEN>(1, slot.data.size());
     if (slot.data.empty()) slot.data.push_back('\0');  // ODBC wants a buffer even for NULL
-    const SQLRETURN rc = SQLBindParameter(stmt, position, SQL_PARAM_INPUT, shape.cType, shape.sqlType,
-                                          shape.columnSize, shape.digits, slot.data.data(),
-                                          SQLLEN(slot.data.size()), &slot.indicator);
+    const SQLRETURN rc = SQLBindParameter(stmt, position, SQL_PARAM_INPUT, shape.cType, shape.sqlType, shape.columnSize,
+                                          shape.digits, slot.data.data(), SQLLEN(slot.data.size()), &slot.indicator);
     if (!SQL_SUCCEEDED(rc)) throwDiagnostics(SQL_HANDLE_STMT, stmt, "binding parameter '" + param.name + "'");
 }
 

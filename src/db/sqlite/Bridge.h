@@ -33,7 +33,7 @@ struct CatalogColumn {
     int precision = 0;
     int scale = 0;
     int size = 0;
-    bool fixed = false;  // CHAR(n): stored blank-padded, compared blank-padded
+    bool fixed = false;    // CHAR(n): stored blank-padded, compared blank-padded
     bool notNull = false;  // declared NOT NULL: lets the bridge drop NULL handling
 };
 
@@ -44,8 +44,8 @@ struct CatalogTable {
 };
 
 struct CatalogRoutine {
-    std::string oracleName;  // "NORVA.PKG_NORVA.GET_EMPRESA"
-    std::string sqliteName;  // "NORVA__PKG_NORVA__GET_EMPRESA"
+    std::string oracleName;                // "NORVA.PKG_NORVA.GET_EMPRESA"
+    std::string sqliteName;                // "NORVA__PKG_NORVA__GET_EMPRESA"
     DataType returns = DataType::Unknown;  // Unknown: a procedure
     int minArgs = 0;
     int maxArgs = 0;
@@ -55,8 +55,7 @@ struct CatalogRoutine {
 class Catalog {
 public:
     virtual ~Catalog() = default;
-    virtual const CatalogTable* findTable(const std::string& schema,
-                                          const std::string& name) const = 0;
+    virtual const CatalogTable* findTable(const std::string& schema, const std::string& name) const = 0;
     virtual const CatalogRoutine* findRoutine(const std::string& dottedName) const = 0;
 };
 
@@ -101,8 +100,7 @@ using BindTypes = std::map<std::string, BindType>;
 // would refuse (ORA-00942 unknown table, ORA-00904 unknown column, ORA-00933 /
 // ORA-00936 syntax, ORA-01416 (+) misuse, ...). Never crashes or hangs on any
 // input.
-Translation translate(const std::string& oracleSql, const Catalog& catalog,
-                      const BindTypes& binds = {});
+Translation translate(const std::string& oracleSql, const Catalog& catalog, const BindTypes& binds = {});
 
 // Caches translations by statement text and bind types (together they fully
 // determine the translation for one catalogue).

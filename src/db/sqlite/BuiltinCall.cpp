@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "db/sqlite/OraDateFormat.h"
-#include "db/sqlite/OraCalendar.h"
-#include "db/sqlite/OraError.h"
 #include "db/sqlite/NumberStorage.h"
+#include "db/sqlite/OraCalendar.h"
+#include "db/sqlite/OraDateFormat.h"
+#include "db/sqlite/OraError.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -17,15 +17,15 @@ constexpr double kExactLimit = 9007199254740992.0;
 }  // namespace
 
 BuiltinCall::BuiltinCall(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-    : ctx_(ctx), argc_(argc), argv_(argv),
-      state_(static_cast<SessionState*>(sqlite3_user_data(ctx))) {}
+    : ctx_(ctx), argc_(argc), argv_(argv), state_(static_cast<SessionState*>(sqlite3_user_data(ctx))) {}
 
 bool BuiltinCall::isNull(int i) const {
     if (i >= argc_) return true;
     switch (sqlite3_value_type(argv_[i])) {
-    case SQLITE_NULL: return true;
-    case SQLITE_TEXT: case SQLITE_BLOB: return sqlite3_value_bytes(argv_[i]) == 0;
-    default: return false;
+        case SQLITE_NULL: return true;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: return sqlite3_value_bytes(argv_[i]) == 0;
+        default: return false;
     }
 }
 
@@ -118,11 +118,9 @@ void BuiltinCall::setBlob(const std::string& bytes) {
 
 namespace norva::db::sqlite {
 
-void runBuiltin(sqlite3_context* ctx, int argc, sqlite3_value** argv, int minArgs, int maxArgs,
-                BuiltinBody body) {
+void runBuiltin(sqlite3_context* ctx, int argc, sqlite3_value** argv, int minArgs, int maxArgs, BuiltinBody body) {
     try {
-        if (argc < minArgs || (maxArgs >= 0 && argc > maxArgs))
-            throwOra(909, "invalid number of arguments");
+        if (argc < minArgs || (maxArgs >= 0 && argc > maxArgs)) throwOra(909, "invalid number of arguments");
         BuiltinCall call(ctx, argc, argv);
         body(call);
     } catch (const DbError& e) {

@@ -60,8 +60,7 @@ using SqliteEntry = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 // Runs a body and turns a raised Oracle error into the function's failure
 // with the message the driver parses back ("ORA-nnnnn: text").
-void runBuiltin(sqlite3_context* ctx, int argc, sqlite3_value** argv, int minArgs, int maxArgs,
-                BuiltinBody body);
+void runBuiltin(sqlite3_context* ctx, int argc, sqlite3_value** argv, int minArgs, int maxArgs, BuiltinBody body);
 
 // The SQLite entry point of one built-in; its user data stays the session.
 template <BuiltinBody Body, int MinArgs, int MaxArgs>

@@ -16,9 +16,12 @@ std::vector<std::string> characters(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         size_t n = 1;
         const auto lead = static_cast<unsigned char>(s[i]);
-        if (lead >= 0xF0) n = 4;
-        else if (lead >= 0xE0) n = 3;
-        else if (lead >= 0xC0) n = 2;
+        if (lead >= 0xF0)
+            n = 4;
+        else if (lead >= 0xE0)
+            n = 3;
+        else if (lead >= 0xC0)
+            n = 2;
         out.push_back(s.substr(i, n));
         i += n;
     }
@@ -54,8 +57,10 @@ void translateBody(BuiltinCall& c) {
     for (const std::string& ch : characters(c.text(0))) {
         size_t k = 0;
         while (k < from.size() && from[k] != ch) ++k;
-        if (k == from.size()) out += ch;
-        else if (k < to.size()) out += to[k];
+        if (k == from.size())
+            out += ch;
+        else if (k < to.size())
+            out += to[k];
     }
     c.setText(out);
 }

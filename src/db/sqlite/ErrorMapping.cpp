@@ -46,14 +46,15 @@ DbError unusableFileError(const std::string& path, const std::string& reason) {
     return DbError(1157, "cannot identify/lock data file '" + path + "' - " + reason);
 }
 
-DbError busyError() {
-    return DbError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-}
+DbError busyError() { return DbError(54, "resource busy and acquire with NOWAIT specified or timeout expired"); }
 
 bool isFatal(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_IOERR: case SQLITE_CORRUPT: case SQLITE_NOTADB: case SQLITE_CANTOPEN: return true;
-    default: return false;
+        case SQLITE_IOERR:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN: return true;
+        default: return false;
     }
 }
 
@@ -65,31 +66,24 @@ DbError oracleErrorFor(sqlite3* db, int rc) {
 
     const int extended = sqlite3_extended_errcode(db);
     switch (extended) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return DbError(1, "unique constraint (" + detail(message) + ") violated");
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return DbError(1400, "cannot insert NULL into (" + detail(message) + ")");
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return DbError(2291, "integrity constraint violated - parent key not found");
-    case SQLITE_CONSTRAINT_CHECK:
-        return DbError(2290, "check constraint (" + detail(message) + ") violated");
-    default: break;
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY: return DbError(1, "unique constraint (" + detail(message) + ") violated");
+        case SQLITE_CONSTRAINT_NOTNULL: return DbError(1400, "cannot insert NULL into (" + detail(message) + ")");
+        case SQLITE_CONSTRAINT_FOREIGNKEY: return DbError(2291, "integrity constraint violated - parent key not found");
+        case SQLITE_CONSTRAINT_CHECK: return DbError(2290, "check constraint (" + detail(message) + ") violated");
+        default: break;
     }
     switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return busyError();
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return damagedFileError(fileOf(db));
-    case SQLITE_IOERR:
-        return DbError(1115, "IO error reading block from file '" + fileOf(db) + "': " + message);
-    case SQLITE_NOMEM: return DbError(4030, "out of process memory");
-    case SQLITE_INTERRUPT: return DbError(1013, "user requested cancel of current operation");
-    case SQLITE_READONLY: return DbError(16000, "database or pluggable database open for read-only access");
-    case SQLITE_TOOBIG: return DbError(1489, "result of string concatenation is too long");
-    default: break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return busyError();
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return damagedFileError(fileOf(db));
+        case SQLITE_IOERR: return DbError(1115, "IO error reading block from file '" + fileOf(db) + "': " + message);
+        case SQLITE_NOMEM: return DbError(4030, "out of process memory");
+        case SQLITE_INTERRUPT: return DbError(1013, "user requested cancel of current operation");
+        case SQLITE_READONLY: return DbError(16000, "database or pluggable database open for read-only access");
+        case SQLITE_TOOBIG: return DbError(1489, "result of string concatenation is too long");
+        default: break;
     }
     if (isFatal(rc)) return DbError(3113, "end-of-file on communication channel");
     if (contains(message, "no such table")) return DbError(942, "table or view does not exist");

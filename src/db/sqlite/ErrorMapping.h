@@ -15,9 +15,9 @@ DbError oracleErrorFor(sqlite3* db, int rc);
 
 // The errors for a stand-in database file that cannot serve: Oracle's codes
 // for the same situation, each naming the file and what is wrong with it.
-DbError damagedFileError(const std::string& path);                      // not a database, or malformed
+DbError damagedFileError(const std::string& path);                              // not a database, or malformed
 DbError unusableFileError(const std::string& path, const std::string& reason);  // cannot open or lock
-DbError busyError();                                                    // another writer holds it
+DbError busyError();                                                            // another writer holds it
 
 // True for failures after which the database file can no longer be trusted
 // (I/O error, corruption): the session then reports itself dead.

@@ -11,11 +11,11 @@ namespace {
 
 const char* nameOf(Privilege p) {
     switch (p) {
-    case Privilege::Select: return "SELECT";
-    case Privilege::Insert: return "INSERT";
-    case Privilege::Update: return "UPDATE";
-    case Privilege::Delete: return "DELETE";
-    case Privilege::Execute: return "EXECUTE";
+        case Privilege::Select: return "SELECT";
+        case Privilege::Insert: return "INSERT";
+        case Privilege::Update: return "UPDATE";
+        case Privilege::Delete: return "DELETE";
+        case Privilege::Execute: return "EXECUTE";
     }
     return "";
 }
@@ -36,8 +36,7 @@ bool tableExists(sqlite3* db, const char* table) {
 GrantModel GrantModel::load(sqlite3* db) {
     GrantModel model;
     if (!tableExists(db, kObjectGrantsTable)) return model;
-    Statement q(db, std::string("SELECT GRANTEE, OBJECT_NAME, PRIVILEGE FROM ") +
-                        quoteIdentifier(kObjectGrantsTable));
+    Statement q(db, std::string("SELECT GRANTEE, OBJECT_NAME, PRIVILEGE FROM ") + quoteIdentifier(kObjectGrantsTable));
     while (q.step()) {
         const std::string object = q.text(1);
         model.grants_[q.text(0)][object].insert(q.text(2));
@@ -46,9 +45,7 @@ GrantModel GrantModel::load(sqlite3* db) {
     return model;
 }
 
-bool GrantModel::guarded(const std::string& object) const {
-    return guardedSchemas_.count(schemaOf(object)) != 0;
-}
+bool GrantModel::guarded(const std::string& object) const { return guardedSchemas_.count(schemaOf(object)) != 0; }
 
 bool GrantModel::holds(const std::set<std::string>& grantees, const std::string& object, Privilege p) const {
     for (const auto& grantee : grantees) {
@@ -76,8 +73,7 @@ void GrantModel::check(const Translation& t, const std::set<std::string>& grante
             // Oracle does not tell a routine one may not run from one that
             // does not exist.
             if (t.kind == StatementKind::Block)
-                throw DbError(6550, "line 1, column 7:\nPLS-00201: identifier '" + use.object +
-                                        "' must be declared");
+                throw DbError(6550, "line 1, column 7:\nPLS-00201: identifier '" + use.object + "' must be declared");
             throw DbError(904, "\"" + use.object + "\": invalid identifier");
         }
         // A table one may read but not change is "insufficient privileges";

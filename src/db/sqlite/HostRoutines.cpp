@@ -38,8 +38,8 @@ void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const Routine& routine = *binding->routine;
     try {
         if (argc < routine.minArgs || argc > routine.maxArgs)
-            throw DbError(6550, "PLS-00306: wrong number or types of arguments in call to '" +
-                                    routine.oracleName + "'");
+            throw DbError(6550,
+                          "PLS-00306: wrong number or types of arguments in call to '" + routine.oracleName + "'");
         const Variant result = resultOf(*binding, argc, argv);
         if (routine.isProcedure()) return sqlite3_result_null(ctx);
         resultFromVariant(ctx, result);
@@ -63,8 +63,8 @@ std::vector<std::unique_ptr<RoutineBinding>> registerHostRoutines(sqlite3* db, S
         // Never SQLITE_DETERMINISTIC: even a deterministic routine reads rows,
         // so SQLite may not fold its calls or index them; the memo does the
         // reuse, and knows when the rows change.
-        const int rc = sqlite3_create_function_v2(db, name.c_str(), -1, SQLITE_UTF8, bindings.back().get(),
-                                                  callRoutine, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_create_function_v2(db, name.c_str(), -1, SQLITE_UTF8, bindings.back().get(), callRoutine,
+                                                  nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) throw DbError(0, "cannot register routine " + routine.oracleName);
     }
     return bindings;

@@ -110,8 +110,8 @@ void listFinal(sqlite3_context* ctx) {
 }  // namespace
 
 void registerListAgg(sqlite3* db) {
-    const int rc = sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, nullptr, nullptr, listStep,
-                                              listFinal, nullptr);
+    const int rc =
+        sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, nullptr, nullptr, listStep, listFinal, nullptr);
     if (rc != SQLITE_OK) throw DbError(0, std::string("cannot register ORA_LISTAGG: ") + sqlite3_errstr(rc));
 }
 

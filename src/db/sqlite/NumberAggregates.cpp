@@ -85,8 +85,10 @@ void extremeStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         Values* values = valuesOf(ctx, true);
         if (!values) return sqlite3_result_error_nomem(ctx);
         const Decimal value = call.decimal(0);
-        if (Add) values->insert(value);
-        else if (auto it = values->find(value); it != values->end()) values->erase(it);
+        if (Add)
+            values->insert(value);
+        else if (auto it = values->find(value); it != values->end())
+            values->erase(it);
     } catch (const DbError& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     } catch (const std::bad_alloc&) {
@@ -114,10 +116,10 @@ void extremeFinish(sqlite3_context* ctx) {
 using StepFn = void (*)(sqlite3_context*, int, sqlite3_value**);
 using ValueFn = void (*)(sqlite3_context*);
 
-void registerOne(sqlite3* db, SessionState* state, const char* name, StepFn stepFn, StepFn inverseFn,
-                 ValueFn valueFn, ValueFn finalFn) {
-    const int rc = sqlite3_create_window_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, state,
-                                                  stepFn, finalFn, valueFn, inverseFn, nullptr);
+void registerOne(sqlite3* db, SessionState* state, const char* name, StepFn stepFn, StepFn inverseFn, ValueFn valueFn,
+                 ValueFn finalFn) {
+    const int rc = sqlite3_create_window_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, state, stepFn,
+                                                  finalFn, valueFn, inverseFn, nullptr);
     if (rc != SQLITE_OK) throw DbError(0, std::string("cannot register ") + name + ": " + sqlite3_errstr(rc));
 }
 
@@ -126,10 +128,8 @@ void registerOne(sqlite3* db, SessionState* state, const char* name, StepFn step
 void registerNumberAggregates(sqlite3* db, SessionState* state) {
     registerOne(db, state, "ORA_SUM", step<true>, step<false>, value<false>, finish<false>);
     registerOne(db, state, "ORA_AVG", step<true>, step<false>, value<true>, finish<true>);
-    registerOne(db, state, "ORA_MIN", extremeStep<true>, extremeStep<false>, extremeValue<false>,
-                extremeFinish<false>);
-    registerOne(db, state, "ORA_MAX", extremeStep<true>, extremeStep<false>, extremeValue<true>,
-                extremeFinish<true>);
+    registerOne(db, state, "ORA_MIN", extremeStep<true>, extremeStep<false>, extremeValue<false>, extremeFinish<false>);
+    registerOne(db, state, "ORA_MAX", extremeStep<true>, extremeStep<false>, extremeValue<true>, extremeFinish<true>);
 }
 
 }  // namespace norva::db::sqlite

@@ -35,44 +35,43 @@ std::string longBlob(const Decimal& d) { return kMarker + decimalToText(d); }
 
 void resultDecimal(sqlite3_context* ctx, const Decimal& value) {
     switch (formOf(value)) {
-    case Form::Integer: return sqlite3_result_int64(ctx, toInt64(value));
-    case Form::Real: return sqlite3_result_double(ctx, value.toDouble());
-    case Form::Long: {
-        const std::string blob = longBlob(value);
-        return sqlite3_result_blob(ctx, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
-    }
+        case Form::Integer: return sqlite3_result_int64(ctx, toInt64(value));
+        case Form::Real: return sqlite3_result_double(ctx, value.toDouble());
+        case Form::Long: {
+            const std::string blob = longBlob(value);
+            return sqlite3_result_blob(ctx, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+        }
     }
 }
 
 void bindDecimal(sqlite3_stmt* stmt, int index, const Decimal& value) {
     switch (formOf(value)) {
-    case Form::Integer: sqlite3_bind_int64(stmt, index, toInt64(value)); return;
-    case Form::Real: sqlite3_bind_double(stmt, index, value.toDouble()); return;
-    case Form::Long: {
-        const std::string blob = longBlob(value);
-        sqlite3_bind_blob(stmt, index, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
-        return;
-    }
+        case Form::Integer: sqlite3_bind_int64(stmt, index, toInt64(value)); return;
+        case Form::Real: sqlite3_bind_double(stmt, index, value.toDouble()); return;
+        case Form::Long: {
+            const std::string blob = longBlob(value);
+            sqlite3_bind_blob(stmt, index, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            return;
+        }
     }
 }
 
 bool isLongNumber(sqlite3_value* value) {
     if (sqlite3_value_type(value) != SQLITE_BLOB) return false;
     const int size = sqlite3_value_bytes(value);
-    return size > static_cast<int>(kMarkerSize) &&
-           std::memcmp(sqlite3_value_blob(value), kMarker, kMarkerSize) == 0;
+    return size > static_cast<int>(kMarkerSize) && std::memcmp(sqlite3_value_blob(value), kMarker, kMarkerSize) == 0;
 }
 
 std::optional<Decimal> storedDecimal(sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: return Decimal::fromInt64(sqlite3_value_int64(value));
-    case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(value));
-    case SQLITE_BLOB: {
-        if (!isLongNumber(value)) return std::nullopt;
-        const char* data = static_cast<const char*>(sqlite3_value_blob(value));
-        return decimalFromText(std::string_view(data + kMarkerSize, sqlite3_value_bytes(value) - kMarkerSize));
-    }
-    default: return std::nullopt;
+        case SQLITE_INTEGER: return Decimal::fromInt64(sqlite3_value_int64(value));
+        case SQLITE_FLOAT: return Decimal::fromDouble(sqlite3_value_double(value));
+        case SQLITE_BLOB: {
+            if (!isLongNumber(value)) return std::nullopt;
+            const char* data = static_cast<const char*>(sqlite3_value_blob(value));
+            return decimalFromText(std::string_view(data + kMarkerSize, sqlite3_value_bytes(value) - kMarkerSize));
+        }
+        default: return std::nullopt;
     }
 }
 

@@ -11,8 +11,34 @@ namespace norva::db::sqlite {
 namespace {
 
 enum class El {
-    YYYY, YYY, YY, Y, RRRR, RR, MM, MON, MONTH, DD, DDD, D, DY, DAY,
-    HH, HH24, MI, SS, SSSSS, AM, AMDOT, Q, J, WW, IW, W, Punct, Literal
+    YYYY,
+    YYY,
+    YY,
+    Y,
+    RRRR,
+    RR,
+    MM,
+    MON,
+    MONTH,
+    DD,
+    DDD,
+    D,
+    DY,
+    DAY,
+    HH,
+    HH24,
+    MI,
+    SS,
+    SSSSS,
+    AM,
+    AMDOT,
+    Q,
+    J,
+    WW,
+    IW,
+    W,
+    Punct,
+    Literal
 };
 
 enum class LetterCase { Upper, Capital, Lower };
@@ -31,13 +57,11 @@ struct Spelling {
 
 // Longest spellings first, so "MONTH" wins over "MON" and "MM" over "M...".
 const Spelling kSpellings[] = {
-    {"A.M.", El::AMDOT}, {"P.M.", El::AMDOT}, {"MONTH", El::MONTH}, {"SSSSS", El::SSSSS},
-    {"YYYY", El::YYYY},  {"RRRR", El::RRRR},  {"HH24", El::HH24},   {"HH12", El::HH},
-    {"YYY", El::YYY},    {"DDD", El::DDD},    {"DAY", El::DAY},     {"MON", El::MON},
-    {"AM", El::AM},      {"PM", El::AM},      {"YY", El::YY},       {"RR", El::RR},
-    {"MM", El::MM},      {"DD", El::DD},      {"DY", El::DY},       {"HH", El::HH},
-    {"MI", El::MI},      {"SS", El::SS},      {"WW", El::WW},       {"IW", El::IW},
-    {"Y", El::Y},
+    {"A.M.", El::AMDOT}, {"P.M.", El::AMDOT}, {"MONTH", El::MONTH}, {"SSSSS", El::SSSSS}, {"YYYY", El::YYYY},
+    {"RRRR", El::RRRR},  {"HH24", El::HH24},  {"HH12", El::HH},     {"YYY", El::YYY},     {"DDD", El::DDD},
+    {"DAY", El::DAY},    {"MON", El::MON},    {"AM", El::AM},       {"PM", El::AM},       {"YY", El::YY},
+    {"RR", El::RR},      {"MM", El::MM},      {"DD", El::DD},       {"DY", El::DY},       {"HH", El::HH},
+    {"MI", El::MI},      {"SS", El::SS},      {"WW", El::WW},       {"IW", El::IW},       {"Y", El::Y},
     {"D", El::D},        {"Q", El::Q},        {"J", El::J},         {"W", El::W},
 };
 
@@ -51,9 +75,7 @@ bool isPunct(char c) { return std::string_view(" -/,.;:").find(c) != std::string
 
 bool startsWithNoCase(const std::string& s, size_t at, const char* word) {
     for (size_t k = 0; word[k]; ++k)
-        if (at + k >= s.size() ||
-            std::toupper(static_cast<unsigned char>(s[at + k])) != word[k])
-            return false;
+        if (at + k >= s.size() || std::toupper(static_cast<unsigned char>(s[at + k])) != word[k]) return false;
     return true;
 }
 
@@ -171,31 +193,34 @@ std::string formatDate(double days, const std::string& model) {
         const bool f = e.fill;
         const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
         switch (e.kind) {
-        case El::YYYY: case El::RRRR: out += number(p.year, 4, f); break;
-        case El::YYY: out += lastDigits(p.year, 3, f); break;
-        case El::YY: case El::RR: out += lastDigits(p.year, 2, f); break;
-        case El::Y: out += lastDigits(p.year, 1, f); break;
-        case El::MM: out += number(p.month, 2, f); break;
-        case El::MON: out += name(kMonths[p.month - 1], true, f, e.letters); break;
-        case El::MONTH: out += name(kMonths[p.month - 1], false, f, e.letters); break;
-        case El::DD: out += number(p.day, 2, f); break;
-        case El::DDD: out += number(dayOfYear(p), 3, f); break;
-        case El::D: out += number(dayOfWeek(days), 1, f); break;
-        case El::DY: out += name(kDays[dayOfWeek(days) - 1], true, f, e.letters); break;
-        case El::DAY: out += name(kDays[dayOfWeek(days) - 1], false, f, e.letters); break;
-        case El::HH: out += number(hour12, 2, f); break;
-        case El::HH24: out += number(p.hour, 2, f); break;
-        case El::MI: out += number(p.minute, 2, f); break;
-        case El::SS: out += number(p.second, 2, f); break;
-        case El::SSSSS: out += number(p.hour * 3600 + p.minute * 60 + p.second, 5, f); break;
-        case El::AM: out += inCase(p.hour < 12 ? "AM" : "PM", e.letters); break;
-        case El::AMDOT: out += inCase(p.hour < 12 ? "A.M." : "P.M.", e.letters); break;
-        case El::Q: out += number((p.month - 1) / 3 + 1, 1, f); break;
-        case El::J: out += number(julianDay(days), 7, f); break;
-        case El::WW: out += number((dayOfYear(p) - 1) / 7 + 1, 2, f); break;
-        case El::IW: out += number(isoWeek(days, p), 2, f); break;
-        case El::W: out += number((p.day - 1) / 7 + 1, 1, f); break;
-        case El::Punct: case El::Literal: out += e.text; break;
+            case El::YYYY:
+            case El::RRRR: out += number(p.year, 4, f); break;
+            case El::YYY: out += lastDigits(p.year, 3, f); break;
+            case El::YY:
+            case El::RR: out += lastDigits(p.year, 2, f); break;
+            case El::Y: out += lastDigits(p.year, 1, f); break;
+            case El::MM: out += number(p.month, 2, f); break;
+            case El::MON: out += name(kMonths[p.month - 1], true, f, e.letters); break;
+            case El::MONTH: out += name(kMonths[p.month - 1], false, f, e.letters); break;
+            case El::DD: out += number(p.day, 2, f); break;
+            case El::DDD: out += number(dayOfYear(p), 3, f); break;
+            case El::D: out += number(dayOfWeek(days), 1, f); break;
+            case El::DY: out += name(kDays[dayOfWeek(days) - 1], true, f, e.letters); break;
+            case El::DAY: out += name(kDays[dayOfWeek(days) - 1], false, f, e.letters); break;
+            case El::HH: out += number(hour12, 2, f); break;
+            case El::HH24: out += number(p.hour, 2, f); break;
+            case El::MI: out += number(p.minute, 2, f); break;
+            case El::SS: out += number(p.second, 2, f); break;
+            case El::SSSSS: out += number(p.hour * 3600 + p.minute * 60 + p.second, 5, f); break;
+            case El::AM: out += inCase(p.hour < 12 ? "AM" : "PM", e.letters); break;
+            case El::AMDOT: out += inCase(p.hour < 12 ? "A.M." : "P.M.", e.letters); break;
+            case El::Q: out += number((p.month - 1) / 3 + 1, 1, f); break;
+            case El::J: out += number(julianDay(days), 7, f); break;
+            case El::WW: out += number((dayOfYear(p) - 1) / 7 + 1, 2, f); break;
+            case El::IW: out += number(isoWeek(days, p), 2, f); break;
+            case El::W: out += number((p.day - 1) / 7 + 1, 1, f); break;
+            case El::Punct:
+            case El::Literal: out += e.text; break;
         }
     }
     return out;
@@ -256,20 +281,31 @@ private:
 
 int widthOf(El kind) {
     switch (kind) {
-    case El::YYYY: case El::RRRR: return 4;
-    case El::YYY: case El::DDD: return 3;
-    case El::Y: case El::D: case El::Q: case El::W: return 1;
-    case El::SSSSS: return 5;
-    case El::J: return 7;
-    default: return 2;
+        case El::YYYY:
+        case El::RRRR: return 4;
+        case El::YYY:
+        case El::DDD: return 3;
+        case El::Y:
+        case El::D:
+        case El::Q:
+        case El::W: return 1;
+        case El::SSSSS: return 5;
+        case El::J: return 7;
+        default: return 2;
     }
 }
 
 bool isNumeric(El kind) {
     switch (kind) {
-    case El::MON: case El::MONTH: case El::DY: case El::DAY: case El::AM: case El::AMDOT:
-    case El::Punct: case El::Literal: return false;
-    default: return true;
+        case El::MON:
+        case El::MONTH:
+        case El::DY:
+        case El::DAY:
+        case El::AM:
+        case El::AMDOT:
+        case El::Punct:
+        case El::Literal: return false;
+        default: return true;
     }
 }
 
@@ -285,8 +321,7 @@ void checkRange(int value, int low, int high, int code, const char* text) {
     if (value < low || value > high) throwOra(code, text);
 }
 
-void readElement(const std::vector<Element>& model, size_t k, DateTextReader& in,
-                 ParsedFields& f, bool& lastFull) {
+void readElement(const std::vector<Element>& model, size_t k, DateTextReader& in, ParsedFields& f, bool& lastFull) {
     const Element& e = model[k];
     if (e.kind == El::Punct || e.kind == El::Literal) {
         if (e.kind == El::Literal && !e.text.empty() && in.matchWord(inCase(e.text, LetterCase::Upper).c_str())) return;
@@ -310,26 +345,39 @@ void readElement(const std::vector<Element>& model, size_t k, DateTextReader& in
         lastFull = count >= widthOf(e.kind);
         int iv = static_cast<int>(v);
         switch (e.kind) {
-        case El::YYYY: case El::RRRR: case El::YYY: case El::Y: f.year = iv; break;
-        case El::YY: f.year = iv; f.twoDigitRR = false; if (count <= 2) f.year = -1 - iv; break;
-        case El::RR: f.year = iv; f.twoDigitRR = count <= 2; break;
-        case El::MM: f.month = iv; break;
-        case El::DD: f.day = iv; break;
-        case El::DDD: f.dayOfYear = iv; break;
-        case El::HH: f.hour12 = iv; break;
-        case El::HH24: f.hour24 = iv; break;
-        case El::MI: f.minute = iv; break;
-        case El::SS: f.second = iv; break;
-        case El::SSSSS: f.secondsOfDay = iv; break;
-        case El::J: f.julian = v; break;
-        default: break;  // D, Q, WW, IW, W: read and not used to build the date
+            case El::YYYY:
+            case El::RRRR:
+            case El::YYY:
+            case El::Y: f.year = iv; break;
+            case El::YY:
+                f.year = iv;
+                f.twoDigitRR = false;
+                if (count <= 2) f.year = -1 - iv;
+                break;
+            case El::RR:
+                f.year = iv;
+                f.twoDigitRR = count <= 2;
+                break;
+            case El::MM: f.month = iv; break;
+            case El::DD: f.day = iv; break;
+            case El::DDD: f.dayOfYear = iv; break;
+            case El::HH: f.hour12 = iv; break;
+            case El::HH24: f.hour24 = iv; break;
+            case El::MI: f.minute = iv; break;
+            case El::SS: f.second = iv; break;
+            case El::SSSSS: f.secondsOfDay = iv; break;
+            case El::J: f.julian = v; break;
+            default: break;  // D, Q, WW, IW, W: read and not used to build the date
         }
         return;
     }
     if (e.kind == El::AM || e.kind == El::AMDOT) {
-        if (in.matchWord("AM") || in.matchWord("A.M.")) f.pm = false;
-        else if (in.matchWord("PM") || in.matchWord("P.M.")) f.pm = true;
-        else throwOra(1855, "AM/A.M. or PM/P.M. required");
+        if (in.matchWord("AM") || in.matchWord("A.M."))
+            f.pm = false;
+        else if (in.matchWord("PM") || in.matchWord("P.M."))
+            f.pm = true;
+        else
+            throwOra(1855, "AM/A.M. or PM/P.M. required");
         return;
     }
     std::string word = in.readLetters();
@@ -361,18 +409,15 @@ int resolveYear(const ParsedFields& f, int currentYear) {
 
 }  // namespace
 
-std::optional<double> parseDate(const std::string& text, const std::string& model,
-                                double nowDays) {
+std::optional<double> parseDate(const std::string& text, const std::string& model, double nowDays) {
     const std::vector<Element> elements = parseModel(model);
     DateTextReader in(text);
     if (in.restIsBlank()) return std::nullopt;
     DateTextReader reader(text);
     ParsedFields f;
     bool lastFull = false;
-    for (size_t k = 0; k < elements.size() && !reader.atEnd(); ++k)
-        readElement(elements, k, reader, f, lastFull);
-    if (!reader.restIsBlank())
-        throwOra(1830, "date format picture ends before converting entire input string");
+    for (size_t k = 0; k < elements.size() && !reader.atEnd(); ++k) readElement(elements, k, reader, f, lastFull);
+    if (!reader.restIsBlank()) throwOra(1830, "date format picture ends before converting entire input string");
 
     const DateParts now = splitDays(nowDays);
     if (f.julian) {

@@ -19,7 +19,6 @@ std::string formatDate(double days, const std::string& model);
 // "current". nullopt for an empty text. Errors are Oracle's: ORA-01858,
 // ORA-01843, ORA-01847, ORA-01839, ORA-01861, ORA-01830, ORA-01849 to
 // ORA-01852, ORA-01841, ORA-01855, ORA-01846, ORA-01821.
-std::optional<double> parseDate(const std::string& text, const std::string& model,
-                                double nowDays);
+std::optional<double> parseDate(const std::string& text, const std::string& model, double nowDays);
 
 }  // namespace norva::db::sqlite

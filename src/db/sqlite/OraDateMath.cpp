@@ -15,8 +15,8 @@ enum class Unit { Year, Quarter, Month, WeekOfYear, IsoWeek, WeekOfMonth, Day, W
 Unit unitOf(const std::string& text) {
     std::string u;
     for (char c : text) u.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    if (u == "YEAR" || u == "SYEAR" || u == "YYYY" || u == "SYYYY" || u == "YYY" || u == "YY" ||
-        u == "Y" || u == "RR" || u == "RRRR")
+    if (u == "YEAR" || u == "SYEAR" || u == "YYYY" || u == "SYYYY" || u == "YYY" || u == "YY" || u == "Y" ||
+        u == "RR" || u == "RRRR")
         return Unit::Year;
     if (u == "Q") return Unit::Quarter;
     if (u == "MONTH" || u == "MON" || u == "MM" || u == "RM") return Unit::Month;
@@ -44,22 +44,22 @@ double periodStart(double days, Unit unit) {
     const DateParts p = splitDays(days);
     const double day = midnight(days);
     switch (unit) {
-    case Unit::Year: return firstOf(p.year, 1);
-    case Unit::Quarter: return firstOf(p.year, (p.month - 1) / 3 * 3 + 1);
-    case Unit::Month: return firstOf(p.year, p.month);
-    case Unit::WeekOfYear: {
-        double jan1 = firstOf(p.year, 1);
-        return jan1 + std::floor((day - jan1) / 7) * 7;
-    }
-    case Unit::WeekOfMonth: {
-        double first = firstOf(p.year, p.month);
-        return first + std::floor((day - first) / 7) * 7;
-    }
-    case Unit::IsoWeek: return day - (dayOfWeek(day) + 5) % 7;  // back to Monday
-    case Unit::WeekStart: return day - (dayOfWeek(day) - 1);    // back to Sunday
-    case Unit::Day: return day;
-    case Unit::Hour: return day + p.hour / 24.0;
-    case Unit::Minute: return day + (p.hour * 60 + p.minute) / 1440.0;
+        case Unit::Year: return firstOf(p.year, 1);
+        case Unit::Quarter: return firstOf(p.year, (p.month - 1) / 3 * 3 + 1);
+        case Unit::Month: return firstOf(p.year, p.month);
+        case Unit::WeekOfYear: {
+            double jan1 = firstOf(p.year, 1);
+            return jan1 + std::floor((day - jan1) / 7) * 7;
+        }
+        case Unit::WeekOfMonth: {
+            double first = firstOf(p.year, p.month);
+            return first + std::floor((day - first) / 7) * 7;
+        }
+        case Unit::IsoWeek: return day - (dayOfWeek(day) + 5) % 7;  // back to Monday
+        case Unit::WeekStart: return day - (dayOfWeek(day) - 1);    // back to Sunday
+        case Unit::Day: return day;
+        case Unit::Hour: return day + p.hour / 24.0;
+        case Unit::Minute: return day + (p.hour * 60 + p.minute) / 1440.0;
     }
     return day;
 }
@@ -74,18 +74,20 @@ double roundDate(double days, const std::string& unit) {
     const DateParts p = splitDays(days);
     const DateParts s = splitDays(start);
     switch (u) {
-    case Unit::Year: return p.month >= 7 ? firstOf(s.year + 1, 1) : start;
-    case Unit::Quarter: {
-        const int intoQuarter = p.month - s.month;
-        const bool up = intoQuarter == 2 || (intoQuarter == 1 && p.day >= 16);
-        return up ? addMonths(start, 3) : start;
-    }
-    case Unit::Month: return p.day >= 16 ? addMonths(start, 1) : start;
-    case Unit::WeekOfYear: case Unit::IsoWeek: case Unit::WeekOfMonth: case Unit::WeekStart:
-        return days - start >= 3.5 ? start + 7 : start;
-    case Unit::Day: return days - start >= 0.5 ? start + 1 : start;
-    case Unit::Hour: return p.minute >= 30 ? start + 1 / 24.0 : start;
-    case Unit::Minute: return p.second >= 30 ? start + 1 / 1440.0 : start;
+        case Unit::Year: return p.month >= 7 ? firstOf(s.year + 1, 1) : start;
+        case Unit::Quarter: {
+            const int intoQuarter = p.month - s.month;
+            const bool up = intoQuarter == 2 || (intoQuarter == 1 && p.day >= 16);
+            return up ? addMonths(start, 3) : start;
+        }
+        case Unit::Month: return p.day >= 16 ? addMonths(start, 1) : start;
+        case Unit::WeekOfYear:
+        case Unit::IsoWeek:
+        case Unit::WeekOfMonth:
+        case Unit::WeekStart: return days - start >= 3.5 ? start + 7 : start;
+        case Unit::Day: return days - start >= 0.5 ? start + 1 : start;
+        case Unit::Hour: return p.minute >= 30 ? start + 1 / 24.0 : start;
+        case Unit::Minute: return p.second >= 30 ? start + 1 / 1440.0 : start;
     }
     return start;
 }

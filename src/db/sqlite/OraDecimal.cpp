@@ -118,8 +118,7 @@ double Decimal::toDouble() const {
     // Digits and exponent come from a double or a parsed number, so the text is
     // always well formed; a value beyond a double's range becomes infinite,
     // which the caller reports as ORA-01426.
-    if (parseDecimalPoint(text, value) == ParsedNumber::Overflow)
-        return negative ? -HUGE_VAL : HUGE_VAL;
+    if (parseDecimalPoint(text, value) == ParsedNumber::Overflow) return negative ? -HUGE_VAL : HUGE_VAL;
     return value;
 }
 

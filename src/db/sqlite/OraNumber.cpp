@@ -11,8 +11,7 @@ namespace {
 
 // Ninety digits hold the exact sum, difference and product of two values of
 // forty digits; a quotient is rounded once more to NUMBER's precision.
-using Exact = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<90>,
-                                            boost::multiprecision::et_off>;
+using Exact = boost::multiprecision::number<boost::multiprecision::cpp_dec_float<90>, boost::multiprecision::et_off>;
 
 // Oracle's range: 1e126 overflows, below 1e-130 is zero.
 constexpr int kOverflowPointPos = 127;
@@ -57,9 +56,7 @@ Decimal toResultPrecision(Decimal d) {
 
 Decimal toInputPrecision(Decimal d) { return checkedRange(roundedToSignificant(d, 38)); }
 
-Decimal numberAdd(const Decimal& a, const Decimal& b) {
-    return toResultPrecision(fromExact(toExact(a) + toExact(b)));
-}
+Decimal numberAdd(const Decimal& a, const Decimal& b) { return toResultPrecision(fromExact(toExact(a) + toExact(b))); }
 
 Decimal numberSubtract(const Decimal& a, const Decimal& b) {
     return toResultPrecision(fromExact(toExact(a) - toExact(b)));
@@ -115,8 +112,7 @@ Decimal numberPower(const Decimal& base, const Decimal& exponent) {
         for (char c : exponent.integerDigits()) e = e * 10 + (c - '0');
         if (exponent.negative) e = -e;
         // Beyond NUMBER's range the exact power would only grow: stop early.
-        if (e > 0 && !base.isZero() && (base.pointPos - 1) * e >= kOverflowPointPos)
-            throwOra(1426, "numeric overflow");
+        if (e > 0 && !base.isZero() && (base.pointPos - 1) * e >= kOverflowPointPos) throwOra(1426, "numeric overflow");
         if (e < 0 && base.isZero()) throwOra(1476, "divisor is equal to zero");
         return toResultPrecision(fromExact(boost::multiprecision::pow(toExact(base), static_cast<int>(e))));
     }
@@ -126,11 +122,12 @@ Decimal numberPower(const Decimal& base, const Decimal& exponent) {
         if (exponent.negative) throwOra(1476, "divisor is equal to zero");
         return Decimal{};
     }
-    if (base.negative && !isWhole(exponent)) throwOra(1428, "argument '" + decimalToText(exponent) + "' is out of range");
+    if (base.negative && !isWhole(exponent))
+        throwOra(1428, "argument '" + decimalToText(exponent) + "' is out of range");
     Decimal magnitude = base;
     magnitude.negative = false;
-    Decimal result = toResultPrecision(
-        fromExact(boundedExp(toExact(exponent) * boost::multiprecision::log(toExact(magnitude)))));
+    Decimal result =
+        toResultPrecision(fromExact(boundedExp(toExact(exponent) * boost::multiprecision::log(toExact(magnitude)))));
     const bool odd = isWhole(exponent) && exponent.pointPos == static_cast<int>(exponent.digits.size()) &&
                      (exponent.digits.back() - '0') % 2 == 1;
     result.negative = base.negative && odd && !result.isZero();
@@ -164,8 +161,10 @@ int compareNumbers(const Decimal& a, const Decimal& b) {
     if (signA != signB) return signA < signB ? -1 : 1;
     if (signA == 0) return 0;
     int magnitude = 0;  // of |a| against |b|
-    if (a.pointPos != b.pointPos) magnitude = a.pointPos < b.pointPos ? -1 : 1;
-    else if (a.digits != b.digits) magnitude = a.digits < b.digits ? -1 : 1;
+    if (a.pointPos != b.pointPos)
+        magnitude = a.pointPos < b.pointPos ? -1 : 1;
+    else if (a.digits != b.digits)
+        magnitude = a.digits < b.digits ? -1 : 1;
     return signA * magnitude;
 }
 

@@ -34,8 +34,7 @@ struct NumberModel {
     }
     int fractionDigits() const { return static_cast<int>(fractionPart.size()); }
     int width() const {
-        int w = static_cast<int>(integerPart.size() + fractionPart.size()) + (hasPoint ? 1 : 0) +
-                (dollar ? 1 : 0);
+        int w = static_cast<int>(integerPart.size() + fractionPart.size()) + (hasPoint ? 1 : 0) + (dollar ? 1 : 0);
         return w + (sign == SignStyle::Brackets ? 2 : 1);
     }
 };
@@ -91,8 +90,8 @@ NumberModel parseModel(const std::string& modelText) {
 
 // The integer part laid over the model's integer elements; `leading` counts
 // the blanks before the first printed character.
-std::string renderInteger(const NumberModel& model, std::string digits, bool zeroValue,
-                          const NumericChars& nls, size_t& leading) {
+std::string renderInteger(const NumberModel& model, std::string digits, bool zeroValue, const NumericChars& nls,
+                          size_t& leading) {
     const int positions = model.integerDigits();
     int firstZero = positions;
     for (int i = 0, k = 0; i < static_cast<int>(model.integerPart.size()); ++i) {
@@ -136,27 +135,21 @@ std::string renderFraction(const NumberModel& model, const Decimal& value) {
     std::string frac = value.fractionDigits(model.fractionDigits());
     if (model.fillMode) {
         // Fill mode drops the trailing zeros that stand on '9' elements.
-        while (!frac.empty() && frac.back() == '0' && model.fractionPart[frac.size() - 1] == '9')
-            frac.pop_back();
+        while (!frac.empty() && frac.back() == '0' && model.fractionPart[frac.size() - 1] == '9') frac.pop_back();
     }
     return frac;
 }
 
-std::string applySign(const NumberModel& model, size_t leading, const std::string& core,
-                      bool negative) {
+std::string applySign(const NumberModel& model, size_t leading, const std::string& core, bool negative) {
     std::string pad = model.fillMode ? "" : std::string(leading, ' ');
     switch (model.sign) {
-    case SignStyle::Default:
-        return pad + (negative ? "-" : (model.fillMode ? "" : " ")) + core;
-    case SignStyle::LeadingS:
-        return pad + (negative ? "-" : "+") + core;
-    case SignStyle::TrailingS:
-        return pad + core + (negative ? "-" : "+");
-    case SignStyle::TrailingMI:
-        return pad + core + (negative ? "-" : (model.fillMode ? "" : " "));
-    case SignStyle::Brackets:
-        if (negative) return pad + "<" + core + ">";
-        return model.fillMode ? core : pad + " " + core + " ";
+        case SignStyle::Default: return pad + (negative ? "-" : (model.fillMode ? "" : " ")) + core;
+        case SignStyle::LeadingS: return pad + (negative ? "-" : "+") + core;
+        case SignStyle::TrailingS: return pad + core + (negative ? "-" : "+");
+        case SignStyle::TrailingMI: return pad + core + (negative ? "-" : (model.fillMode ? "" : " "));
+        case SignStyle::Brackets:
+            if (negative) return pad + "<" + core + ">";
+            return model.fillMode ? core : pad + " " + core + " ";
     }
     return core;
 }
@@ -224,13 +217,11 @@ std::string numberToText(const Decimal& n, const NumericChars& nls) {
     return out;
 }
 
-std::string formatNumber(const Decimal& n, const std::string& modelText,
-                         const NumericChars& nls) {
+std::string formatNumber(const Decimal& n, const std::string& modelText, const NumericChars& nls) {
     const NumberModel model = parseModel(modelText);
     const Decimal value = n.rounded(model.fractionDigits());
     const std::string intDigits = value.integerDigits();
-    if (static_cast<int>(intDigits.size()) > model.integerDigits())
-        return std::string(model.width(), '#');
+    if (static_cast<int>(intDigits.size()) > model.integerDigits()) return std::string(model.width(), '#');
 
     size_t leading = 0;
     std::string body = renderInteger(model, intDigits, value.isZero(), nls, leading);
@@ -250,7 +241,7 @@ std::optional<Decimal> parseDecimal(const std::string& text, const NumericChars&
 }
 
 std::optional<Decimal> parseDecimalWithModel(const std::string& text, const std::string& modelText,
-                                           const NumericChars& nls) {
+                                             const NumericChars& nls) {
     const NumberModel model = parseModel(modelText);
     std::string s = trimBlanks(text);
     if (s.empty()) return std::nullopt;
@@ -258,8 +249,8 @@ std::optional<Decimal> parseDecimalWithModel(const std::string& text, const std:
     if (model.sign == SignStyle::Brackets && s.size() >= 2 && s.front() == '<' && s.back() == '>') {
         negative = true;
         s = s.substr(1, s.size() - 2);
-    } else if ((model.sign == SignStyle::TrailingMI || model.sign == SignStyle::TrailingS) &&
-               !s.empty() && (s.back() == '-' || s.back() == '+')) {
+    } else if ((model.sign == SignStyle::TrailingMI || model.sign == SignStyle::TrailingS) && !s.empty() &&
+               (s.back() == '-' || s.back() == '+')) {
         negative = s.back() == '-';
         s.pop_back();
     } else if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
@@ -284,8 +275,8 @@ std::optional<Decimal> parseDecimalWithModel(const std::string& text, const std:
     std::string canonical;
     int before = 0, after = 0;
     if (digits.find_first_of("eE+-") != std::string::npos ||
-        !canonicalNumber(digits, point, canonical, &before, &after) ||
-        before > model.integerDigits() || after > model.fractionDigits())
+        !canonicalNumber(digits, point, canonical, &before, &after) || before > model.integerDigits() ||
+        after > model.fractionDigits())
         invalidNumber();
     Decimal value = canonicalValue(canonical);
     if (negative && !value.isZero()) value.negative = !value.negative;
@@ -298,8 +289,7 @@ std::optional<double> parseNumber(const std::string& text, const NumericChars& n
     return value->toDouble();
 }
 
-std::optional<double> parseNumberWithModel(const std::string& text, const std::string& model,
-                                           const NumericChars& nls) {
+std::optional<double> parseNumberWithModel(const std::string& text, const std::string& model, const NumericChars& nls) {
     const auto value = parseDecimalWithModel(text, model, nls);
     if (!value) return std::nullopt;
     return value->toDouble();

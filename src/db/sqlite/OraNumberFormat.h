@@ -34,7 +34,6 @@ std::optional<double> parseNumber(const std::string& text, const NumericChars& n
 // elements are accepted in the text; ORA-01722 when the text does not fit.
 std::optional<Decimal> parseDecimalWithModel(const std::string& text, const std::string& model,
                                              const NumericChars& nls);
-std::optional<double> parseNumberWithModel(const std::string& text, const std::string& model,
-                                           const NumericChars& nls);
+std::optional<double> parseNumberWithModel(const std::string& text, const std::string& model, const NumericChars& nls);
 
 }  // namespace norva::db::sqlite

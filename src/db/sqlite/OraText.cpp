@@ -102,8 +102,7 @@ std::string substrChars(const std::string& s, int64_t position, std::optional<in
     return join(chars, static_cast<size_t>(start), static_cast<size_t>(end));
 }
 
-int64_t instrChars(const std::string& s, const std::string& sub, int64_t position,
-                   int64_t occurrence) {
+int64_t instrChars(const std::string& s, const std::string& sub, int64_t position, int64_t occurrence) {
     const std::vector<std::string> hay = characters(s);
     const std::vector<std::string> needle = characters(sub);
     const int64_t n = static_cast<int64_t>(hay.size()), m = static_cast<int64_t>(needle.size());

@@ -16,8 +16,7 @@ int64_t textLength(const std::string& s);
 std::string substrChars(const std::string& s, int64_t position, std::optional<int64_t> length);
 // INSTR: 1-based position of the occurrence-th `sub`, searching backwards
 // from the end when position is negative; 0 when not found.
-int64_t instrChars(const std::string& s, const std::string& sub, int64_t position,
-                   int64_t occurrence);
+int64_t instrChars(const std::string& s, const std::string& sub, int64_t position, int64_t occurrence);
 // LTRIM / RTRIM / TRIM of the characters in `set`.
 std::string trimChars(const std::string& s, const std::string& set, bool leading, bool trailing);
 std::string replaceAll(const std::string& s, const std::string& from, const std::string& to);

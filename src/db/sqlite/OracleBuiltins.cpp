@@ -4,18 +4,19 @@
 
 #include "db/DbError.h"
 #include "db/sqlite/BuiltinCall.h"
-#include "db/sqlite/NumberAggregates.h"
 #include "db/sqlite/ListAgg.h"
+#include "db/sqlite/NumberAggregates.h"
 #include "db/sqlite/ScalarSubquery.h"
 
 namespace norva::db::sqlite {
 
 void registerOracleBuiltins(sqlite3* db, SessionState* state) {
-    for (const auto* family : {&textBuiltins(), &numberBuiltins(), &dateBuiltins(), &characterBuiltins(), &mathBuiltins()}) {
+    for (const auto* family :
+         {&textBuiltins(), &numberBuiltins(), &dateBuiltins(), &characterBuiltins(), &mathBuiltins()}) {
         for (const BuiltinSpec& builtin : *family) {
             const int flags = SQLITE_UTF8 | (builtin.deterministic ? SQLITE_DETERMINISTIC : 0);
-            const int rc = sqlite3_create_function_v2(db, builtin.name, -1, flags, state, builtin.entry,
-                                                      nullptr, nullptr, nullptr);
+            const int rc = sqlite3_create_function_v2(db, builtin.name, -1, flags, state, builtin.entry, nullptr,
+                                                      nullptr, nullptr);
             if (rc != SQLITE_OK)
                 throw DbError(0, std::string("cannot register ") + builtin.name + ": " + sqlite3_errstr(rc));
         }

@@ -15,7 +15,7 @@ namespace norva::db::sqlite {
 // ("NORVA.PKG_NORVA.GET_EMPRESA", with or without parentheses when it takes no
 // argument) against these; the driver registers each one on every session.
 struct Routine {
-    std::string oracleName;  // upper case, schema and package included
+    std::string oracleName;                // upper case, schema and package included
     DataType returns = DataType::Unknown;  // Unknown for a procedure
     int minArgs = 0;
     int maxArgs = 0;

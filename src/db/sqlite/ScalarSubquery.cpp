@@ -18,8 +18,7 @@ struct ScalarState {
 void scalarStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* state = static_cast<ScalarState*>(sqlite3_aggregate_context(ctx, sizeof(ScalarState)));
     if (!state) return sqlite3_result_error_nomem(ctx);
-    if (state->seen)
-        return sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
+    if (state->seen) return sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
     state->seen = true;
     state->value = sqlite3_value_dup(argv[0]);
     if (!state->value) sqlite3_result_error_nomem(ctx);

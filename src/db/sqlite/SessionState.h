@@ -15,8 +15,8 @@ class GrantModel;
 // host's current company. Native functions receive it as their user data.
 struct SessionState {
     sqlite3* db = nullptr;
-    std::string userName;          // upper case, as USER returns it
-    bool roleEnabled = false;      // NORVA_USER enabled by SET ROLE
+    std::string userName;      // upper case, as USER returns it
+    bool roleEnabled = false;  // NORVA_USER enabled by SET ROLE
     // The database's object grants, read at connect.
     std::shared_ptr<const GrantModel> grants;
     // NLS: Oracle's defaults until NORVA.SET_NLS_PARAMETERS runs.

@@ -27,8 +27,7 @@ std::string cacheKey(sqlite3* db, const std::string& path, const RoutineSet& rou
 
 }  // namespace
 
-std::shared_ptr<SharedDatabase> sharedDatabaseFor(sqlite3* db, const std::string& path,
-                                                  const RoutineSet& routines) {
+std::shared_ptr<SharedDatabase> sharedDatabaseFor(sqlite3* db, const std::string& path, const RoutineSet& routines) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<SharedDatabase>> cache;
     const std::string key = cacheKey(db, path, routines);

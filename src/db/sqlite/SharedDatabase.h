@@ -22,7 +22,6 @@ struct SharedDatabase {
 
 // The shared state for the file `db` has open, built on first use. A file
 // whose schema changed since (or one replaced by another) gets a new one.
-std::shared_ptr<SharedDatabase> sharedDatabaseFor(sqlite3* db, const std::string& path,
-                                                  const RoutineSet& routines);
+std::shared_ptr<SharedDatabase> sharedDatabaseFor(sqlite3* db, const std::string& path, const RoutineSet& routines);
 
 }  // namespace norva::db::sqlite

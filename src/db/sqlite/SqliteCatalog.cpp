@@ -78,15 +78,18 @@ CatalogColumn SqliteCatalog::parseColumn(const std::string& name, const std::str
 std::string SqliteCatalog::sqliteRoutineName(const std::string& oracleName) {
     std::string out;
     for (char c : toUpperAscii(oracleName)) {
-        if (c == '.') out += "__";
-        else out.push_back(c);
+        if (c == '.')
+            out += "__";
+        else
+            out.push_back(c);
     }
     return out;
 }
 
 SqliteCatalog::SqliteCatalog(sqlite3* db, const RoutineSet& routines) {
-    Statement q(db, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') "
-                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    Statement q(db,
+                "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') "
+                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     while (q.step()) {
         const std::string stored = q.text(0);
         if (isSystemTable(stored) || toUpperAscii(stored) == kClausulaInTable) continue;
@@ -103,8 +106,8 @@ SqliteCatalog::SqliteCatalog(sqlite3* db, const RoutineSet& routines) {
     addTable(std::move(clausula));
 
     for (const Routine& r : routines) {
-        CatalogRoutine entry{toUpperAscii(r.oracleName), sqliteRoutineName(r.oracleName), r.returns,
-                             r.minArgs, r.maxArgs};
+        CatalogRoutine entry{toUpperAscii(r.oracleName), sqliteRoutineName(r.oracleName), r.returns, r.minArgs,
+                             r.maxArgs};
         routines_[entry.oracleName] = entry;
     }
 }

@@ -36,7 +36,6 @@ private:
 
 // The session table every connection creates; also in every catalogue.
 constexpr const char* kClausulaInTable = "NORVA.CLAUSULA_IN";
-constexpr const char* kClausulaInColumns =
-    "(CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000))";
+constexpr const char* kClausulaInColumns = "(CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000))";
 
 }  // namespace norva::db::sqlite

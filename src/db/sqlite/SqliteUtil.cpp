@@ -20,9 +20,7 @@ Statement& Statement::bind(int index, const std::string& text) {
 
 Statement& Statement::bind(int index, double value) { return checked(sqlite3_bind_double(stmt_, index, value)); }
 
-Statement& Statement::bind(int index, std::int64_t value) {
-    return checked(sqlite3_bind_int64(stmt_, index, value));
-}
+Statement& Statement::bind(int index, std::int64_t value) { return checked(sqlite3_bind_int64(stmt_, index, value)); }
 
 Statement& Statement::bind(int index, const std::vector<std::uint8_t>& blob) {
     return checked(sqlite3_bind_blob(stmt_, index, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT));

@@ -43,8 +43,7 @@ void grantRole(sqlite3* db, const std::string& user, const std::string& role);
 // ("NORVA_PEC.DIA", "NORVA.PKG_NORVA") or a whole schema ("NORVA_PEC.*"),
 // to a user or a role. Once a schema is named by a grant, its objects are
 // usable only through grants.
-void grantObject(sqlite3* db, const std::string& grantee, const std::string& object,
-                 const std::string& privilege);
+void grantObject(sqlite3* db, const std::string& grantee, const std::string& object, const std::string& privilege);
 // SYSDATE = local clock + offsetDays.
 void setClockOffset(sqlite3* db, double offsetDays);
 }  // namespace admin

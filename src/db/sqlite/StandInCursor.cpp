@@ -44,8 +44,7 @@ bool StandInCursor::fetch(std::vector<Variant>& row) {
             row.push_back(Variant::null());
             continue;
         }
-        row.push_back(variantFromSqlite(sqlite3_column_value(lease_.stmt, static_cast<int>(i)),
-                                        columns_[i].type));
+        row.push_back(variantFromSqlite(sqlite3_column_value(lease_.stmt, static_cast<int>(i)), columns_[i].type));
     }
     consumed_ = true;
     return true;

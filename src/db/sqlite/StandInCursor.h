@@ -24,7 +24,7 @@ private:
     StandInSession& session_;
     StatementLease lease_;
     std::vector<ColumnInfo> columns_;
-    bool hasRow_ = false;   // a row has been read and not yet handed out
+    bool hasRow_ = false;    // a row has been read and not yet handed out
     bool consumed_ = false;  // the last row was handed out; read the next one first
 };
 

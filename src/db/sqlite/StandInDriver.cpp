@@ -6,11 +6,11 @@
 #include "db/DbError.h"
 #include "db/TextUtil.h"
 #include "db/sqlite/ErrorMapping.h"
+#include "db/sqlite/Grants.h"
 #include "db/sqlite/SharedDatabase.h"
 #include "db/sqlite/SqliteCatalog.h"
 #include "db/sqlite/SqliteUtil.h"
 #include "db/sqlite/StandIn.h"
-#include "db/sqlite/Grants.h"
 #include "db/sqlite/StandInSession.h"
 #include "db/sqlite/SystemTables.h"
 
@@ -21,9 +21,7 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kDelayParam = "StatementDelayMicros";
 constexpr const char* kDelayEnv = "NORVA_STANDIN_DELAY_US";
 
-[[noreturn]] void unresolvable() {
-    throw DbError(12154, "TNS:could not resolve the connect identifier specified");
-}
+[[noreturn]] void unresolvable() { throw DbError(12154, "TNS:could not resolve the connect identifier specified"); }
 
 [[noreturn]] void loginDenied() { throw DbError(1017, "invalid username/password; logon denied"); }
 
@@ -47,12 +45,11 @@ int delayMicros(const ConnectionParams& params) {
 // path, so that nobody looks for a typo in a connection text that is right.
 [[noreturn]] void cannotServe(sqlite3* db, int rc, const std::string& path) {
     switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: throw busyError();
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: throw damagedFileError(path);
-    default:
-        throw unusableFileError(path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: throw busyError();
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: throw damagedFileError(path);
+        default: throw unusableFileError(path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }
 }
 
@@ -60,8 +57,7 @@ SqliteHandle openDatabase(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (path.empty() || !std::filesystem::exists(status)) unresolvable();
-    if (!std::filesystem::is_regular_file(status))
-        throw unusableFileError(path, "not a regular file");
+    if (!std::filesystem::is_regular_file(status)) throw unusableFileError(path, "not a regular file");
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     SqliteHandle db(raw);
@@ -90,9 +86,8 @@ std::string logIn(sqlite3* db, const ConnectionParams& params) {
 }
 
 void createSessionTables(sqlite3* db) {
-    execSql(db, std::string("CREATE TEMP TABLE ") + quoteIdentifier(kClausulaInTable) + " " +
-                    kClausulaInColumns + "; CREATE INDEX temp." +
-                    quoteIdentifier(std::string(kClausulaInTable) + "_CHAVE") + " ON " +
+    execSql(db, std::string("CREATE TEMP TABLE ") + quoteIdentifier(kClausulaInTable) + " " + kClausulaInColumns +
+                    "; CREATE INDEX temp." + quoteIdentifier(std::string(kClausulaInTable) + "_CHAVE") + " ON " +
                     quoteIdentifier(kClausulaInTable) + " (CHAVE)");
 }
 

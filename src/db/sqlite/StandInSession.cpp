@@ -27,8 +27,7 @@ bool isChange(StatementKind kind) {
 }  // namespace
 
 StandInSession::StandInSession(SqliteHandle db, std::unique_ptr<SessionState> state,
-                               std::shared_ptr<const RoutineSet> routines,
-                               std::shared_ptr<SharedDatabase> shared)
+                               std::shared_ptr<const RoutineSet> routines, std::shared_ptr<SharedDatabase> shared)
     : db_(std::move(db)), state_(std::move(state)), routines_(std::move(routines)), shared_(std::move(shared)) {
     state_->db = db_.get();
     registerOracleBuiltins(db_.get(), state_.get());
@@ -51,8 +50,7 @@ StatementLease StandInSession::acquire(const std::string& sqliteSql) {
         return {it->second, false};
     }
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db_.get(), sqliteSql.c_str(), static_cast<int>(sqliteSql.size()),
-                                      &stmt, nullptr);
+    const int rc = sqlite3_prepare_v2(db_.get(), sqliteSql.c_str(), static_cast<int>(sqliteSql.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) throw failure(rc);
     if (it != statements_.end() || statements_.size() >= kStatementCacheSize) return {stmt, true};
     statements_.emplace(sqliteSql, stmt);
@@ -72,8 +70,7 @@ void StandInSession::release(StatementLease lease) {
 }
 
 // Every Oracle statement counts once and waits the modelled round trip.
-std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql,
-                                                        const std::vector<Param>& params) {
+std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql, const std::vector<Param>& params) {
     ++state_->statementCount;
     if (state_->statementDelayMicros > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(state_->statementDelayMicros));
@@ -90,8 +87,10 @@ std::shared_ptr<const Translation> StandInSession::begin(const std::string& sql,
 std::unique_ptr<Cursor> StandInSession::openQuery(const std::string& sql, const std::vector<Param>& params) {
     const auto t = begin(sql, params);
     if (t->kind != StatementKind::Select || t->sqliteSql.size() != 1) {
-        if (t->kind == StatementKind::SetRole) enableRole(*t);
-        else runAtomically(*t, params);
+        if (t->kind == StatementKind::SetRole)
+            enableRole(*t);
+        else
+            runAtomically(*t, params);
         return std::make_unique<EmptyCursor>();
     }
     StatementLease lease = acquire(t->sqliteSql[0]);
@@ -144,8 +143,7 @@ int64_t StandInSession::runOne(const std::string& sqliteSql, const std::vector<s
     try {
         bindParams(lease.stmt, names, params);
         int rc;
-        while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {
-        }
+        while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {}
         if (rc != SQLITE_DONE) throw failure(rc);
     } catch (...) {
         release(lease);
@@ -158,14 +156,12 @@ int64_t StandInSession::runOne(const std::string& sqliteSql, const std::vector<s
 void StandInSession::enableRole(const Translation& t) {
     const std::string role = toUpperAscii(t.role);
     switch (checkRole(db_.get(), state_->userName, role, t.rolePassword)) {
-    case RoleCheck::Enabled:
-        // SET ROLE replaces the enabled roles, as in Oracle.
-        state_->roleEnabled = role == kRoleOfTheModule;
-        return;
-    case RoleCheck::NotGranted:
-        throw DbError(1924, "role '" + role + "' not granted or does not exist");
-    case RoleCheck::WrongPassword:
-        throw DbError(1979, "missing or invalid password for role '" + role + "'");
+        case RoleCheck::Enabled:
+            // SET ROLE replaces the enabled roles, as in Oracle.
+            state_->roleEnabled = role == kRoleOfTheModule;
+            return;
+        case RoleCheck::NotGranted: throw DbError(1924, "role '" + role + "' not granted or does not exist");
+        case RoleCheck::WrongPassword: throw DbError(1979, "missing or invalid password for role '" + role + "'");
     }
 }
 

@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,8 @@ struct StatementLease {
 // effect completely or not at all, and commits on its own.
 class StandInSession : public Session {
 public:
-    StandInSession(SqliteHandle db, std::unique_ptr<SessionState> state,
-                   std::shared_ptr<const RoutineSet> routines, std::shared_ptr<SharedDatabase> shared);
+    StandInSession(SqliteHandle db, std::unique_ptr<SessionState> state, std::shared_ptr<const RoutineSet> routines,
+                   std::shared_ptr<SharedDatabase> shared);
     ~StandInSession() override;
 
     std::unique_ptr<Cursor> openQuery(const std::string& sql, const std::vector<Param>& params) override;

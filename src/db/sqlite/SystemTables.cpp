@@ -36,8 +36,8 @@ bool verify(const std::string& hash, const std::string& password) {
 
 // The stored hash of a user or role; "" when there is none.
 std::string storedHash(sqlite3* db, const char* table, const char* keyColumn, const std::string& key) {
-    Statement q(db, std::string("SELECT PASSWORD_HASH FROM ") + quoteIdentifier(table) + " WHERE " +
-                        keyColumn + " = ?1");
+    Statement q(db,
+                std::string("SELECT PASSWORD_HASH FROM ") + quoteIdentifier(table) + " WHERE " + keyColumn + " = ?1");
     q.bind(1, key);
     return q.step() ? q.text(0) : "";
 }
@@ -60,8 +60,8 @@ bool passwordMatches(sqlite3* db, const std::string& upperUser, const std::strin
 RoleCheck checkRole(sqlite3* db, const std::string& upperUser, const std::string& upperRole,
                     const std::string& password) {
     if (!tableExists(db, kGrantsTable)) return RoleCheck::NotGranted;
-    Statement granted(db, std::string("SELECT 1 FROM ") + quoteIdentifier(kGrantsTable) +
-                              " WHERE USER_NAME = ?1 AND ROLE_NAME = ?2");
+    Statement granted(
+        db, std::string("SELECT 1 FROM ") + quoteIdentifier(kGrantsTable) + " WHERE USER_NAME = ?1 AND ROLE_NAME = ?2");
     granted.bind(1, upperUser).bind(2, upperRole);
     if (!granted.step()) return RoleCheck::NotGranted;
     const std::string hash = storedHash(db, kRolesTable, "ROLE_NAME", upperRole);
@@ -81,16 +81,19 @@ namespace admin {
 void createSystemTables(sqlite3* db) {
     execSql(db, std::string("CREATE TABLE IF NOT EXISTS ") + quoteIdentifier(kUsersTable) +
                     " (USER_NAME TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);"
-                    "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(kRolesTable) +
+                    "CREATE TABLE IF NOT EXISTS " +
+                    quoteIdentifier(kRolesTable) +
                     " (ROLE_NAME TEXT PRIMARY KEY, PASSWORD_HASH TEXT NOT NULL);"
-                    "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(kGrantsTable) +
+                    "CREATE TABLE IF NOT EXISTS " +
+                    quoteIdentifier(kGrantsTable) +
                     " (USER_NAME TEXT NOT NULL, ROLE_NAME TEXT NOT NULL,"
                     "  PRIMARY KEY (USER_NAME, ROLE_NAME));"
-                    "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(kObjectGrantsTable) +
+                    "CREATE TABLE IF NOT EXISTS " +
+                    quoteIdentifier(kObjectGrantsTable) +
                     " (GRANTEE TEXT NOT NULL, OBJECT_NAME TEXT NOT NULL, PRIVILEGE TEXT NOT NULL,"
                     "  PRIMARY KEY (GRANTEE, OBJECT_NAME, PRIVILEGE));"
-                    "CREATE TABLE IF NOT EXISTS " + quoteIdentifier(kSettingsTable) +
-                    " (NAME TEXT PRIMARY KEY, VALUE);");
+                    "CREATE TABLE IF NOT EXISTS " +
+                    quoteIdentifier(kSettingsTable) + " (NAME TEXT PRIMARY KEY, VALUE);");
 }
 
 void addUser(sqlite3* db, const std::string& user, const std::string& password) {
@@ -109,8 +112,7 @@ void addRole(sqlite3* db, const std::string& role, const std::string& password) 
     q.step();
 }
 
-void grantObject(sqlite3* db, const std::string& grantee, const std::string& object,
-                 const std::string& privilege) {
+void grantObject(sqlite3* db, const std::string& grantee, const std::string& object, const std::string& privilege) {
     createSystemTables(db);
     Statement q(db, std::string("INSERT OR IGNORE INTO ") + quoteIdentifier(kObjectGrantsTable) +
                         " (GRANTEE, OBJECT_NAME, PRIVILEGE) VALUES (?1, ?2, ?3)");

@@ -16,8 +16,7 @@ namespace norva::db::sqlite {
 // gives for them (case-insensitive). A name with no param raises ORA-01008.
 // Oracle has no empty string, so '' is bound as NULL; a date-time as REAL
 // days; whole numbers as INTEGER, others as REAL.
-void bindParams(sqlite3_stmt* stmt, const std::vector<std::string>& names,
-                const std::vector<Param>& params);
+void bindParams(sqlite3_stmt* stmt, const std::vector<std::string>& names, const std::vector<Param>& params);
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
 
 // Each param's Oracle type for the translation, by its name in upper case:

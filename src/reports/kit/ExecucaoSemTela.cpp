@@ -15,62 +15,53 @@ namespace norva::reports::kit {
 
 namespace {
 
-const char* comoCortado(report::CutText::Kind kind)
-{
+const char* comoCortado(report::CutText::Kind kind) {
     using Kind = report::CutText::Kind;
     switch (kind) {
-    case Kind::Wider: return "mais largo que a sua caixa";
-    case Kind::Taller: return "mais alto que a sua caixa";
-    case Kind::PastPage: return "passa do fim da página";
+        case Kind::Wider: return "mais largo que a sua caixa";
+        case Kind::Taller: return "mais alto que a sua caixa";
+        case Kind::PastPage: return "passa do fim da página";
     }
     return "";
 }
 
 // Millimetres as the plant writes them, with a decimal comma whatever the
 // process's locale.
-QString milimetros(report::Mm100 units)
-{
+QString milimetros(report::Mm100 units) {
     units = std::max(0, units);
-    return QString::number(units / 100) + QLatin1Char(',')
-        + QStringLiteral("%1").arg(units % 100, 2, 10, QLatin1Char('0'));
+    return QString::number(units / 100) + QLatin1Char(',') +
+           QStringLiteral("%1").arg(units % 100, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
 
-void verificarImpressora(const SaidaArquivo& saida)
-{
-    if (saida.tipo != SaidaArquivo::Tipo::Impressora || saida.destino.isEmpty())
-        return;
+void verificarImpressora(const SaidaArquivo& saida) {
+    if (saida.tipo != SaidaArquivo::Tipo::Impressora || saida.destino.isEmpty()) return;
     if (!QPrinterInfo::availablePrinterNames().contains(saida.destino))
         throw std::runtime_error("impressora não encontrada: \"" + saida.destino.toStdString() + "\"");
 }
 
 ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArquivo& saida, const std::string& programa,
-                                              const std::string& unidade)
-{
+                                              const std::string& unidade) {
     const bool terminal = isatty(STDERR_FILENO);
     if (terminal) {
         form.setProgresso([programa, unidade](int atual, int total) {
-            if (atual > 0)
-                std::fprintf(stderr, "\r%s: %s %d de %d", programa.c_str(), unidade.c_str(), atual, total);
+            if (atual > 0) std::fprintf(stderr, "\r%s: %s %d de %d", programa.c_str(), unidade.c_str(), atual, total);
         });
     }
     // A run without a screen is a program of its own: both cores are its.
     form.setPdfEmDoisNucleos(true);
     const auto resultado = form.executarParaArquivo(saida);
-    if (terminal)
-        std::fputs("\n", stderr);
+    if (terminal) std::fputs("\n", stderr);
     return resultado;
 }
 
-std::size_t avisarTextosCortados(ReportForm& form, const std::string& programa)
-{
+std::size_t avisarTextosCortados(ReportForm& form, const std::string& programa) {
     const auto cortados = report::checkFit(form.ppRelatorio.document(), form.ppRelatorio.measurer());
     for (const auto& c : cortados)
         std::cerr << programa << ": aviso: texto cortado na página " << c.page << " (" << c.element.toStdString()
-                  << ", " << comoCortado(c.kind) << ": precisa de " << milimetros(c.needed).toStdString()
-                  << " mm, tem " << milimetros(c.available).toStdString() << " mm): \"" << c.text.toStdString()
-                  << "\"\n";
+                  << ", " << comoCortado(c.kind) << ": precisa de " << milimetros(c.needed).toStdString() << " mm, tem "
+                  << milimetros(c.available).toStdString() << " mm): \"" << c.text.toStdString() << "\"\n";
     return cortados.size();
 }
 

@@ -20,8 +20,8 @@ void verificarImpressora(const SaidaArquivo& saida);
 // Runs the report to `saida`; on a terminal the standard error shows the
 // progress over the report's main rows, each called `unidade` ("câmara").
 // Errors travel to the caller.
-ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArquivo& saida,
-                                              const std::string& programa, const std::string& unidade);
+ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArquivo& saida, const std::string& programa,
+                                              const std::string& unidade);
 
 // Names on the standard error every text of the last run's pages that does
 // not show whole (page, element, room needed and given); the count.

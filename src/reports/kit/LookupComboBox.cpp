@@ -2,8 +2,7 @@
 
 namespace norva::reports::kit {
 
-void TLookupComboBox::hidePopup()
-{
+void TLookupComboBox::hidePopup() {
     QComboBox::hidePopup();
     emit closeUp();
 }

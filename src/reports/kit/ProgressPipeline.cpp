@@ -2,28 +2,23 @@
 
 namespace norva::reports::kit {
 
-void ProgressPipeline::first()
-{
+void ProgressPipeline::first() {
     report::DataSetPipeline::first();
     moved();
 }
 
-void ProgressPipeline::next()
-{
+void ProgressPipeline::next() {
     report::DataSetPipeline::next();
     moved();
 }
 
-void ProgressPipeline::moveTo(int recNo)
-{
+void ProgressPipeline::moveTo(int recNo) {
     report::DataSetPipeline::moveTo(recNo);
     moved();
 }
 
-void ProgressPipeline::moved()
-{
-    if (onMove_)
-        onMove_(recNo(), recordCount());
+void ProgressPipeline::moved() {
+    if (onMove_) onMove_(recNo(), recordCount());
 }
 
 }  // namespace norva::reports::kit

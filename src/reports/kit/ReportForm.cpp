@@ -18,60 +18,48 @@ namespace norva::reports::kit {
 
 namespace {
 
-bool temDesenho(const report::Design& design)
-{
-    return design.titleBand || design.pageHeader || design.detail || design.summary || design.pageFooter
-        || !design.groups.empty();
+bool temDesenho(const report::Design& design) {
+    return design.titleBand || design.pageHeader || design.detail || design.summary || design.pageFooter ||
+           !design.groups.empty();
 }
 
 }  // namespace
 
 ReportForm::ReportForm(QString nome, QString desenho, QString prefixoPaginas, QWidget* parent)
-    : TCF_Print_Form7(parent), nome_(std::move(nome)), desenho_(std::move(desenho)),
-      prefixoPaginas_(std::move(prefixoPaginas))
-{
-}
+    : TCF_Print_Form7(parent),
+      nome_(std::move(nome)),
+      desenho_(std::move(desenho)),
+      prefixoPaginas_(std::move(prefixoPaginas)) {}
 
-ReportForm::~ReportForm()
-{
-    fecharVisualizacao();
-}
+ReportForm::~ReportForm() { fecharVisualizacao(); }
 
-void ReportForm::fecharVisualizacao()
-{
-    delete preview_.data();
-}
+void ReportForm::fecharVisualizacao() { delete preview_.data(); }
 
-void ReportForm::prepararRelatorio()
-{
+void ReportForm::prepararRelatorio() {
     if (!temDesenho(ppRelatorio.design()) && QFile::exists(desenho_))
         ppRelatorio.setDesign(report::loadDesign(desenho_));
     if (!temDesenho(ppRelatorio.design()))
-        throw std::runtime_error("O desenho do relatório " + nome_.toStdString() + " não está disponível neste módulo.");
+        throw std::runtime_error("O desenho do relatório " + nome_.toStdString() +
+                                 " não está disponível neste módulo.");
     const QStringList ausentes = pipelinesAusentes(ppRelatorio.design(), ppRelatorio.pipelines());
     if (!ausentes.isEmpty())
-        throw std::runtime_error("O desenho do relatório " + nome_.toStdString() + " (" + desenho_.toStdString()
-                                 + ") usa dados que o relatório não tem: "
-                                 + ausentes.join(QStringLiteral(", ")).toStdString() + ".");
+        throw std::runtime_error(
+            "O desenho do relatório " + nome_.toStdString() + " (" + desenho_.toStdString() +
+            ") usa dados que o relatório não tem: " + ausentes.join(QStringLiteral(", ")).toStdString() + ".");
     if (!handlersLigados_) {
         bindReportHandlers(ppRelatorio.handlers());
         handlersLigados_ = true;
     }
 }
 
-const report::Document& ReportForm::gerarDocumento()
-{
+const report::Document& ReportForm::gerarDocumento() {
     prepararRelatorio();
     return ppRelatorio.generate();
 }
 
-void ReportForm::iniciarExecucao()
-{
-    ultimaExecucao_ = ResultadoExecucao::NenhumaExecucao;
-}
+void ReportForm::iniciarExecucao() { ultimaExecucao_ = ResultadoExecucao::NenhumaExecucao; }
 
-void ReportForm::emitir(QObject* Sender)
-{
+void ReportForm::emitir(QObject* Sender) {
     if (Sender == B_Visualiza())
         visualizar();
     else
@@ -79,8 +67,7 @@ void ReportForm::emitir(QObject* Sender)
     ultimaExecucao_ = ResultadoExecucao::Gerado;
 }
 
-void ReportForm::visualizar()
-{
+void ReportForm::visualizar() {
     ppRelatorio.setDeviceType(report::Report::Device::Screen);
     prepararRelatorio();
     // Released as soon as the preview returns (also by an exception): it
@@ -90,21 +77,17 @@ void ReportForm::visualizar()
     janela->Execute(ppRelatorio);
 }
 
-void ReportForm::imprimir()
-{
+void ReportForm::imprimir() {
     ppRelatorio.setDeviceType(report::Report::Device::Printer);
     prepararRelatorio();
     gravarSaida(saidaArquivo_ ? *saidaArquivo_ : SaidaArquivo{SaidaArquivo::Tipo::Impressora, {}});
 }
 
-void ReportForm::gravarSaida(const SaidaArquivo& saida)
-{
-    if (saida.tipo == SaidaArquivo::Tipo::Dados)
-        return;
+void ReportForm::gravarSaida(const SaidaArquivo& saida) {
+    if (saida.tipo == SaidaArquivo::Tipo::Dados) return;
     if (saida.tipo == SaidaArquivo::Tipo::Impressora) {
         QPrinter impressora;
-        if (!saida.destino.isEmpty())
-            impressora.setPrinterName(saida.destino);
+        if (!saida.destino.isEmpty()) impressora.setPrinterName(saida.destino);
         if (!impressora.isValid() || impressora.printerName().isEmpty())
             throw std::runtime_error(saida.destino.isEmpty()
                                          ? std::string("Nenhuma impressora disponível para imprimir o relatório.")
@@ -114,28 +97,25 @@ void ReportForm::gravarSaida(const SaidaArquivo& saida)
     }
     const report::Document& documento = gerarDocumento();
     switch (saida.tipo) {
-    case SaidaArquivo::Tipo::Pdf:
-        if (pdfEmDoisNucleos_)
-            report::writePdfOnTwoThreads(documento, saida.destino, ppRelatorio.measurer());
-        else
-            report::writePdf(documento, saida.destino, ppRelatorio.measurer());
-        break;
-    case SaidaArquivo::Tipo::Png:
-        if (!QDir().mkpath(saida.destino))
-            throw std::runtime_error("Não foi possível criar a pasta " + saida.destino.toStdString());
-        report::writePngPages(documento, QDir(saida.destino).filePath(prefixoPaginas_), 150, ppRelatorio.measurer());
-        break;
-    case SaidaArquivo::Tipo::Arquivo:
-        report::writeArchive(documento, saida.destino);
-        break;
-    case SaidaArquivo::Tipo::Impressora:
-    case SaidaArquivo::Tipo::Dados:
-        break;
+        case SaidaArquivo::Tipo::Pdf:
+            if (pdfEmDoisNucleos_)
+                report::writePdfOnTwoThreads(documento, saida.destino, ppRelatorio.measurer());
+            else
+                report::writePdf(documento, saida.destino, ppRelatorio.measurer());
+            break;
+        case SaidaArquivo::Tipo::Png:
+            if (!QDir().mkpath(saida.destino))
+                throw std::runtime_error("Não foi possível criar a pasta " + saida.destino.toStdString());
+            report::writePngPages(documento, QDir(saida.destino).filePath(prefixoPaginas_), 150,
+                                  ppRelatorio.measurer());
+            break;
+        case SaidaArquivo::Tipo::Arquivo: report::writeArchive(documento, saida.destino); break;
+        case SaidaArquivo::Tipo::Impressora:
+        case SaidaArquivo::Tipo::Dados: break;
     }
 }
 
-ReportForm::ResultadoExecucao ReportForm::executarParaArquivo(const SaidaArquivo& saida)
-{
+ReportForm::ResultadoExecucao ReportForm::executarParaArquivo(const SaidaArquivo& saida) {
     saidaArquivo_ = saida;
     struct Restaurar {
         std::optional<SaidaArquivo>& saida;
@@ -145,10 +125,8 @@ ReportForm::ResultadoExecucao ReportForm::executarParaArquivo(const SaidaArquivo
     return ultimaExecucao_;
 }
 
-void ReportForm::setProgresso(std::function<void(int atual, int total)> progresso)
-{
-    if (pipelineDoProgresso_)
-        pipelineDoProgresso_->setOnMove(std::move(progresso));
+void ReportForm::setProgresso(std::function<void(int atual, int total)> progresso) {
+    if (pipelineDoProgresso_) pipelineDoProgresso_->setOnMove(std::move(progresso));
 }
 
 }  // namespace norva::reports::kit

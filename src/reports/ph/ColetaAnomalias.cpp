@@ -6,15 +6,11 @@ namespace norva::reports::ph {
 
 namespace {
 
-bool separa(char c)
-{
-    return c == ',' || static_cast<unsigned char>(c) <= ' ';
-}
+bool separa(char c) { return c == ',' || static_cast<unsigned char>(c) <= ' '; }
 
 // Reads a quoted code starting at the opening quote; returns the position
 // after the closing one.
-std::size_t lerCitado(const std::string& texto, std::size_t i, std::string& codigo)
-{
+std::size_t lerCitado(const std::string& texto, std::size_t i, std::string& codigo) {
     for (++i; i < texto.size(); ++i) {
         if (texto[i] != '"') {
             codigo += texto[i];
@@ -30,8 +26,7 @@ std::size_t lerCitado(const std::string& texto, std::size_t i, std::string& codi
 
 }  // namespace
 
-std::vector<std::string> codigosDaAnomalia(const std::string& texto)
-{
+std::vector<std::string> codigosDaAnomalia(const std::string& texto) {
     std::vector<std::string> codigos;
     std::size_t i = 0;
     while (i < texto.size()) {
@@ -43,24 +38,19 @@ std::vector<std::string> codigosDaAnomalia(const std::string& texto)
         if (texto[i] == '"') {
             i = lerCitado(texto, i, codigo);
         } else {
-            while (i < texto.size() && !separa(texto[i]))
-                codigo += texto[i++];
+            while (i < texto.size() && !separa(texto[i])) codigo += texto[i++];
         }
-        if (!codigo.empty())
-            codigos.push_back(std::move(codigo));
+        if (!codigo.empty()) codigos.push_back(std::move(codigo));
     }
     return codigos;
 }
 
-void ColetaAnomalias::adicionarSigla(const std::string& sigla)
-{
-    if (sigla.empty() || std::find(siglas_.begin(), siglas_.end(), sigla) != siglas_.end())
-        return;
+void ColetaAnomalias::adicionarSigla(const std::string& sigla) {
+    if (sigla.empty() || std::find(siglas_.begin(), siglas_.end(), sigla) != siglas_.end()) return;
     siglas_.push_back(sigla);
 }
 
-void ColetaAnomalias::adicionarAnomalias(const std::string& texto)
-{
+void ColetaAnomalias::adicionarAnomalias(const std::string& texto) {
     for (std::string& codigo : codigosDaAnomalia(texto)) {
         auto it = std::find_if(codigos_.begin(), codigos_.end(), [&](const auto& c) { return c.first == codigo; });
         if (it == codigos_.end())

@@ -11,21 +11,15 @@ namespace norva::reports::ph::sql {
 
 namespace {
 
-void trocar(std::string& texto, const std::string& marca, const std::string& valor)
-{
-    if (const auto onde = texto.find(marca); onde != std::string::npos)
-        texto.replace(onde, marca.size(), valor);
+void trocar(std::string& texto, const std::string& marca, const std::string& valor) {
+    if (const auto onde = texto.find(marca); onde != std::string::npos) texto.replace(onde, marca.size(), valor);
 }
 
 }  // namespace
 
-QString recurso(const char* consulta)
-{
-    return QStringLiteral(":/reports/ph/sql/%1.sql").arg(QLatin1String(consulta));
-}
+QString recurso(const char* consulta) { return QStringLiteral(":/reports/ph/sql/%1.sql").arg(QLatin1String(consulta)); }
 
-std::string pesquisa(const char* consulta, const std::string& empresa, const std::string& data)
-{
+std::string pesquisa(const char* consulta, const std::string& empresa, const std::string& data) {
     std::string texto = kit::textoSql(recurso(consulta));
     trocar(texto, ":CODIGO_EMPRESA", empresa);
     trocar(texto, ":DATA_ABATE", data);

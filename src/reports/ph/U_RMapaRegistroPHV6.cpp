@@ -18,11 +18,11 @@
 #include "data/U_NORVA7.h"
 #include "db/SqlQuote.h"
 #include "forms/MessageBox.h"
-#include "reports/kit/SqlResource.h"
-#include "reports/ph/ChavesClausulaIn.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/ListaIn.h"
 #include "reports/kit/LookupComboBox.h"
+#include "reports/kit/SqlResource.h"
+#include "reports/ph/ChavesClausulaIn.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "ui_U_RMapaRegistroPHV6.h"
@@ -59,8 +59,7 @@ private:
 
 // A radio group of two centred columns: each item as wide as its caption
 // needs, centred in its half of the group, so no caption is cut.
-void centrarColunas(QWidget* grupo, std::initializer_list<QRadioButton*> itens)
-{
+void centrarColunas(QWidget* grupo, std::initializer_list<QRadioButton*> itens) {
     const int colunas = int(itens.size());
     const int largura = grupo->width() / colunas;
     int coluna = 0;
@@ -74,24 +73,18 @@ void centrarColunas(QWidget* grupo, std::initializer_list<QRadioButton*> itens)
     }
 }
 
-db::Connection* conexaoPrincipal()
-{
-    return data::Global_Library ? &data::Global_Library->DBXConnection : nullptr;
-}
+db::Connection* conexaoPrincipal() { return data::Global_Library ? &data::Global_Library->DBXConnection : nullptr; }
 
 // The query's statement is the .sql resource of the same name.
-void configurar(db::Query& query, const char* nome, std::initializer_list<std::pair<const char*, DataType>> tipos)
-{
+void configurar(db::Query& query, const char* nome, std::initializer_list<std::pair<const char*, DataType>> tipos) {
     query.setName(nome);
     query.setConnection(conexaoPrincipal());
     query.setSql(kit::lerSql(sql::recurso(nome)));
-    for (const auto& [parametro, tipo] : tipos)
-        query.setParamType(parametro, tipo);
+    for (const auto& [parametro, tipo] : tipos) query.setParamType(parametro, tipo);
 }
 
 void encadear(db::Query& query, db::Provider& provider, const char* nomeProvider, db::ClientDataSet& tabela,
-              const char* nomeTabela, db::DataSource& fonte, const char* nomeFonte)
-{
+              const char* nomeTabela, db::DataSource& fonte, const char* nomeFonte) {
     provider.setDataSet(&query);
     provider.setName(nomeProvider);
     tabela.setName(nomeTabela);
@@ -101,15 +94,10 @@ void encadear(db::Query& query, db::Provider& provider, const char* nomeProvider
     fonte.setDataSet(&tabela);
 }
 
-int indiceMarcado(const QButtonGroup* grupo)
-{
-    return grupo->checkedId();
-}
+int indiceMarcado(const QButtonGroup* grupo) { return grupo->checkedId(); }
 
-void marcar(QButtonGroup* grupo, int indice)
-{
-    if (QAbstractButton* botao = grupo->button(indice))
-        botao->setChecked(true);
+void marcar(QButtonGroup* grupo, int indice) {
+    if (QAbstractButton* botao = grupo->button(indice)) botao->setChecked(true);
 }
 
 }  // namespace
@@ -117,8 +105,8 @@ void marcar(QButtonGroup* grupo, int indice)
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     : ReportForm(QStringLiteral("R10"), QStringLiteral(":/reports/ph/RMapaRegistroPHV6.json"), QStringLiteral("R10"),
                  parent),
-      ui_(std::make_unique<Ui::TF_RMapaRegistroPHV6>()), limiteListaIn_(kLimiteListaIn)
-{
+      ui_(std::make_unique<Ui::TF_RMapaRegistroPHV6>()),
+      limiteListaIn_(kLimiteListaIn) {
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
     setClientSize(560, 530);
     move(391, 115);
@@ -156,34 +144,28 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     cxDateEditDataAbate->setMinimumDate(kSemData);
     cxDateEditDataAbate->setSpecialValueText(QStringLiteral(" "));
     const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
-    for (QToolButton* botao : {b_pesquisaDestino, btnLote, btnCamara})
-        botao->setIcon(lupa);
+    for (QToolButton* botao : {b_pesquisaDestino, btnLote, btnCamara}) botao->setIcon(lupa);
 
     montarComponentes();
     ligarEventos();
 }
 
-TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6()
-{
+TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() {
     // A form that goes (at unload, after the data module is gone) must run
     // none of its handlers: hiding its controls would otherwise fire the
     // memos' exit handlers and the line box's close-up, which query the
     // database.
-    for (QObject* filho : findChildren<QObject*>())
-        filho->disconnect(this);
+    for (QObject* filho : findChildren<QObject*>()) filho->disconnect(this);
     for (QPlainTextEdit* memo : {edtDestinos, edtLote, edtCamara}) {
         const QObjectList filhos = memo->children();
-        for (QObject* filho : filhos)
-            delete dynamic_cast<EventosDoMemo*>(filho);
+        for (QObject* filho : filhos) delete dynamic_cast<EventosDoMemo*>(filho);
     }
     // A preview still around shows ppRelatorio and reads these pipelines.
     fecharVisualizacao();
-    if (F_RMapaRegistroPHV6 == this)
-        F_RMapaRegistroPHV6 = nullptr;
+    if (F_RMapaRegistroPHV6 == this) F_RMapaRegistroPHV6 = nullptr;
 }
 
-void TF_RMapaRegistroPHV6::montarComponentes()
-{
+void TF_RMapaRegistroPHV6::montarComponentes() {
     const DataType inteiro = DataType::Int32;
     const DataType real = DataType::Double;
     const DataType data = DataType::Date;
@@ -193,33 +175,45 @@ void TF_RMapaRegistroPHV6::montarComponentes()
              ds_LinhaProducao, "ds_LinhaProducao");
 
     configurar(Q_Relatorio, "Q_Relatorio",
-               {{"SITUACAO", inteiro}, {"ID_LINHA_PRODUCAO", real}, {"DATA_ABATE", data},
-                {"FILTRARCAMARA", inteiro}, {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
-    encadear(Q_Relatorio, dsp_Relatorio, "dsp_Relatorio", cds_Relatorio, "cds_Relatorio", DS_Relatorio,
-             "DS_Relatorio");
+               {{"SITUACAO", inteiro},
+                {"ID_LINHA_PRODUCAO", real},
+                {"DATA_ABATE", data},
+                {"FILTRARCAMARA", inteiro},
+                {"FILTRARPROCEDENCIA", inteiro},
+                {"FILTRARLOTE", inteiro}});
+    encadear(Q_Relatorio, dsp_Relatorio, "dsp_Relatorio", cds_Relatorio, "cds_Relatorio", DS_Relatorio, "DS_Relatorio");
 
     configurar(Q_RelatorioItem, "Q_RelatorioItem",
-               {{"SITUACAO", inteiro}, {"Id_Historico_Abertura_Camara", real}, {"FILTRARPROCEDENCIA", inteiro},
-                {"FILTRARLOTE", inteiro}, {"id_camara", real}});
+               {{"SITUACAO", inteiro},
+                {"Id_Historico_Abertura_Camara", real},
+                {"FILTRARPROCEDENCIA", inteiro},
+                {"FILTRARLOTE", inteiro},
+                {"id_camara", real}});
     encadear(Q_RelatorioItem, dsp_RelatorioItem, "dsp_RelatorioItem", cds_RelatorioItem, "cds_RelatorioItem",
              DS_RelatorioItem, "DS_RelatorioItem");
 
     configurar(Q_Lotes, "Q_Lotes",
-               {{"SITUACAO", inteiro}, {"Id_Historico_Abertura_Camara", real}, {"FILTRARPROCEDENCIA", inteiro},
-                {"FILTRARLOTE", inteiro}, {"id_camara", real}});
+               {{"SITUACAO", inteiro},
+                {"Id_Historico_Abertura_Camara", real},
+                {"FILTRARPROCEDENCIA", inteiro},
+                {"FILTRARLOTE", inteiro},
+                {"id_camara", real}});
     encadear(Q_Lotes, Dsp_Lotes, "Dsp_Lotes", cds_lotes, "cds_lotes", ds_lotes, "ds_lotes");
 
     configurar(Q_Total, "Q_Total",
-               {{"Id_Historico_Abertura_Camara", real}, {"id_camara", real}, {"SITUACAO", inteiro},
-                {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
+               {{"Id_Historico_Abertura_Camara", real},
+                {"id_camara", real},
+                {"SITUACAO", inteiro},
+                {"FILTRARPROCEDENCIA", inteiro},
+                {"FILTRARLOTE", inteiro}});
     encadear(Q_Total, dsp_Total, "dsp_Total", CDS_Total, "CDS_Total", DS_Total, "DS_Total");
 
     configurar(Q_Legenda, "Q_Legenda", {{"ID_CAMARA", real}, {"ID_HISTORICO_ABERTURA_CAMARA", real}});
     encadear(Q_Legenda, DSP_Legenda, "DSP_Legenda", CDS_Legenda, "CDS_Legenda", DS_Legenda, "DS_Legenda");
 
     configurar(qLegendaAnomalias, "qLegendaAnomalias", {});
-    encadear(qLegendaAnomalias, dspLegendaAnomalias, "dspLegendaAnomalias", cdsLegendaAnomalias,
-             "cdsLegendaAnomalias", dsLegendaAnomalias, "dsLegendaAnomalias");
+    encadear(qLegendaAnomalias, dspLegendaAnomalias, "dspLegendaAnomalias", cdsLegendaAnomalias, "cdsLegendaAnomalias",
+             dsLegendaAnomalias, "dsLegendaAnomalias");
 
     configurar(Q_TotalGeral, "Q_TotalGeral",
                {{"SITUACAO", inteiro}, {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
@@ -231,8 +225,12 @@ void TF_RMapaRegistroPHV6::montarComponentes()
     DS_LegendaGeral.setDataSet(&CDS_LegendaGeral);
 
     configurar(Q_Anomalias, "Q_Anomalias",
-               {{"ID_LINHA_PRODUCAO", inteiro}, {"DATA_ABATE", data}, {"SITUACAO", inteiro},
-                {"FILTRARCAMARA", inteiro}, {"FILTRARPROCEDENCIA", inteiro}, {"FILTRARLOTE", inteiro}});
+               {{"ID_LINHA_PRODUCAO", inteiro},
+                {"DATA_ABATE", data},
+                {"SITUACAO", inteiro},
+                {"FILTRARCAMARA", inteiro},
+                {"FILTRARPROCEDENCIA", inteiro},
+                {"FILTRARLOTE", inteiro}});
 
     report::PipelineRegistry& pipelines = ppRelatorio.pipelines();
     pipelines.add(QStringLiteral("ppBDEPipeline1"), &ppBDEPipeline1);
@@ -247,8 +245,7 @@ void TF_RMapaRegistroPHV6::montarComponentes()
     setPipelineDoProgresso(&ppBDEPipeline1);
 }
 
-void TF_RMapaRegistroPHV6::ligarEventos()
-{
+void TF_RMapaRegistroPHV6::ligarEventos() {
     using Self = TF_RMapaRegistroPHV6;
     auto clique = [this](QToolButton* botao, void (Self::*handler)(QObject*)) {
         connect(botao, &QToolButton::clicked, this,
@@ -269,8 +266,7 @@ void TF_RMapaRegistroPHV6::ligarEventos()
                 forms::runHandler([&] { (this->*aoSair)(editor); });
                 return false;
             }
-            if (event->type() != QEvent::KeyPress)
-                return false;
+            if (event->type() != QEvent::KeyPress) return false;
             auto* tecla = static_cast<QKeyEvent*>(event);
             const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
             if (enter && (tecla->modifiers() & Qt::ControlModifier)) {
@@ -279,8 +275,7 @@ void TF_RMapaRegistroPHV6::ligarEventos()
                 editor->textCursor().insertBlock();
                 return true;
             }
-            if (aoTeclar)
-                forms::runHandler([&] { (this->*aoTeclar)(editor, tecla->key(), tecla->modifiers()); });
+            if (aoTeclar) forms::runHandler([&] { (this->*aoTeclar)(editor, tecla->key(), tecla->modifiers()); });
             return false;
         }));
     };
@@ -299,21 +294,17 @@ void TF_RMapaRegistroPHV6::setRgSituacaoItemIndex(int index) { marcar(rgSituacao
 int TF_RMapaRegistroPHV6::rgAssinaturaItemIndex() const { return indiceMarcado(rgAssinaturaItens_); }
 void TF_RMapaRegistroPHV6::setRgAssinaturaItemIndex(int index) { marcar(rgAssinaturaItens_, index); }
 
-QString TF_RMapaRegistroPHV6::rgAssinaturaItemCaption() const
-{
+QString TF_RMapaRegistroPHV6::rgAssinaturaItemCaption() const {
     const QAbstractButton* botao = rgAssinaturaItens_->checkedButton();
     return botao ? botao->text() : QString();
 }
 
-std::optional<double> TF_RMapaRegistroPHV6::linhaEscolhida() const
-{
-    if (DBLookupComboBoxLinha->currentIndex() < 0)
-        return std::nullopt;
+std::optional<double> TF_RMapaRegistroPHV6::linhaEscolhida() const {
+    if (DBLookupComboBoxLinha->currentIndex() < 0) return std::nullopt;
     return DBLookupComboBoxLinha->currentData().toDouble();
 }
 
-bool TF_RMapaRegistroPHV6::escolherLinha(double idLinhaProducao)
-{
+bool TF_RMapaRegistroPHV6::escolherLinha(double idLinhaProducao) {
     for (int i = 0; i < DBLookupComboBoxLinha->count(); ++i) {
         if (DBLookupComboBoxLinha->itemData(i).toDouble() == idLinhaProducao) {
             DBLookupComboBoxLinha->setCurrentIndex(i);
@@ -323,16 +314,13 @@ bool TF_RMapaRegistroPHV6::escolherLinha(double idLinhaProducao)
     return false;
 }
 
-std::optional<db::DateTime> TF_RMapaRegistroPHV6::dataAbate() const
-{
+std::optional<db::DateTime> TF_RMapaRegistroPHV6::dataAbate() const {
     const QDate data = cxDateEditDataAbate->date();
-    if (!data.isValid() || data <= kSemData)
-        return std::nullopt;
+    if (!data.isValid() || data <= kSemData) return std::nullopt;
     return db::DateTime::fromParts(data.year(), data.month(), data.day());
 }
 
-void TF_RMapaRegistroPHV6::setDataAbate(std::optional<db::DateTime> data)
-{
+void TF_RMapaRegistroPHV6::setDataAbate(std::optional<db::DateTime> data) {
     if (!data) {
         cxDateEditDataAbate->setDate(kSemData);
         return;
@@ -342,25 +330,20 @@ void TF_RMapaRegistroPHV6::setDataAbate(std::optional<db::DateTime> data)
     cxDateEditDataAbate->setDate(QDate(y, mo, d));
 }
 
-void TF_RMapaRegistroPHV6::seguirLinhaEscolhida()
-{
+void TF_RMapaRegistroPHV6::seguirLinhaEscolhida() {
     // The box is data-aware: the line table's current row is the chosen line.
     const int indice = DBLookupComboBoxLinha->currentIndex();
-    if (indice >= 0 && cds_LinhaProducao.active())
-        cds_LinhaProducao.setRecNo(indice + 1);
+    if (indice >= 0 && cds_LinhaProducao.active()) cds_LinhaProducao.setRecNo(indice + 1);
 }
 
-void TF_RMapaRegistroPHV6::showEvent(QShowEvent* event)
-{
+void TF_RMapaRegistroPHV6::showEvent(QShowEvent* event) {
     TCF_Print_Form7::showEvent(event);
-    if (!event->spontaneous())
-        forms::runHandler([this] { FormShow(this); });
+    if (!event->spontaneous()) forms::runHandler([this] { FormShow(this); });
 }
 
 // --- Opening and the line box ------------------------------------------------
 
-void TF_RMapaRegistroPHV6::FormShow(QObject* Sender)
-{
+void TF_RMapaRegistroPHV6::FormShow(QObject* Sender) {
     setDataAbate(db::DateTime::now().datePart());
 
     cds_LinhaProducao.close();
@@ -379,16 +362,11 @@ void TF_RMapaRegistroPHV6::FormShow(QObject* Sender)
     lerImprimeDataEmissao();
 }
 
-void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp(QObject* Sender)
-{
-    lerImprimeDataEmissao();
-}
+void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp(QObject* Sender) { lerImprimeDataEmissao(); }
 
-void TF_RMapaRegistroPHV6::lerImprimeDataEmissao()
-{
+void TF_RMapaRegistroPHV6::lerImprimeDataEmissao() {
     ImprimiDataEmissao = false;
-    if (!cds_LinhaProducao.active() || cds_LinhaProducao.isEmpty())
-        return;
+    if (!cds_LinhaProducao.active() || cds_LinhaProducao.isEmpty()) return;
     db::Query query(&data::mainConnection());
     query.setSql(kit::lerSql(sql::recurso("Q_DataEmissao")));
     query.setAsFloat("CODIGO_EMPRESA", codigoEmpresaDaLinha());
@@ -396,24 +374,20 @@ void TF_RMapaRegistroPHV6::lerImprimeDataEmissao()
     ImprimiDataEmissao = !query.isEmpty() && query.fieldByName("DATA_EMISSAO_RELATORIO").asFloat() == 1;
 }
 
-double TF_RMapaRegistroPHV6::codigoEmpresaDaLinha() const
-{
+double TF_RMapaRegistroPHV6::codigoEmpresaDaLinha() const {
     return cds_LinhaProducao.fieldByName("CODIGO_EMPRESA").asFloat();
 }
 
-std::string TF_RMapaRegistroPHV6::codigoEmpresaComoTexto() const
-{
+std::string TF_RMapaRegistroPHV6::codigoEmpresaComoTexto() const {
     // With no line listed the searches still send a valid statement, which
     // lists nothing.
-    if (!cds_LinhaProducao.active() || cds_LinhaProducao.isEmpty())
-        return "NULL";
+    if (!cds_LinhaProducao.active() || cds_LinhaProducao.isEmpty()) return "NULL";
     return QString::number(codigoEmpresaDaLinha(), 'g', 15).toStdString();
 }
 
 // --- Searches --------------------------------------------------------------------
 
-void TF_RMapaRegistroPHV6::preencherChave(int chave, QPlainTextEdit* memo, bool comoNumero)
-{
+void TF_RMapaRegistroPHV6::preencherChave(int chave, QPlainTextEdit* memo, bool comoNumero) {
     data::LimparClausulaIn(chave);
     for (const QString& linha : linhasPreenchidas(memo->toPlainText())) {
         data::InserirClausulaIn(chave, comoNumero ? db::Variant::fromInteger(inteiroDaLinha(linha))
@@ -422,29 +396,24 @@ void TF_RMapaRegistroPHV6::preencherChave(int chave, QPlainTextEdit* memo, bool 
 }
 
 void TF_RMapaRegistroPHV6::pesquisar(QPlainTextEdit* memo, const std::string& sql,
-                                     void (TF_RMapaRegistroPHV6::*aoSair)(QObject*))
-{
+                                     void (TF_RMapaRegistroPHV6::*aoSair)(QObject*)) {
     search::TF_PesquisaGlobal7Report* dialogo = search::F_PesquisaGlobal7Report;
-    if (!dialogo)
-        throw std::runtime_error("The search dialog does not exist (module not loaded).");
+    if (!dialogo) throw std::runtime_error("The search dialog does not exist (module not loaded).");
     dialogo->parametrosPesquisa.Sql = sql;
     dialogo->parametrosPesquisa.utilizaMultiplasSelecao = true;
     const std::optional<QStringList> escolhidos = dialogo->Open();
-    if (!escolhidos)
-        return;
+    if (!escolhidos) return;
     memo->setPlainText(acrescentarLinhas(memo->toPlainText(), *escolhidos));
     memo->setFocus();
     (this->*aoSair)(memo);
 }
 
-void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject* Sender)
-{
+void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject* Sender) {
     preencherChave(kChaveFiltroProcedencia, edtDestinos, false);
     pesquisar(edtDestinos, kit::textoSql(sql::recurso("PesquisaDestino")), &TF_RMapaRegistroPHV6::edtDestinosExit);
 }
 
-void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender)
-{
+void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender) {
     const std::optional<db::DateTime> data = dataAbate();
     if (!data) {
         forms::showMessage(QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "),
@@ -452,12 +421,12 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender)
         return;
     }
     preencherChave(kChaveFiltroLote, edtLote, true);
-    const std::string texto = sql::pesquisa("PesquisaLote", codigoEmpresaComoTexto(), db::quoteLiteral(data->toDateText()));
+    const std::string texto =
+        sql::pesquisa("PesquisaLote", codigoEmpresaComoTexto(), db::quoteLiteral(data->toDateText()));
     pesquisar(edtLote, texto, &TF_RMapaRegistroPHV6::edtLoteExit);
 }
 
-void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender)
-{
+void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender) {
     preencherChave(kChaveCamarasDoMemo, edtCamara, true);
     // An empty date goes as '' (NULL to the server): no chamber is listed.
     const std::optional<db::DateTime> data = dataAbate();
@@ -466,43 +435,32 @@ void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender)
     pesquisar(edtCamara, texto, &TF_RMapaRegistroPHV6::edtCamaraExit);
 }
 
-void TF_RMapaRegistroPHV6::rotuloDoMemo(QPlainTextEdit* memo, QLabel* rotulo, const QString& vazio)
-{
+void TF_RMapaRegistroPHV6::rotuloDoMemo(QPlainTextEdit* memo, QLabel* rotulo, const QString& vazio) {
     rotulo->setText(linhaPreenchida(memo->toPlainText()) ? QString() : vazio);
 }
 
-void TF_RMapaRegistroPHV6::edtDestinosExit(QObject* Sender)
-{
+void TF_RMapaRegistroPHV6::edtDestinosExit(QObject* Sender) {
     rotuloDoMemo(edtDestinos, lblDestinos, QStringLiteral("<Todas>"));
 }
 
-void TF_RMapaRegistroPHV6::edtLoteExit(QObject* Sender)
-{
-    rotuloDoMemo(edtLote, txtLote, QStringLiteral("<Todos>"));
-}
+void TF_RMapaRegistroPHV6::edtLoteExit(QObject* Sender) { rotuloDoMemo(edtLote, txtLote, QStringLiteral("<Todos>")); }
 
-void TF_RMapaRegistroPHV6::edtCamaraExit(QObject* Sender)
-{
+void TF_RMapaRegistroPHV6::edtCamaraExit(QObject* Sender) {
     rotuloDoMemo(edtCamara, txtCamara, QStringLiteral("<Todas>"));
 }
 
-void TF_RMapaRegistroPHV6::edtDestinosKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift)
-{
-    if (Key == Qt::Key_F3)
-        b_pesquisaDestino->click();
+void TF_RMapaRegistroPHV6::edtDestinosKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift) {
+    if (Key == Qt::Key_F3) b_pesquisaDestino->click();
 }
 
-void TF_RMapaRegistroPHV6::edtLoteKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift)
-{
-    if (Key == Qt::Key_F3)
-        btnLoteClick(Sender);
+void TF_RMapaRegistroPHV6::edtLoteKeyDown(QObject* Sender, int Key, Qt::KeyboardModifiers Shift) {
+    if (Key == Qt::Key_F3) btnLoteClick(Sender);
 }
 
 // --- Filter builders -------------------------------------------------------------
 
 void TF_RMapaRegistroPHV6::montarFiltro(QPlainTextEdit* memo, int chave, bool comoNumero, int16_t& filtrar,
-                                        QString& lista)
-{
+                                        QString& lista) {
     data::LimparClausulaIn(chave);
     filtrar = 0;
     lista.clear();
@@ -512,22 +470,18 @@ void TF_RMapaRegistroPHV6::montarFiltro(QPlainTextEdit* memo, int chave, bool co
         filtrar = 1;
         lista = linhaPreenchida(lista) ? lista + QStringLiteral(", ") + linha : linha;
     }
-    if (!linhaPreenchida(lista))
-        lista = QStringLiteral("<Todas>");
+    if (!linhaPreenchida(lista)) lista = QStringLiteral("<Todas>");
 }
 
-void TF_RMapaRegistroPHV6::MontarFiltroCamara()
-{
+void TF_RMapaRegistroPHV6::MontarFiltroCamara() {
     montarFiltro(edtCamara, kChaveFiltroCamara, true, filtrarCamara, listaCamaraFiltro);
 }
 
-void TF_RMapaRegistroPHV6::MontarFiltroLote()
-{
+void TF_RMapaRegistroPHV6::MontarFiltroLote() {
     montarFiltro(edtLote, kChaveFiltroLote, true, filtrarLote, listaLoteFiltro);
 }
 
-void TF_RMapaRegistroPHV6::MontarFiltroProcedencia()
-{
+void TF_RMapaRegistroPHV6::MontarFiltroProcedencia() {
     montarFiltro(edtDestinos, kChaveFiltroProcedencia, false, filtrarProcedencia, listaProcedenciaFiltro);
 }
 

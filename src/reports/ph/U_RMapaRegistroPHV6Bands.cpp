@@ -29,15 +29,13 @@ const char* const kDescricaoPhMaturacao = "pH Aceito Maturacao";
 const char* const kOrdemDosTotais = "SITUACAO;STATUS";
 
 // Cuts by characters, not bytes, so an accented letter is never split.
-std::string cortar(const std::string& texto, int tamanho)
-{
+std::string cortar(const std::string& texto, int tamanho) {
     return QString::fromStdString(texto).left(tamanho).toStdString();
 }
 
 }  // namespace
 
-void TF_RMapaRegistroPHV6::bindReportHandlers(report::HandlerRegistry& handlers)
-{
+void TF_RMapaRegistroPHV6::bindReportHandlers(report::HandlerRegistry& handlers) {
     using Self = TF_RMapaRegistroPHV6;
     auto ligar = [this, &handlers](const char* nome, void (Self::*handler)(report::EventArgs&)) {
         handlers.bind(QString::fromLatin1(nome), [this, handler](report::EventArgs& args) { (this->*handler)(args); });
@@ -56,28 +54,22 @@ void TF_RMapaRegistroPHV6::bindReportHandlers(report::HandlerRegistry& handlers)
     ligar("ppSummaryBand4BeforePrint", &Self::ppSummaryBand4BeforePrint);
 }
 
-report::Element& TF_RMapaRegistroPHV6::elementoDoRelatorio(const char* nome)
-{
+report::Element& TF_RMapaRegistroPHV6::elementoDoRelatorio(const char* nome) {
     report::Element* elemento = ppRelatorio.design().element(QString::fromLatin1(nome));
     if (!elemento)
         throw report::ReportError(QStringLiteral("the report design has no element \"%1\"").arg(QLatin1String(nome)));
     return *elemento;
 }
 
-double TF_RMapaRegistroPHV6::aberturaAtual() const
-{
+double TF_RMapaRegistroPHV6::aberturaAtual() const {
     return cds_Relatorio.fieldByName("ID_HISTORICO_ABERTURA_CAMARA").asFloat();
 }
 
-double TF_RMapaRegistroPHV6::camaraAtual() const
-{
-    return cds_Relatorio.fieldByName("ID_CAMARA").asFloat();
-}
+double TF_RMapaRegistroPHV6::camaraAtual() const { return cds_Relatorio.fieldByName("ID_CAMARA").asFloat(); }
 
 // --- Report start and the page bands ------------------------------------------
 
-void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(report::EventArgs& Sender) {
     aberturaDosLotes_ = -1;
     report::Element& logo = elementoDoRelatorio("ppImage1");
     if (logo.visible && ppImage1Tag == 0) {
@@ -86,10 +78,8 @@ void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(report::EventArgs& Sender)
         // prints without it.
         try {
             const QImage imagem = data::ObterLogotipoEmpresa();
-            if (!imagem.isNull())
-                logo.image = imagem;
-        } catch (...) {
-        }
+            if (!imagem.isNull()) logo.image = imagem;
+        } catch (...) {}
     }
 
     elementoDoRelatorio("ppLblCamara").text = listaCamaraFiltro;
@@ -104,24 +94,20 @@ void TF_RMapaRegistroPHV6::ppRelatorioBeforePrint(report::EventArgs& Sender)
     CDS_LegendaGeral.createDataSet();
 }
 
-void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppHeaderBand1BeforePrint(report::EventArgs& Sender) {
     elementoDoRelatorio("ppSystemVariable1").visible = ImprimiDataEmissao;
     elementoDoRelatorio("ppLabel7").visible = ImprimiDataEmissao;
 }
 
-void TF_RMapaRegistroPHV6::ppFooterBand1BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppFooterBand1BeforePrint(report::EventArgs& Sender) {
     // With no item chosen the design's own caption stays.
     const QString assinatura = rgAssinaturaItemCaption();
-    if (!assinatura.isEmpty())
-        elementoDoRelatorio("ppTxtAssinatura").text = assinatura;
+    if (!assinatura.isEmpty()) elementoDoRelatorio("ppTxtAssinatura").text = assinatura;
 }
 
 // --- The chamber and its half carcasses ------------------------------------------
 
-void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(report::EventArgs& Sender) {
     const double abertura = aberturaAtual();
     if (abertura == aberturaDosLotes_ && cds_lotes.active()) return;
     aberturaDosLotes_ = abertura;
@@ -140,14 +126,12 @@ void TF_RMapaRegistroPHV6::ppGroupHeaderBand1BeforePrint(report::EventArgs& Send
 // openings on the day prints its header once, with the first; the second is
 // recorded when its items end, so the grand total counts every half carcass
 // the report printed.
-void TF_RMapaRegistroPHV6::registrarAbertura(double abertura)
-{
+void TF_RMapaRegistroPHV6::registrarAbertura(double abertura) {
     if (!aberturasRegistradas_.insert(abertura).second) return;
     data::InserirClausulaIn(kChaveAberturasImpressas, db::Variant::fromDouble(abertura));
 }
 
-void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint(report::EventArgs& Sender) {
     const QString anomalias = QString::fromStdString(cds_RelatorioItem.fieldByName("ANOMALIAS").asString()).trimmed();
     const bool desclassificada = !anomalias.isEmpty();
     // Set on every row: a white row after a red one must be white again.
@@ -155,8 +139,7 @@ void TF_RMapaRegistroPHV6::ppDetailBand5BeforePrint(report::EventArgs& Sender)
     elementoDoRelatorio("ppDBText24").color = desclassificada ? kBranco : kPreto;
 }
 
-void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender) {
     CDS_Total.close();
     Q_Total.setAsFloat("Id_Historico_Abertura_Camara", aberturaAtual());
     Q_Total.setAsFloat("id_camara", camaraAtual());
@@ -171,8 +154,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender)
 
 // --- Per-chamber totals and legends ------------------------------------------------
 
-void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(report::EventArgs& Sender) {
     CarregarAnomalias();
     CDS_Legenda.close();
     Q_Legenda.setAsFloat("Id_Historico_Abertura_Camara", aberturaAtual());
@@ -181,16 +163,14 @@ void TF_RMapaRegistroPHV6::ppSummaryBand2BeforePrint(report::EventArgs& Sender)
     resumosLidos_.guardarLimites(aberturaAtual(), CDS_Legenda);
 }
 
-void TF_RMapaRegistroPHV6::ppDBText13Print(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppDBText13Print(report::EventArgs& Sender) {
     const bool maturacao = CDS_Legenda.fieldByName("DESCRICAO_PH").asString() == kDescricaoPhMaturacao;
-    const std::string texto = CDS_Legenda.fieldByName("DESCRICAO").asString()
-        + (maturacao ? " com Maturação" : " sem Maturação");
+    const std::string texto =
+        CDS_Legenda.fieldByName("DESCRICAO").asString() + (maturacao ? " com Maturação" : " sem Maturação");
     // Compared as it will be stored: a text longer than the field would
     // otherwise never be found again and be added once per chamber.
     const std::string descricao = cortar(texto, kTamanhoDescricao);
-    if (CDS_LegendaGeral.locate("descricao", db::Variant::fromUnicodeString(descricao)))
-        return;
+    if (CDS_LegendaGeral.locate("descricao", db::Variant::fromUnicodeString(descricao))) return;
     CDS_LegendaGeral.append();
     CDS_LegendaGeral.fieldByName("descricao").setAsString(descricao);
     CDS_LegendaGeral.fieldByName("ph").setAsString(cortar(CDS_Legenda.fieldByName("PH").asString(), kTamanhoPh));
@@ -201,8 +181,7 @@ void TF_RMapaRegistroPHV6::ppDBText1Print(report::EventArgs& Sender) {}
 
 // --- Closing summary ------------------------------------------------------------------
 
-void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(report::EventArgs& Sender) {
     CDS_TotalGeral.close();
     Q_TotalGeral.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
     Q_TotalGeral.setAsInteger("FILTRARLOTE", filtrarLote);
@@ -216,8 +195,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(report::EventArgs& Sender)
     elementoDoRelatorio("ppSubReport5").visible = !cdsLegendaAnomalias.isEmpty();
 }
 
-void TF_RMapaRegistroPHV6::ppTitleBand5BeforePrint(report::EventArgs& Sender)
-{
+void TF_RMapaRegistroPHV6::ppTitleBand5BeforePrint(report::EventArgs& Sender) {
     CDS_LegendaGeral.setIndexFieldNames("descricao");
     CDS_LegendaGeral.first();
 }

@@ -17,8 +17,7 @@
 
 namespace norva::reports::ph {
 
-void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
-{
+void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     TCF_Print_Form7::B_VisualizaClick(Sender);
     iniciarExecucao();
     // A new run may see other filters and other data: what the last one
@@ -46,8 +45,7 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
     emitir(Sender);
 }
 
-void TF_RMapaRegistroPHV6::ligarParametrosDaExecucao(db::Query& query, bool comLinhaEData, bool comFiltroCamara)
-{
+void TF_RMapaRegistroPHV6::ligarParametrosDaExecucao(db::Query& query, bool comLinhaEData, bool comFiltroCamara) {
     if (comLinhaEData) {
         // An empty line box or date field matches no opening: the run then
         // ends with the empty-day message instead of a conversion error.
@@ -63,12 +61,10 @@ void TF_RMapaRegistroPHV6::ligarParametrosDaExecucao(db::Query& query, bool comL
     query.setAsInteger("SITUACAO", rgSituacaoItemIndex());
     query.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
     query.setAsInteger("FILTRARLOTE", filtrarLote);
-    if (comFiltroCamara)
-        query.setAsInteger("FILTRARCAMARA", filtrarCamara);
+    if (comFiltroCamara) query.setAsInteger("FILTRARCAMARA", filtrarCamara);
 }
 
-void TF_RMapaRegistroPHV6::PrepararItens()
-{
+void TF_RMapaRegistroPHV6::PrepararItens() {
     std::vector<std::string> camaras;
     std::vector<std::string> aberturas;
     for (; !cds_Relatorio.eof(); cds_Relatorio.next()) {
@@ -84,7 +80,7 @@ void TF_RMapaRegistroPHV6::PrepararItens()
 
     // Always from the stored text, so each run lists its own openings.
     std::string texto = kit::trocarPorListaIn(kit::textoSql(sql::recurso("Q_RelatorioItem")),
-                                         " = :Id_Historico_Abertura_Camara", aberturas, limiteListaIn_);
+                                              " = :Id_Historico_Abertura_Camara", aberturas, limiteListaIn_);
     texto = kit::trocarPorListaIn(texto, " = :id_camara", camaras, limiteListaIn_);
     Q_RelatorioItem.setText(texto);
     Q_RelatorioItem.setAsInteger("SITUACAO", rgSituacaoItemIndex());
@@ -95,8 +91,7 @@ void TF_RMapaRegistroPHV6::PrepararItens()
 
 // --- Anomaly lists ---------------------------------------------------------------
 
-void TF_RMapaRegistroPHV6::CarregarAnomalias()
-{
+void TF_RMapaRegistroPHV6::CarregarAnomalias() {
     // Every call leaves the same lists (the whole run's codes) and nothing
     // else writes keys 5 and 6 during a run, so once written they stand.
     if (anomaliasGravadas_) return;
@@ -104,12 +99,10 @@ void TF_RMapaRegistroPHV6::CarregarAnomalias()
     data::LimparClausulaIn(kChaveCodigosAnomalia);
     // The anomaly query depends only on the run's parameters, so it is read
     // once per run; every later call only writes the lists again.
-    if (!coleta_)
-        coletarAnomalias();
+    if (!coleta_) coletarAnomalias();
 
     std::vector<std::pair<std::string, int>> siglas;
-    for (const std::string& sigla : coleta_->siglas())
-        siglas.emplace_back(sigla, 1);
+    for (const std::string& sigla : coleta_->siglas()) siglas.emplace_back(sigla, 1);
     data::InserirClausulaInEmLotes(kChaveSiglasDaLegenda, siglas);
 
     try {
@@ -121,15 +114,13 @@ void TF_RMapaRegistroPHV6::CarregarAnomalias()
         for (const auto& [codigo, vezes] : coleta_->codigos()) {
             try {
                 InserirClausulaQuantidade(kChaveCodigosAnomalia, codigo, vezes);
-            } catch (const db::DbError&) {
-            }
+            } catch (const db::DbError&) {}
         }
     }
     anomaliasGravadas_ = true;
 }
 
-void TF_RMapaRegistroPHV6::coletarAnomalias()
-{
+void TF_RMapaRegistroPHV6::coletarAnomalias() {
     Q_Anomalias.close();
     ligarParametrosDaExecucao(Q_Anomalias, true, true);
     Q_Anomalias.open();
@@ -139,14 +130,12 @@ void TF_RMapaRegistroPHV6::coletarAnomalias()
     db::Field& anomalias = Q_Anomalias.fieldByName("ANOMALIAS");
     for (; !Q_Anomalias.eof(); Q_Anomalias.next()) {
         coleta.adicionarSigla(sigla.asString());
-        if (!anomalias.isNull())
-            coleta.adicionarAnomalias(anomalias.asString());
+        if (!anomalias.isNull()) coleta.adicionarAnomalias(anomalias.asString());
     }
     coleta_ = std::move(coleta);
 }
 
-void TF_RMapaRegistroPHV6::InserirClausulaQuantidade(int Chave, const std::string& Texto, double Quantidade)
-{
+void TF_RMapaRegistroPHV6::InserirClausulaQuantidade(int Chave, const std::string& Texto, double Quantidade) {
     db::Query query(&data::mainConnection());
     query.setSql(kit::lerSql(sql::recurso("InserirClausulaQuantidade")));
     query.setAsInteger("CHAVE", Chave);

@@ -16,18 +16,16 @@ namespace norva::reports::minimo {
 
 namespace {
 
-const char* const kConsulta = NORVA_MINIMO_FALHA == 2 ? ":/reports/minimo/sql/Q_Ausente.sql"
-                                                      : ":/reports/minimo/sql/Q_Linhas.sql";
-const char* const kDesenho = NORVA_MINIMO_FALHA == 3 ? ":/reports/minimo/RMinimoSemDados.json"
-                                                     : ":/reports/minimo/RMinimo.json";
+const char* const kConsulta =
+    NORVA_MINIMO_FALHA == 2 ? ":/reports/minimo/sql/Q_Ausente.sql" : ":/reports/minimo/sql/Q_Linhas.sql";
+const char* const kDesenho =
+    NORVA_MINIMO_FALHA == 3 ? ":/reports/minimo/RMinimoSemDados.json" : ":/reports/minimo/RMinimo.json";
 
 }  // namespace
 
 TF_RMinimo::TF_RMinimo(QWidget* parent)
-    : ReportForm(QStringLiteral("Mínimo"), QString::fromLatin1(kDesenho), QStringLiteral("Minimo"), parent)
-{
-    if (NORVA_MINIMO_FALHA == 1)
-        throw std::runtime_error("o formulário de teste recusou-se a ser montado");
+    : ReportForm(QStringLiteral("Mínimo"), QString::fromLatin1(kDesenho), QStringLiteral("Minimo"), parent) {
+    if (NORVA_MINIMO_FALHA == 1) throw std::runtime_error("o formulário de teste recusou-se a ser montado");
     setWindowTitle(QStringLiteral("Mínimo - Linhas de produção"));
     Q_Linhas.setName("Q_Linhas");
     Q_Linhas.setConnection(data::Global_Library ? &data::Global_Library->DBXConnection : nullptr);
@@ -36,8 +34,7 @@ TF_RMinimo::TF_RMinimo(QWidget* parent)
     setPipelineDoProgresso(&ppLinhas);
 }
 
-void TF_RMinimo::B_VisualizaClick(QObject* Sender)
-{
+void TF_RMinimo::B_VisualizaClick(QObject* Sender) {
     iniciarExecucao();
     Q_Linhas.close();
     Q_Linhas.open();

@@ -29,8 +29,10 @@ Emitted arithmetic(const std::string& op, Emitted a, Emitted b) {
             return r;
         } else {
             if (dateB && op == "-") fail(932, "inconsistent datatypes: expected DATE got NUMBER");
-            if (dateA) b = numberAsDays(toNumber(std::move(b)));
-            else a = numberAsDays(toNumber(std::move(a)));
+            if (dateA)
+                b = numberAsDays(toNumber(std::move(b)));
+            else
+                a = numberAsDays(toNumber(std::move(a)));
             r.type = OraType::date();
         }
         r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";

@@ -19,8 +19,13 @@ struct OrderItem {
 
 // One end of a ROWS/RANGE frame; offset only for n PRECEDING / n FOLLOWING.
 struct FrameBound {
-    enum class Kind { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing } kind =
-        Kind::CurrentRow;
+    enum class Kind {
+        UnboundedPreceding,
+        Preceding,
+        CurrentRow,
+        Following,
+        UnboundedFollowing
+    } kind = Kind::CurrentRow;
     ExprPtr offset;
 };
 
@@ -38,22 +43,22 @@ struct WindowSpec {
 // One expression node. Which fields matter depends on the kind.
 struct Expr {
     enum class Kind {
-        Column,     // parts: a, a.b or a.b.c; outerJoin when marked (+)
-        Number,     // text as written
-        String,     // text: the value ('' never reaches here: it is Null)
+        Column,  // parts: a, a.b or a.b.c; outerJoin when marked (+)
+        Number,  // text as written
+        String,  // text: the value ('' never reaches here: it is Null)
         Null,
-        Bind,       // text: upper-case name
-        Unary,      // op "-" "+" "NOT"; args[0]
-        Binary,     // op: AND OR = <> < <= > >= + - * / ||; args[0], args[1]
-        Call,       // parts: function name; args; star for COUNT(*); distinct; window
-        Case,       // args: [operand]? then WHEN/THEN pairs, [ELSE]; hasOperand, hasElse
-        InList,     // args[0] IN (args[1..]); negated
-        InQuery,    // args[0] IN (query); negated
-        Exists,     // query
-        Subquery,   // scalar subquery: query
-        Like,       // args[0] LIKE args[1] [ESCAPE args[2]]; negated
-        IsNull,     // args[0] IS [NOT] NULL; negated
-        Between,    // args[0] BETWEEN args[1] AND args[2]; negated
+        Bind,         // text: upper-case name
+        Unary,        // op "-" "+" "NOT"; args[0]
+        Binary,       // op: AND OR = <> < <= > >= + - * / ||; args[0], args[1]
+        Call,         // parts: function name; args; star for COUNT(*); distinct; window
+        Case,         // args: [operand]? then WHEN/THEN pairs, [ELSE]; hasOperand, hasElse
+        InList,       // args[0] IN (args[1..]); negated
+        InQuery,      // args[0] IN (query); negated
+        Exists,       // query
+        Subquery,     // scalar subquery: query
+        Like,         // args[0] LIKE args[1] [ESCAPE args[2]]; negated
+        IsNull,       // args[0] IS [NOT] NULL; negated
+        Between,      // args[0] BETWEEN args[1] AND args[2]; negated
         DateLiteral,  // DATE 'YYYY-MM-DD': text
         Cast,         // CAST(args[0] AS text): text the type name, castSize/castScale
         Extract,      // EXTRACT(text FROM args[0]): text YEAR, MONTH, DAY, ...
@@ -72,7 +77,7 @@ struct Expr {
     std::unique_ptr<WindowSpec> window;
     std::vector<OrderItem> withinGroup;  // LISTAGG(...) WITHIN GROUP (ORDER BY ...)
     bool hasWithinGroup = false;
-    int castSize = 0;   // CAST: precision or length, 0 when not written
+    int castSize = 0;  // CAST: precision or length, 0 when not written
     int castScale = 0;
     bool outerJoin = false;
     bool star = false;
@@ -84,12 +89,12 @@ struct Expr {
 };
 
 struct SelectItem {
-    ExprPtr expr;            // null for * and t.*
+    ExprPtr expr;  // null for * and t.*
     bool star = false;
     std::vector<std::string> starQualifier;  // t.* or s.t.*
-    std::string alias;       // as Oracle forms it: upper case unless quoted
+    std::string alias;                       // as Oracle forms it: upper case unless quoted
     bool hasAlias = false;
-    std::string derivedName; // the expression's text as Oracle names it when unaliased
+    std::string derivedName;  // the expression's text as Oracle names it when unaliased
 };
 
 struct TableRef {

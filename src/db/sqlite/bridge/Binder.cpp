@@ -8,10 +8,10 @@ namespace {
 
 bool qualifierMatches(const Source& src, const std::vector<std::string>& parts) {
     switch (parts.size()) {
-    case 1: return true;
-    case 2: return src.alias == parts[0];
-    case 3: return !src.aliased && src.schema == parts[0] && src.alias == parts[1];
-    default: return false;
+        case 1: return true;
+        case 2: return src.alias == parts[0];
+        case 3: return !src.aliased && src.schema == parts[0] && src.alias == parts[1];
+        default: return false;
     }
 }
 
@@ -83,11 +83,11 @@ int BindSlots::slot(const std::string& name) {
 OraType BindSlots::typeOf(const std::string& name) const {
     const auto it = types_.find(name);
     switch (it == types_.end() ? BindType::Unknown : it->second) {
-    case BindType::Number: return OraType::number();
-    case BindType::WholeNumber: return OraType::wholeNumber();
-    case BindType::Text: return OraType::text();
-    case BindType::Date: return OraType::date();
-    case BindType::Unknown: break;
+        case BindType::Number: return OraType::number();
+        case BindType::WholeNumber: return OraType::wholeNumber();
+        case BindType::Text: return OraType::text();
+        case BindType::Date: return OraType::date();
+        case BindType::Unknown: break;
     }
     return OraType::unknown();
 }

@@ -20,13 +20,13 @@ struct ColumnDef {
 
 // A table, view or inline view of one FROM list.
 struct Source {
-    std::string alias;      // what a qualifier must say (alias, else table name)
-    std::string schema;     // the table's schema, for s.t.col when not aliased
+    std::string alias;   // what a qualifier must say (alias, else table name)
+    std::string schema;  // the table's schema, for s.t.col when not aliased
     bool aliased = false;
     bool dual = false;
     std::vector<ColumnDef> columns;
-    std::string sqlAlias;   // t1, t2, ... unique in the statement
-    std::string fromSql;    // what the FROM clause says for it
+    std::string sqlAlias;       // t1, t2, ... unique in the statement
+    std::string fromSql;        // what the FROM clause says for it
     mutable bool used = false;  // a column of it was named (DUAL needs a FROM then)
     bool generator = false;     // DUAL under CONNECT BY LEVEL: also has LEVEL
     bool optional = false;      // outer-joined: its columns are NULL for unmatched rows

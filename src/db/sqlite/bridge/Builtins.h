@@ -7,14 +7,16 @@ namespace norva::db::sqlite::bridge {
 // How an Oracle built-in function is written for SQLite.
 struct Builtin {
     enum class Emit {
-        Plain,      // sqlName(args), arguments converted by argKinds
-        Aggregate,  // COUNT SUM AVG MIN MAX: native, with OVER when analytic
-        Ranking,    // ROW_NUMBER RANK DENSE_RANK: OVER required
-        ToChar,     // ORA_TO_CHAR_NUM / _DATE / _TEXT by the argument's type
-        TruncRound, // ORA_TRUNC_NUM / _DATE, ORA_ROUND_NUM / _DATE
-        Nvl, Nvl2, Decode,
-        Navigation, // LAG LEAD FIRST_VALUE LAST_VALUE: OVER required
-        ListAgg,    // LISTAGG ... WITHIN GROUP (ORDER BY ...)
+        Plain,       // sqlName(args), arguments converted by argKinds
+        Aggregate,   // COUNT SUM AVG MIN MAX: native, with OVER when analytic
+        Ranking,     // ROW_NUMBER RANK DENSE_RANK: OVER required
+        ToChar,      // ORA_TO_CHAR_NUM / _DATE / _TEXT by the argument's type
+        TruncRound,  // ORA_TRUNC_NUM / _DATE, ORA_ROUND_NUM / _DATE
+        Nvl,
+        Nvl2,
+        Decode,
+        Navigation,  // LAG LEAD FIRST_VALUE LAST_VALUE: OVER required
+        ListAgg,     // LISTAGG ... WITHIN GROUP (ORDER BY ...)
     };
     enum class Result { Text, TextOfArg0, Number, WholeNumber, SameAsArg0, Date };
 

@@ -10,7 +10,7 @@ namespace norva::db::sqlite::bridge {
 
 // CASE [operand] WHEN ... THEN ... [ELSE ...] END with every part typed.
 struct CaseArgs {
-    std::optional<Emitted> operand;                    // simple CASE
+    std::optional<Emitted> operand;                     // simple CASE
     std::vector<std::pair<Emitted, Emitted>> branches;  // WHEN, THEN
     std::optional<Emitted> otherwise;
 };

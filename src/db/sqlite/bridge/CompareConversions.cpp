@@ -6,13 +6,19 @@
 namespace norva::db::sqlite::bridge {
 
 void convertForComparison(Emitted& a, Emitted& b) {
-    if (a.type.isNumber() && b.type.isText()) b = toNumber(std::move(b));
-    else if (a.type.isText() && b.type.isNumber()) a = toNumber(std::move(a));
-    else if (a.type.isDate() && b.type.isText()) b = toDate(std::move(b));
-    else if (a.type.isText() && b.type.isDate()) a = toDate(std::move(a));
+    if (a.type.isNumber() && b.type.isText())
+        b = toNumber(std::move(b));
+    else if (a.type.isText() && b.type.isNumber())
+        a = toNumber(std::move(a));
+    else if (a.type.isDate() && b.type.isText())
+        b = toDate(std::move(b));
+    else if (a.type.isText() && b.type.isDate())
+        a = toDate(std::move(a));
     // Only for the ORA-00932 they raise:
-    else if (a.type.isNumber() && b.type.isDate()) toNumber(b);
-    else if (a.type.isDate() && b.type.isNumber()) toDate(b);
+    else if (a.type.isNumber() && b.type.isDate())
+        toNumber(b);
+    else if (a.type.isDate() && b.type.isNumber())
+        toDate(b);
 }
 
 OraType betweenTarget(const Emitted& x, const Emitted& lo, const Emitted& hi) {
@@ -39,9 +45,12 @@ bool convertInList(Emitted& left, std::vector<Emitted>& items) {
 Emitted comparison(const std::string& op, Emitted a, Emitted b) {
     convertForComparison(a, b);
     Emitted r;
-    if (a.type.isNumber() && b.type.isNumber()) r.sql = numberComparison(op, a, b);
-    else if (comparesBlankPadded(a, b)) r.sql = charComparison(op, a, b);
-    else r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    if (a.type.isNumber() && b.type.isNumber())
+        r.sql = numberComparison(op, a, b);
+    else if (comparesBlankPadded(a, b))
+        r.sql = charComparison(op, a, b);
+    else
+        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
     r.groupSafe = a.groupSafe && b.groupSafe;
     r.aggregate = a.aggregate || b.aggregate;
     return r;

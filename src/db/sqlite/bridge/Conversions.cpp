@@ -34,8 +34,7 @@ Emitted toNumber(Emitted e) {
         }
         e.type = OraType::number();
     } else if (e.type.isDate() || e.type.family == OraType::Family::Blob) {
-        fail(932, "inconsistent datatypes: expected NUMBER got " +
-                      std::string(e.type.isDate() ? "DATE" : "BLOB"));
+        fail(932, "inconsistent datatypes: expected NUMBER got " + std::string(e.type.isDate() ? "DATE" : "BLOB"));
     }
     return e;
 }
@@ -58,18 +57,17 @@ Emitted toDate(Emitted e) {
         e.sql = "ORA_DATE(" + e.sql + ")";
         e.type = OraType::date();
     } else if (e.type.isNumber() || e.type.family == OraType::Family::Blob) {
-        fail(932, std::string("inconsistent datatypes: expected DATE got ") +
-                      (e.type.isNumber() ? "NUMBER" : "BLOB"));
+        fail(932, std::string("inconsistent datatypes: expected DATE got ") + (e.type.isNumber() ? "NUMBER" : "BLOB"));
     }
     return e;
 }
 
 Emitted convertTo(Emitted e, const OraType& target) {
     switch (target.family) {
-    case OraType::Family::Number: return toNumber(std::move(e));
-    case OraType::Family::Text: return toText(std::move(e));
-    case OraType::Family::Date: return toDate(std::move(e));
-    default: return e;
+        case OraType::Family::Number: return toNumber(std::move(e));
+        case OraType::Family::Text: return toText(std::move(e));
+        case OraType::Family::Date: return toDate(std::move(e));
+        default: return e;
     }
 }
 
@@ -84,11 +82,11 @@ Emitted storedAs(Emitted e, const OraType& column) {
 
 std::string typeName(const OraType& t) {
     switch (t.family) {
-    case OraType::Family::Number: return "NUMBER";
-    case OraType::Family::Text: return "CHAR";
-    case OraType::Family::Date: return "DATE";
-    case OraType::Family::Blob: return "BLOB";
-    default: return "NULL";
+        case OraType::Family::Number: return "NUMBER";
+        case OraType::Family::Text: return "CHAR";
+        case OraType::Family::Date: return "DATE";
+        case OraType::Family::Blob: return "BLOB";
+        default: return "NULL";
     }
 }
 

@@ -31,8 +31,10 @@ Emitted rewriteDecode(DecodeArgs args) {
     }
     OraType resultType;
     auto result = [&](Emitted r, bool first) {
-        if (first) resultType = r.type.family == OraType::Family::Null ? OraType::text() : r.type;
-        else if (resultType.isKnown()) r = convertTo(std::move(r), resultType);
+        if (first)
+            resultType = r.type.family == OraType::Family::Null ? OraType::text() : r.type;
+        else if (resultType.isKnown())
+            r = convertTo(std::move(r), resultType);
         absorb(out, r);
         out.type = first ? resultType : unify(out.type, r.type);
         return r.sql;

@@ -26,8 +26,8 @@ Emitted Emitter::listagg(const Expr& e, std::vector<Emitted> args, const Ctx& ct
     for (const OrderItem& item : e.withinGroup) {
         Emitted key = expr(*item.expr, ctx);
         nested = nested || key.aggregate;
-        const bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.descending
-                                                                        : item.nulls == OrderItem::Nulls::First;
+        const bool nullsFirst =
+            item.nulls == OrderItem::Nulls::Default ? item.descending : item.nulls == OrderItem::Nulls::First;
         sql += ", " + key.sql + ", " + std::to_string((item.descending ? 1 : 0) | (nullsFirst ? 2 : 0));
     }
     if (nested) fail(935, "group function is nested too deeply");
@@ -77,10 +77,10 @@ std::string Emitter::frame(const WindowSpec& w, const Ctx& ctx) {
     }
     auto bound = [&](const FrameBound& b) -> std::string {
         switch (b.kind) {
-        case K::UnboundedPreceding: return "UNBOUNDED PRECEDING";
-        case K::UnboundedFollowing: return "UNBOUNDED FOLLOWING";
-        case K::CurrentRow: return "CURRENT ROW";
-        default: break;
+            case K::UnboundedPreceding: return "UNBOUNDED PRECEDING";
+            case K::UnboundedFollowing: return "UNBOUNDED FOLLOWING";
+            case K::CurrentRow: return "CURRENT ROW";
+            default: break;
         }
         // SQLite takes a literal here, and a whole one for ROWS.
         const Expr& n = *b.offset;

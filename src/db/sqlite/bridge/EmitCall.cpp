@@ -28,25 +28,25 @@ std::string joinSql(const std::vector<Emitted>& args) {
 
 Emitted convertArg(Emitted e, char kind) {
     switch (kind) {
-    case 'T': return toText(std::move(e));
-    case 'N': return toNumber(std::move(e));
-    case 'D': return toDate(std::move(e));
-    default: return e;
+        case 'T': return toText(std::move(e));
+        case 'N': return toNumber(std::move(e));
+        case 'D': return toDate(std::move(e));
+        default: return e;
     }
 }
 
 OraType resultType(const Builtin& b, const std::vector<Emitted>& args) {
     switch (b.result) {
-    case B::Result::Text: return OraType::text();
-    case B::Result::TextOfArg0: return OraType::text(args.empty() ? 0 : args[0].type.size);
-    case B::Result::Number: return OraType::number();
-    case B::Result::WholeNumber: return OraType::wholeNumber();
-    case B::Result::Date: return OraType::date();
-    case B::Result::SameAsArg0: {
-        OraType t = args.empty() ? OraType::unknown() : args[0].type;
-        for (size_t k = 1; k < args.size() && !t.isKnown(); ++k) t = args[k].type;
-        return t;
-    }
+        case B::Result::Text: return OraType::text();
+        case B::Result::TextOfArg0: return OraType::text(args.empty() ? 0 : args[0].type.size);
+        case B::Result::Number: return OraType::number();
+        case B::Result::WholeNumber: return OraType::wholeNumber();
+        case B::Result::Date: return OraType::date();
+        case B::Result::SameAsArg0: {
+            OraType t = args.empty() ? OraType::unknown() : args[0].type;
+            for (size_t k = 1; k < args.size() && !t.isKnown(); ++k) t = args[k].type;
+            return t;
+        }
     }
     return OraType::unknown();
 }
@@ -126,64 +126,63 @@ Emitted Emitter::builtinCall(const Expr& e, const Builtin& b, const Ctx& ctx) {
         out.aggregate = out.aggregate || a.aggregate;
     }
     switch (b.emit) {
-    case B::Emit::Plain:
-        if (b.name == "COALESCE") return rewriteCoalesce(out, args, e.args, ctx.condition);
-        out.sql = std::string(b.sqlName) + "(" + joinSql(args) + ")";
-        if (b.name == "SUBSTR" && args.size() == 3 && e.args[2]->kind == Expr::Kind::Number) {
-            int len = std::atoi(e.args[2]->text.c_str());
-            if (len > 0 && (out.type.size == 0 || len < out.type.size)) out.type.size = len;
+        case B::Emit::Plain:
+            if (b.name == "COALESCE") return rewriteCoalesce(out, args, e.args, ctx.condition);
+            out.sql = std::string(b.sqlName) + "(" + joinSql(args) + ")";
+            if (b.name == "SUBSTR" && args.size() == 3 && e.args[2]->kind == Expr::Kind::Number) {
+                int len = std::atoi(e.args[2]->text.c_str());
+                if (len > 0 && (out.type.size == 0 || len < out.type.size)) out.type.size = len;
+            }
+            break;
+        case B::Emit::ToChar: {
+            const OraType& t = args[0].type;
+            std::string fn = t.isNumber() ? "ORA_TO_CHAR_NUM" : t.isDate() ? "ORA_TO_CHAR_DATE" : "ORA_TO_CHAR_TEXT";
+            if (fn == "ORA_TO_CHAR_TEXT" && args.size() > 1) fn = "ORA_TO_CHAR_NUM";
+            if (args.size() == 3) {
+                // The third argument sets NLS parameters for this call only.
+                if (fn == "ORA_TO_CHAR_TEXT") fail(939, "too many arguments for function");
+                fn += "_NLS";
+                args[2] = toText(std::move(args[2]));
+            }
+            if (fn == "ORA_TO_CHAR_TEXT") {
+                out.type = OraType::text(t.size);
+            } else {
+                int fmtSize = args.size() > 1 && args[1].type.size ? args[1].type.size + 2 : 0;
+                out.type = OraType::text(fmtSize ? fmtSize : (t.isDate() ? 75 : 40));
+            }
+            out.sql = fn + "(" + joinSql(args) + ")";
+            break;
         }
-        break;
-    case B::Emit::ToChar: {
-        const OraType& t = args[0].type;
-        std::string fn = t.isNumber() ? "ORA_TO_CHAR_NUM" : t.isDate() ? "ORA_TO_CHAR_DATE"
-                                                                       : "ORA_TO_CHAR_TEXT";
-        if (fn == "ORA_TO_CHAR_TEXT" && args.size() > 1) fn = "ORA_TO_CHAR_NUM";
-        if (args.size() == 3) {
-            // The third argument sets NLS parameters for this call only.
-            if (fn == "ORA_TO_CHAR_TEXT") fail(939, "too many arguments for function");
-            fn += "_NLS";
-            args[2] = toText(std::move(args[2]));
+        case B::Emit::TruncRound: {
+            bool date = args[0].type.isDate();
+            if (!date) args[0] = toNumber(std::move(args[0]));
+            if (args.size() > 1) args[1] = date ? toText(std::move(args[1])) : toNumber(std::move(args[1]));
+            std::string fn = std::string("ORA_") + std::string(b.sqlName) + (date ? "_DATE" : "_NUM");
+            out.sql = fn + "(" + joinSql(args) + ")";
+            out.type = date ? OraType::date() : (args.size() == 1 ? OraType::wholeNumber() : OraType::number());
+            break;
         }
-        if (fn == "ORA_TO_CHAR_TEXT") {
-            out.type = OraType::text(t.size);
-        } else {
-            int fmtSize = args.size() > 1 && args[1].type.size ? args[1].type.size + 2 : 0;
-            out.type = OraType::text(fmtSize ? fmtSize : (t.isDate() ? 75 : 40));
+        case B::Emit::Nvl: return rewriteNvl(out, std::move(args), e.args, ctx.condition);
+        case B::Emit::Nvl2: return rewriteNvl2(out, std::move(args));
+        case B::Emit::Aggregate:
+        case B::Emit::Ranking: {
+            std::string inner = e.star ? "*" : (e.distinct ? "DISTINCT " : "") + joinSql(args);
+            out.sql = aggregateFunction(b.name, b.sqlName, args) + "(" + inner + ")";
+            if (b.name == "SUM" && !args.empty() && args[0].type.integral) out.type = wholeSumType(args[0].type);
+            if (e.window) {
+                bool safe = true;
+                out.sql += " OVER (" + window(*e.window, ctx, safe) + ")";
+                out.groupSafe = out.groupSafe && safe;
+            } else {
+                if (out.aggregate) fail(935, "group function is nested too deeply");
+                out.aggregate = true;
+                out.groupSafe = true;
+            }
+            break;
         }
-        out.sql = fn + "(" + joinSql(args) + ")";
-        break;
-    }
-    case B::Emit::TruncRound: {
-        bool date = args[0].type.isDate();
-        if (!date) args[0] = toNumber(std::move(args[0]));
-        if (args.size() > 1) args[1] = date ? toText(std::move(args[1])) : toNumber(std::move(args[1]));
-        std::string fn = std::string("ORA_") + std::string(b.sqlName) + (date ? "_DATE" : "_NUM");
-        out.sql = fn + "(" + joinSql(args) + ")";
-        out.type = date ? OraType::date() : (args.size() == 1 ? OraType::wholeNumber() : OraType::number());
-        break;
-    }
-    case B::Emit::Nvl: return rewriteNvl(out, std::move(args), e.args, ctx.condition);
-    case B::Emit::Nvl2: return rewriteNvl2(out, std::move(args));
-    case B::Emit::Aggregate:
-    case B::Emit::Ranking: {
-        std::string inner = e.star ? "*" : (e.distinct ? "DISTINCT " : "") + joinSql(args);
-        out.sql = aggregateFunction(b.name, b.sqlName, args) + "(" + inner + ")";
-        if (b.name == "SUM" && !args.empty() && args[0].type.integral) out.type = wholeSumType(args[0].type);
-        if (e.window) {
-            bool safe = true;
-            out.sql += " OVER (" + window(*e.window, ctx, safe) + ")";
-            out.groupSafe = out.groupSafe && safe;
-        } else {
-            if (out.aggregate) fail(935, "group function is nested too deeply");
-            out.aggregate = true;
-            out.groupSafe = true;
-        }
-        break;
-    }
-    case B::Emit::ListAgg: return listagg(e, std::move(args), ctx);
-    case B::Emit::Navigation: return navigation(e, b, std::move(args), ctx);
-    case B::Emit::Decode: break;
+        case B::Emit::ListAgg: return listagg(e, std::move(args), ctx);
+        case B::Emit::Navigation: return navigation(e, b, std::move(args), ctx);
+        case B::Emit::Decode: break;
     }
     return out;
 }

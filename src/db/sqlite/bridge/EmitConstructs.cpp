@@ -42,7 +42,8 @@ OraType castTarget(const Expr& e) {
 Emitted Emitter::castExpr(const Expr& e, const Ctx& ctx) {
     Emitted v = expr(*e.args[0], ctx);
     const OraType target = castTarget(e);
-    if (v.type.family == OraType::Family::Blob) fail(932, "inconsistent datatypes: expected " + typeName(target) + " got BLOB");
+    if (v.type.family == OraType::Family::Blob)
+        fail(932, "inconsistent datatypes: expected " + typeName(target) + " got BLOB");
     Emitted out = v;
     out.constant = false;
     if (target.isNumber()) {
@@ -72,8 +73,8 @@ Emitted Emitter::extractExpr(const Expr& e, const Ctx& ctx) {
     for (const auto& [name, fmt] : fields) {
         if (e.text == name) format = fmt;
     }
-    static const char* const known[] = {"HOUR", "MINUTE", "SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE",
-                                        "TIMEZONE_REGION", "TIMEZONE_ABBR"};
+    static const char* const known[] = {
+        "HOUR", "MINUTE", "SECOND", "TIMEZONE_HOUR", "TIMEZONE_MINUTE", "TIMEZONE_REGION", "TIMEZONE_ABBR"};
     bool isField = format != nullptr;
     for (const char* k : known) isField = isField || e.text == k;
     if (!isField) fail(907, "missing right parenthesis");
@@ -131,11 +132,11 @@ Emitted Emitter::quantified(const Expr& e, const Ctx& ctx) {
     const Emitted test = comparison(e.op, left, value);
     const std::string rows = " FROM (" + sub.sql + ") AS " + alias;
     const std::string some = "EXISTS (SELECT 1" + rows;
-    const std::string unknown = "WHEN " + left.sql + " IS NULL OR " + some + " WHERE " + value.sql +
-                                " IS NULL) THEN NULL";
+    const std::string unknown =
+        "WHEN " + left.sql + " IS NULL OR " + some + " WHERE " + value.sql + " IS NULL) THEN NULL";
     if (any) {
-        out.sql = "(CASE WHEN " + some + " WHERE " + test.sql + ") THEN 1 WHEN NOT " + some + ") THEN 0 " +
-                  unknown + " ELSE 0 END)";
+        out.sql = "(CASE WHEN " + some + " WHERE " + test.sql + ") THEN 1 WHEN NOT " + some + ") THEN 0 " + unknown +
+                  " ELSE 0 END)";
     } else {
         out.sql = "(CASE WHEN NOT " + some + ") THEN 1 WHEN " + some + " WHERE NOT " + test.sql + ") THEN 0 " +
                   unknown + " ELSE 1 END)";

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Arithmetic.h"
 #include "db/sqlite/bridge/CaseRule.h"
 #include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/CompareConversions.h"
+#include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
@@ -55,88 +55,88 @@ Emitted Emitter::expr(const Expr& e, const Ctx& ctx) {
 
 Emitted Emitter::exprInner(const Expr& e, const Ctx& ctx) {
     switch (e.kind) {
-    case Kind::Column: return column(e, ctx);
-    case Kind::Number: {
-        Emitted n = numberLiteral(e.text);
-        n.notNull = true;
-        return n;
-    }
-    case Kind::String: {
-        // A text literal is a CHAR in Oracle ('' never gets here: it is NULL).
-        OraType type = OraType::text(utf8Length(e.text));
-        type.fixed = true;
-        Emitted s = constant(quoteLiteral(e.text), type);
-        s.notNull = true;
-        return s;
-    }
-    case Kind::Null: return constant("NULL", OraType::null());
-    case Kind::DateLiteral:
-        return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
-    case Kind::Cast: return castExpr(e, ctx);
-    case Kind::Extract: return extractExpr(e, ctx);
-    case Kind::TrimFrom: return trimFrom(e, ctx);
-    case Kind::Quantified: return quantified(e, ctx);
-    case Kind::Bind: return constant(bind(e.text), binds_.typeOf(e.text));
-    case Kind::Unary: {
-        Emitted a = expr(*e.args[0], ctx);
-        if (e.op == "NOT") {
-            a.sql = "NOT (" + a.sql + ")";
+        case Kind::Column: return column(e, ctx);
+        case Kind::Number: {
+            Emitted n = numberLiteral(e.text);
+            n.notNull = true;
+            return n;
+        }
+        case Kind::String: {
+            // A text literal is a CHAR in Oracle ('' never gets here: it is NULL).
+            OraType type = OraType::text(utf8Length(e.text));
+            type.fixed = true;
+            Emitted s = constant(quoteLiteral(e.text), type);
+            s.notNull = true;
+            return s;
+        }
+        case Kind::Null: return constant("NULL", OraType::null());
+        case Kind::DateLiteral:
+            return constant("ORA_TO_DATE(" + quoteLiteral(e.text) + ", 'YYYY-MM-DD')", OraType::date());
+        case Kind::Cast: return castExpr(e, ctx);
+        case Kind::Extract: return extractExpr(e, ctx);
+        case Kind::TrimFrom: return trimFrom(e, ctx);
+        case Kind::Quantified: return quantified(e, ctx);
+        case Kind::Bind: return constant(bind(e.text), binds_.typeOf(e.text));
+        case Kind::Unary: {
+            Emitted a = expr(*e.args[0], ctx);
+            if (e.op == "NOT") {
+                a.sql = "NOT (" + a.sql + ")";
+                return a;
+            }
+            a = toNumber(std::move(a));
+            if (e.op == "-") a = numberNegation(std::move(a));
             return a;
         }
-        a = toNumber(std::move(a));
-        if (e.op == "-") a = numberNegation(std::move(a));
-        return a;
-    }
-    case Kind::Binary: return binary(e, ctx);
-    case Kind::Call: return call(e, ctx);
-    case Kind::Case: return caseExpr(e, ctx);
-    case Kind::InList:
-    case Kind::InQuery: return inExpr(e, ctx);
-    case Kind::Exists: {
-        Emitted sub = subquery(*e.query, ctx, 0);
-        sub.sql = "EXISTS " + sub.sql;
-        return sub;
-    }
-    case Kind::Subquery: return subquery(*e.query, ctx, 1);
-    case Kind::Like: {
-        Emitted a = toText(expr(*e.args[0], ctx));
-        Emitted p = toText(expr(*e.args[1], ctx));
-        Emitted r;
-        r.sql = a.sql + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql;
-        r.groupSafe = a.groupSafe && p.groupSafe;
-        r.aggregate = a.aggregate || p.aggregate;
-        if (e.args.size() > 2) {
-            Emitted esc = toText(expr(*e.args[2], ctx));
-            r.sql += " ESCAPE " + esc.sql;
-            r.groupSafe = r.groupSafe && esc.groupSafe;
+        case Kind::Binary: return binary(e, ctx);
+        case Kind::Call: return call(e, ctx);
+        case Kind::Case: return caseExpr(e, ctx);
+        case Kind::InList:
+        case Kind::InQuery: return inExpr(e, ctx);
+        case Kind::Exists: {
+            Emitted sub = subquery(*e.query, ctx, 0);
+            sub.sql = "EXISTS " + sub.sql;
+            return sub;
         }
-        r.sql = "(" + r.sql + ")";
-        return r;
-    }
-    case Kind::IsNull: {
-        Emitted a = expr(*e.args[0], ctx);
-        a.sql = "(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
-        a.constant = false;
-        return a;
-    }
-    case Kind::Between: {
-        Emitted a = expr(*e.args[0], ctx);
-        Emitted lo = expr(*e.args[1], ctx);
-        Emitted hi = expr(*e.args[2], ctx);
-        const OraType target = betweenTarget(a, lo, hi);
-        if (target.isNumber() || target.isDate()) {
-            a = convertTo(std::move(a), target);
-            lo = convertTo(std::move(lo), target);
-            hi = convertTo(std::move(hi), target);
+        case Kind::Subquery: return subquery(*e.query, ctx, 1);
+        case Kind::Like: {
+            Emitted a = toText(expr(*e.args[0], ctx));
+            Emitted p = toText(expr(*e.args[1], ctx));
+            Emitted r;
+            r.sql = a.sql + (e.negated ? " NOT LIKE " : " LIKE ") + p.sql;
+            r.groupSafe = a.groupSafe && p.groupSafe;
+            r.aggregate = a.aggregate || p.aggregate;
+            if (e.args.size() > 2) {
+                Emitted esc = toText(expr(*e.args[2], ctx));
+                r.sql += " ESCAPE " + esc.sql;
+                r.groupSafe = r.groupSafe && esc.groupSafe;
+            }
+            r.sql = "(" + r.sql + ")";
+            return r;
         }
-        Emitted r;
-        r.sql = target.isNumber() ? numberBetween(a, lo, hi, e.negated)
-                                  : "(" + a.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql +
-                                        " AND " + hi.sql + ")";
-        r.groupSafe = a.groupSafe && lo.groupSafe && hi.groupSafe;
-        r.aggregate = a.aggregate || lo.aggregate || hi.aggregate;
-        return r;
-    }
+        case Kind::IsNull: {
+            Emitted a = expr(*e.args[0], ctx);
+            a.sql = "(" + a.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+            a.constant = false;
+            return a;
+        }
+        case Kind::Between: {
+            Emitted a = expr(*e.args[0], ctx);
+            Emitted lo = expr(*e.args[1], ctx);
+            Emitted hi = expr(*e.args[2], ctx);
+            const OraType target = betweenTarget(a, lo, hi);
+            if (target.isNumber() || target.isDate()) {
+                a = convertTo(std::move(a), target);
+                lo = convertTo(std::move(lo), target);
+                hi = convertTo(std::move(hi), target);
+            }
+            Emitted r;
+            r.sql = target.isNumber()
+                        ? numberBetween(a, lo, hi, e.negated)
+                        : "(" + a.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
+            r.groupSafe = a.groupSafe && lo.groupSafe && hi.groupSafe;
+            r.aggregate = a.aggregate || lo.aggregate || hi.aggregate;
+            return r;
+        }
     }
     missingExpression();
 }
@@ -192,8 +192,8 @@ Emitted Emitter::column(const Expr& e, const Ctx& ctx) {
 Emitted Emitter::rowid(const Expr& e, const Ctx& ctx) {
     const BoundRowid r = bindRowid(e, ctx.scope);
     Emitted out;
-    out.sql = r.source->viaRow.empty() ? "CAST(" + r.source->sqlAlias + ".rowid AS TEXT)"
-                                       : columnSql(*r.source, "ROWID");
+    out.sql =
+        r.source->viaRow.empty() ? "CAST(" + r.source->sqlAlias + ".rowid AS TEXT)" : columnSql(*r.source, "ROWID");
     out.type = OraType::text(18);
     out.groupSafe = !r.local;
     return out;
@@ -271,8 +271,7 @@ Emitted Emitter::inExpr(const Expr& e, const Ctx& ctx) {
             left = toNumber(std::move(left));
         } else if ((left.type.isNumber() || left.type.isDate()) && subType.isText()) {
             std::string conv = left.type.isNumber() ? "ORA_NUM" : "ORA_DATE";
-            sub.sql = "(SELECT " + conv + "(v." + quoteIdentifier(sub.columns[0].name) + ") FROM " +
-                      sub.sql + " AS v)";
+            sub.sql = "(SELECT " + conv + "(v." + quoteIdentifier(sub.columns[0].name) + ") FROM " + sub.sql + " AS v)";
         }
         list = sub.sql;
     }
@@ -290,8 +289,8 @@ Emitted Emitter::subquery(const Query& q, const Ctx& ctx, size_t wantColumns) {
         // SQLite takes the first row of a scalar subquery; Oracle refuses a
         // second one (ORA-01427), which ORA_SCALAR raises.
         const std::string alias = "t" + std::to_string(++aliasCounter_);
-        r.sql = "(SELECT ORA_SCALAR(" + alias + "." + quoteIdentifier(sub.columns[0].name) + ") FROM (" +
-                sub.sql + ") AS " + alias + ")";
+        r.sql = "(SELECT ORA_SCALAR(" + alias + "." + quoteIdentifier(sub.columns[0].name) + ") FROM (" + sub.sql +
+                ") AS " + alias + ")";
     }
     return r;
 }

@@ -9,17 +9,15 @@ namespace {
 
 const char* setOpSql(SetOp op) {
     switch (op) {
-    case SetOp::Union: return " UNION ";
-    case SetOp::UnionAll: return " UNION ALL ";
-    case SetOp::Minus: return " EXCEPT ";
-    case SetOp::Intersect: return " INTERSECT ";
+        case SetOp::Union: return " UNION ";
+        case SetOp::UnionAll: return " UNION ALL ";
+        case SetOp::Minus: return " EXCEPT ";
+        case SetOp::Intersect: return " INTERSECT ";
     }
     return " UNION ";
 }
 
-bool sameFamily(const OraType& a, const OraType& b) {
-    return !a.isKnown() || !b.isKnown() || a.family == b.family;
-}
+bool sameFamily(const OraType& a, const OraType& b) { return !a.isKnown() || !b.isKnown() || a.family == b.family; }
 
 std::string joinWithAnd(const std::vector<std::string>& conds) {
     std::string out;
@@ -32,8 +30,7 @@ std::string joinWithAnd(const std::vector<std::string>& conds) {
 // Oracle sorts NULLs last ascending and first descending; SQLite does the
 // opposite, so the order is always written out.
 std::string Emitter::orderTerm(const OrderItem& item, const std::string& sql) {
-    bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.descending
-                                                              : item.nulls == OrderItem::Nulls::First;
+    bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.descending : item.nulls == OrderItem::Nulls::First;
     return sql + (item.descending ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
 }
 
@@ -191,9 +188,9 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool o
     if (b.having) {
         ctx.groupKeys = &out.groupKeys;
         Emitted h = expr(*b.having, ctx);
-        if (!h.groupSafe) fail(b.groupBy.empty() ? 937 : 979,
-                               b.groupBy.empty() ? "not a single-group group function"
-                                                 : "not a GROUP BY expression");
+        if (!h.groupSafe)
+            fail(b.groupBy.empty() ? 937 : 979,
+                 b.groupBy.empty() ? "not a single-group group function" : "not a GROUP BY expression");
         out.grouped = true;
         sql += " HAVING " + h.sql;
     }
@@ -247,8 +244,7 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
                            std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
     auto sourceOf = [this, &scope](const Expr& col) {
-        if (col.parts.size() == 1 && !col.partQuoted[0] &&
-            (col.parts[0] == "SYSDATE" || col.parts[0] == "USER")) {
+        if (col.parts.size() == 1 && !col.partQuoted[0] && (col.parts[0] == "SYSDATE" || col.parts[0] == "USER")) {
             return -1;
         }
         const BoundName r = bindName(col, &scope);
@@ -312,8 +308,10 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
                 // A column keeps its own name; a routine named without
                 // parentheses is named by its text.
                 const BoundName r = bindName(*item.expr, &out.scope);
-                if (r.column) name = r.column->name;
-                else if (item.expr->parts.back() == "ROWID") name = "ROWID";
+                if (r.column)
+                    name = r.column->name;
+                else if (item.expr->parts.back() == "ROWID")
+                    name = "ROWID";
             }
             addColumn(e.sql, name, e.type, e.notNull);
             continue;

@@ -23,9 +23,7 @@ std::string flipped(const std::string& op) {
 // More rows than any table holds: "no limit" in a LIMIT that takes MIN().
 const char* const kNoLimit = "9000000000000000000";
 
-std::string clampedCount(const std::string& sql) {
-    return "CAST(MAX(0, MIN(" + sql + ", 9.0e18)) AS INTEGER)";
-}
+std::string clampedCount(const std::string& sql) { return "CAST(MAX(0, MIN(" + sql + ", 9.0e18)) AS INTEGER)"; }
 
 }  // namespace
 
@@ -56,16 +54,16 @@ bool namesRownum(const QueryBlock& b) {
 // them), so it can bound the row count once.
 bool isBlockConstant(const Expr& e) {
     switch (e.kind) {
-    case Expr::Kind::Column:
-        return e.parts.size() == 1 && !e.partQuoted[0] && (e.parts[0] == "SYSDATE" || e.parts[0] == "USER");
-    case Expr::Kind::Exists:
-    case Expr::Kind::Subquery:
-    case Expr::Kind::InQuery:
-    case Expr::Kind::Quantified: return false;
-    case Expr::Kind::Call:
-        if (e.window || e.hasWithinGroup) return false;
-        break;
-    default: break;
+        case Expr::Kind::Column:
+            return e.parts.size() == 1 && !e.partQuoted[0] && (e.parts[0] == "SYSDATE" || e.parts[0] == "USER");
+        case Expr::Kind::Exists:
+        case Expr::Kind::Subquery:
+        case Expr::Kind::InQuery:
+        case Expr::Kind::Quantified: return false;
+        case Expr::Kind::Call:
+            if (e.window || e.hasWithinGroup) return false;
+            break;
+        default: break;
     }
     for (const auto& a : e.args)
         if (!isBlockConstant(*a)) return false;
@@ -83,8 +81,10 @@ std::string Emitter::rownumLimit(const Expr& cond) {
     if (cond.kind == Expr::Kind::Binary && comparisons.count(cond.op)) {
         const Expr& a = *cond.args[0];
         const Expr& b = *cond.args[1];
-        if (isRownum(a) && !namesRownum(b)) op = cond.op, bound = &b;
-        else if (isRownum(b) && !namesRownum(a)) op = flipped(cond.op), bound = &a;
+        if (isRownum(a) && !namesRownum(b))
+            op = cond.op, bound = &b;
+        else if (isRownum(b) && !namesRownum(a))
+            op = flipped(cond.op), bound = &a;
     } else if (cond.kind == Expr::Kind::Between && !cond.negated && isRownum(*cond.args[0]) &&
                !namesRownum(*cond.args[1]) && !namesRownum(*cond.args[2])) {
         op = "BETWEEN", bound = cond.args[1].get(), upper = cond.args[2].get();
@@ -102,11 +102,16 @@ std::string Emitter::rownumLimit(const Expr& cond) {
     };
     const std::string x = value(*bound);
     std::string count;
-    if (op == "<=") count = clampedCount("ORA_FLOOR(" + x + ")");
-    else if (op == "<") count = clampedCount("ORA_CEIL(" + x + ") - 1");
-    else if (op == "=") count = "CASE WHEN " + x + " = 1 THEN 1 ELSE 0 END";
-    else if (op == ">") count = "CASE WHEN " + x + " < 1 THEN " + kNoLimit + " ELSE 0 END";
-    else if (op == ">=") count = "CASE WHEN " + x + " <= 1 THEN " + kNoLimit + " ELSE 0 END";
+    if (op == "<=")
+        count = clampedCount("ORA_FLOOR(" + x + ")");
+    else if (op == "<")
+        count = clampedCount("ORA_CEIL(" + x + ") - 1");
+    else if (op == "=")
+        count = "CASE WHEN " + x + " = 1 THEN 1 ELSE 0 END";
+    else if (op == ">")
+        count = "CASE WHEN " + x + " < 1 THEN " + kNoLimit + " ELSE 0 END";
+    else if (op == ">=")
+        count = "CASE WHEN " + x + " <= 1 THEN " + kNoLimit + " ELSE 0 END";
     else if (op == "<>")
         count = "CASE WHEN " + x + " >= 1 AND " + x + " = ORA_FLOOR(" + x + ") THEN " + clampedCount(x + " - 1") +
                 " ELSE " + kNoLimit + " END";

@@ -37,34 +37,34 @@ Source Emitter::tableSource(const CatalogTable& table, const std::string& alias)
 Translation Emitter::translate(const Statement& st) {
     Translation out;
     switch (st.kind) {
-    case Statement::Kind::Select: {
-        out.kind = StatementKind::Select;
-        EmittedQuery q = query(*st.query, nullptr);
-        out.sqliteSql.push_back(q.sql);
-        for (const ColumnDef& c : q.columns) out.columns.push_back(describe(c.name, c.type));
-        break;
-    }
-    case Statement::Kind::Insert:
-        out.kind = StatementKind::Insert;
-        translateInsert(*st.insert, out);
-        break;
-    case Statement::Kind::Update:
-        out.kind = StatementKind::Update;
-        translateUpdate(*st.update, out);
-        break;
-    case Statement::Kind::Delete:
-        out.kind = StatementKind::Delete;
-        translateDelete(*st.del, out);
-        break;
-    case Statement::Kind::Block:
-        out.kind = StatementKind::Block;
-        translateBlock(st, out);
-        return out;
-    case Statement::Kind::SetRole:
-        out.kind = StatementKind::SetRole;
-        out.role = st.role;
-        out.rolePassword = st.rolePassword;
-        return out;
+        case Statement::Kind::Select: {
+            out.kind = StatementKind::Select;
+            EmittedQuery q = query(*st.query, nullptr);
+            out.sqliteSql.push_back(q.sql);
+            for (const ColumnDef& c : q.columns) out.columns.push_back(describe(c.name, c.type));
+            break;
+        }
+        case Statement::Kind::Insert:
+            out.kind = StatementKind::Insert;
+            translateInsert(*st.insert, out);
+            break;
+        case Statement::Kind::Update:
+            out.kind = StatementKind::Update;
+            translateUpdate(*st.update, out);
+            break;
+        case Statement::Kind::Delete:
+            out.kind = StatementKind::Delete;
+            translateDelete(*st.del, out);
+            break;
+        case Statement::Kind::Block:
+            out.kind = StatementKind::Block;
+            translateBlock(st, out);
+            return out;
+        case Statement::Kind::SetRole:
+            out.kind = StatementKind::SetRole;
+            out.role = st.role;
+            out.rolePassword = st.rolePassword;
+            return out;
     }
     out.paramNames.push_back(binds_.names());
     return out;

@@ -24,7 +24,7 @@ struct Emitted {
     bool aggregate = false;  // holds COUNT/SUM/... that is not analytic
     bool groupSafe = true;   // built only from GROUP BY keys, constants, aggregates
     bool constant = false;
-    bool notNull = false;    // known never to be NULL (NOT NULL column, literal, ...)
+    bool notNull = false;  // known never to be NULL (NOT NULL column, literal, ...)
 };
 
 struct EmittedQuery {
@@ -83,12 +83,10 @@ private:
                       std::vector<const Expr*>& rownumConds);
     // Numbers the rows of FROM/WHERE as ROWNUM, limited by the ROWNUM
     // conditions, before grouping and ordering see them.
-    void numberRows(BlockOut& out, std::string& from, std::string& where,
-                    const std::vector<const Expr*>& rownumConds);
+    void numberRows(BlockOut& out, std::string& from, std::string& where, const std::vector<const Expr*>& rownumConds);
     std::string rownumLimit(const Expr& cond);
     void selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts);
-    std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                        const std::vector<ColumnDef>& columns,
+    std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk, const std::vector<ColumnDef>& columns,
                         const std::vector<std::string>* columnSql = nullptr);
     std::vector<std::string> outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias);
     std::string orderTerm(const OrderItem& item, const std::string& sql);

@@ -8,9 +8,7 @@ namespace norva::db::sqlite::bridge {
 
 // Oracle's own codes for what the bridge refuses. Messages name at most an
 // identifier, never the statement text.
-[[noreturn]] inline void fail(int code, const std::string& message) {
-    throw DbError(code, message);
-}
+[[noreturn]] inline void fail(int code, const std::string& message) { throw DbError(code, message); }
 [[noreturn]] inline void invalidCharacter() { fail(911, "invalid character"); }
 [[noreturn]] inline void missingExpression() { fail(936, "missing expression"); }
 [[noreturn]] inline void notProperlyEnded() { fail(933, "SQL command not properly ended"); }

@@ -8,15 +8,12 @@ namespace {
 // without parentheses parses as a column; its SQL is a call.
 bool isPlainValue(const Expr& e, const Emitted& emitted) {
     switch (e.kind) {
-    case Expr::Kind::Column:
-        return emitted.sql.find('(') == std::string::npos;
-    case Expr::Kind::Number:
-    case Expr::Kind::String:
-    case Expr::Kind::Null:
-    case Expr::Kind::Bind:
-        return true;
-    default:
-        return false;
+        case Expr::Kind::Column: return emitted.sql.find('(') == std::string::npos;
+        case Expr::Kind::Number:
+        case Expr::Kind::String:
+        case Expr::Kind::Null:
+        case Expr::Kind::Bind: return true;
+        default: return false;
     }
 }
 

@@ -23,7 +23,8 @@ void requireOneFamily(const std::vector<Emitted>& args) {
     const Emitted* first = nullptr;
     for (const Emitted& a : args) {
         if (!a.type.isKnown()) continue;
-        if (!first) first = &a;
+        if (!first)
+            first = &a;
         else if (a.type.family != first->type.family)
             fail(932, "inconsistent datatypes: expected " + typeName(first->type) + " got " + typeName(a.type));
     }

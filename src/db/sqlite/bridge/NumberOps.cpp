@@ -11,9 +11,7 @@ constexpr int kIntegerDigits = 18;  // any such whole number fits 64 bits
 constexpr int kDoubleDigits = 15;   // any such decimal reads back from a double
 
 // Stored as INTEGER: SQLite's arithmetic and comparisons are exact on it.
-bool fitsInteger(const OraType& t) {
-    return t.isNumber() && t.integral && t.precision <= kIntegerDigits;
-}
+bool fitsInteger(const OraType& t) { return t.isNumber() && t.integral && t.precision <= kIntegerDigits; }
 
 // Stored as INTEGER or REAL, never as a long number, so SQLite orders it.
 bool fitsDouble(const OraType& t) {
@@ -129,8 +127,6 @@ std::string aggregateFunction(std::string_view oracleName, std::string_view sqli
     return std::string(sqliteName);
 }
 
-OraType wholeSumType(const OraType& arg) {
-    return fitsInteger(arg) ? OraType::wholeNumber() : OraType::number(38, 0);
-}
+OraType wholeSumType(const OraType& arg) { return fitsInteger(arg) ? OraType::wholeNumber() : OraType::number(38, 0); }
 
 }  // namespace norva::db::sqlite::bridge

@@ -11,9 +11,9 @@ namespace norva::db::sqlite::bridge {
 // optional, which conditions go into each optional source's ON, and the
 // order of the sources so every ON names only sources already joined.
 struct JoinPlan {
-    std::vector<int> order;                        // source indexes, inner ones first
-    std::vector<bool> optional;                    // by source index
-    std::vector<std::vector<const Expr*>> onConds; // by source index
+    std::vector<int> order;                         // source indexes, inner ones first
+    std::vector<bool> optional;                     // by source index
+    std::vector<std::vector<const Expr*>> onConds;  // by source index
     std::vector<const Expr*> whereConds;
 };
 

@@ -26,9 +26,8 @@ void collectRefs(const Expr& e, SourceOf& sourceOf, ConjunctRefs& refs, bool und
         }
         return;
     }
-    bool nested = underOrOrIn || (e.kind == Expr::Kind::Binary && e.op == "OR") ||
-                  e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InQuery ||
-                  e.kind == Expr::Kind::Quantified;
+    bool nested = underOrOrIn || (e.kind == Expr::Kind::Binary && e.op == "OR") || e.kind == Expr::Kind::InList ||
+                  e.kind == Expr::Kind::InQuery || e.kind == Expr::Kind::Quantified;
     for (const auto& a : e.args) collectRefs(*a, sourceOf, refs, nested);
 }
 

@@ -16,27 +16,21 @@ using Kind = Expr::Kind;
 // alias. Oracle reserves these.
 const std::set<std::string, std::less<>>& reservedWords() {
     static const std::set<std::string, std::less<>> words = {
-        "ALL",    "AND",    "AS",      "ASC",     "BETWEEN", "BY",     "CASE",   "CONNECT",
-        "CROSS",  "DESC",   "DISTINCT","ELSE",    "END",     "ESCAPE", "EXISTS", "FOR",
-        "FROM",   "FULL",   "GROUP",   "HAVING",  "IN",      "INNER",  "INTERSECT", "INTO",
-        "IS",     "JOIN",   "LEFT",    "LIKE",    "MINUS",   "NATURAL","NOT",    "NULL",
-        "NULLS",  "ON",     "OR",      "ORDER",   "OVER",    "PRIOR",  "RIGHT",  "SELECT",
-        "SET",    "START",  "THEN",    "UNION",   "UNIQUE",  "USING",  "VALUES", "WHEN",
-        "WHERE",  "WITH",
+        "ALL",      "AND",   "AS",        "ASC",    "BETWEEN", "BY",    "CASE",   "CONNECT", "CROSS", "DESC",
+        "DISTINCT", "ELSE",  "END",       "ESCAPE", "EXISTS",  "FOR",   "FROM",   "FULL",    "GROUP", "HAVING",
+        "IN",       "INNER", "INTERSECT", "INTO",   "IS",      "JOIN",  "LEFT",   "LIKE",    "MINUS", "NATURAL",
+        "NOT",      "NULL",  "NULLS",     "ON",     "OR",      "ORDER", "OVER",   "PRIOR",   "RIGHT", "SELECT",
+        "SET",      "START", "THEN",      "UNION",  "UNIQUE",  "USING", "VALUES", "WHEN",    "WHERE", "WITH",
     };
     return words;
 }
 
 // Oracle's own error for an expression nested beyond what its parser takes.
-[[noreturn]] void tooDeep() {
-    fail(3095, "expression level is too deep, maximum " + std::to_string(kMaxNesting));
-}
+[[noreturn]] void tooDeep() { fail(3095, "expression level is too deep, maximum " + std::to_string(kMaxNesting)); }
 
 // A construct Oracle has and the stand-in does not run: one clear error
 // naming it, rather than a syntax error about whatever follows.
-[[noreturn]] void unimplemented(const std::string& construct) {
-    fail(3001, "unimplemented feature: " + construct);
-}
+[[noreturn]] void unimplemented(const std::string& construct) { fail(3001, "unimplemented feature: " + construct); }
 
 constexpr size_t kMaxFromEntries = 256;
 
@@ -60,16 +54,16 @@ std::string derivedName(const std::vector<Token>& tokens, size_t from, size_t to
         const Token& t = tokens[k];
         std::string piece;
         switch (t.kind) {
-        case TokenKind::Identifier: piece = t.quoted ? "\"" + t.text + "\"" : t.text; break;
-        case TokenKind::String:
-            for (char c : t.text) {
-                if (c == '\'') piece += '\'';
-                piece += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-            }
-            piece = "'" + piece + "'";
-            break;
-        case TokenKind::Bind: piece = ":" + t.text; break;
-        default: piece = t.text; break;
+            case TokenKind::Identifier: piece = t.quoted ? "\"" + t.text + "\"" : t.text; break;
+            case TokenKind::String:
+                for (char c : t.text) {
+                    if (c == '\'') piece += '\'';
+                    piece += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+                }
+                piece = "'" + piece + "'";
+                break;
+            case TokenKind::Bind: piece = ":" + t.text; break;
+            default: piece = t.text; break;
         }
         name += piece;
     }
@@ -234,8 +228,10 @@ private:
 
     std::unique_ptr<QueryBlock> selectBlock() {
         auto b = std::make_unique<QueryBlock>();
-        if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) b->distinct = true;
-        else acceptWord("ALL");
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            b->distinct = true;
+        else
+            acceptWord("ALL");
         do {
             b->items.push_back(selectItem());
         } while (acceptSymbol(","));
@@ -359,13 +355,15 @@ private:
         if (peekWord("AS") && peekWord("OF", 1)) unimplemented("flashback query (AS OF)");
         // MODEL right after a table would otherwise read as its alias.
         if (peekWord("MODEL")) {
-            for (const char* w : {"IGNORE", "KEEP", "UNIQUE", "RETURN", "REFERENCE", "MAIN", "PARTITION", "DIMENSION"}) {
+            for (const char* w :
+                 {"IGNORE", "KEEP", "UNIQUE", "RETURN", "REFERENCE", "MAIN", "PARTITION", "DIMENSION"}) {
                 if (peekWord(w, 1)) unimplemented("MODEL");
             }
         }
         if (peekWord("VERSIONS") && peekWord("BETWEEN", 1)) unimplemented("flashback query (VERSIONS)");
         if (peekWord("PARTITION") && peek(1).isSymbol("(")) unimplemented("partition-extended table name");
-        if (peekWord("FETCH") && (peekWord("FIRST", 1) || peekWord("NEXT", 1))) unimplemented("row limiting clause (FETCH)");
+        if (peekWord("FETCH") && (peekWord("FIRST", 1) || peekWord("NEXT", 1)))
+            unimplemented("row limiting clause (FETCH)");
         if (peekWord("OFFSET") && (peek(1).kind == TokenKind::Number || peek(1).kind == TokenKind::Bind))
             unimplemented("row limiting clause (OFFSET)");
     }
@@ -375,12 +373,17 @@ private:
         do {
             OrderItem item;
             item.expr = expr();
-            if (acceptWord("DESC")) item.descending = true;
-            else acceptWord("ASC");
+            if (acceptWord("DESC"))
+                item.descending = true;
+            else
+                acceptWord("ASC");
             if (acceptWord("NULLS")) {
-                if (acceptWord("FIRST")) item.nulls = OrderItem::Nulls::First;
-                else if (acceptWord("LAST")) item.nulls = OrderItem::Nulls::Last;
-                else missingExpression();
+                if (acceptWord("FIRST"))
+                    item.nulls = OrderItem::Nulls::First;
+                else if (acceptWord("LAST"))
+                    item.nulls = OrderItem::Nulls::Last;
+                else
+                    missingExpression();
             }
             list.push_back(std::move(item));
         } while (acceptSymbol(","));
@@ -427,8 +430,8 @@ private:
     ExprPtr predicate() {
         ExprPtr left = additive();
         const Token& t = peek();
-        static const std::set<std::string, std::less<>> comparisons = {"=", "<>", "!=", "^=", "~=",
-                                                                       "<", "<=", ">", ">="};
+        static const std::set<std::string, std::less<>> comparisons = {
+            "=", "<>", "!=", "^=", "~=", "<", "<=", ">", ">="};
         if (t.kind == TokenKind::Symbol && comparisons.count(t.text)) {
             std::string op = next().text;
             if (op == "!=" || op == "^=" || op == "~=") op = "<>";
@@ -544,27 +547,27 @@ private:
     ExprPtr primary() {
         const Token& t = peek();
         switch (t.kind) {
-        case TokenKind::Number: {
-            auto e = node(Kind::Number);
-            e->text = next().text;
-            return e;
-        }
-        case TokenKind::String: {
-            // Oracle has no empty string: '' is NULL.
-            auto e = node(t.text.empty() ? Kind::Null : Kind::String);
-            e->text = next().text;
-            return e;
-        }
-        case TokenKind::Bind: {
-            auto e = node(Kind::Bind);
-            e->text = next().text;
-            return e;
-        }
-        case TokenKind::Symbol:
-            if (t.text == "(") return parenthesised();
-            missingExpression();
-        case TokenKind::Identifier: return wordExpr();
-        default: missingExpression();
+            case TokenKind::Number: {
+                auto e = node(Kind::Number);
+                e->text = next().text;
+                return e;
+            }
+            case TokenKind::String: {
+                // Oracle has no empty string: '' is NULL.
+                auto e = node(t.text.empty() ? Kind::Null : Kind::String);
+                e->text = next().text;
+                return e;
+            }
+            case TokenKind::Bind: {
+                auto e = node(Kind::Bind);
+                e->text = next().text;
+                return e;
+            }
+            case TokenKind::Symbol:
+                if (t.text == "(") return parenthesised();
+                missingExpression();
+            case TokenKind::Identifier: return wordExpr();
+            default: missingExpression();
         }
     }
 
@@ -640,8 +643,10 @@ private:
         if (acceptSymbol("*")) {
             e->star = true;
         } else if (!peek().isSymbol(")")) {
-            if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) e->distinct = true;
-            else acceptWord("ALL");
+            if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+                e->distinct = true;
+            else
+                acceptWord("ALL");
             do {
                 adopt(*e, expr());
             } while (acceptSymbol(","));
@@ -695,17 +700,23 @@ private:
     FrameBound frameBound() {
         FrameBound b;
         if (acceptWord("UNBOUNDED")) {
-            if (acceptWord("PRECEDING")) b.kind = FrameBound::Kind::UnboundedPreceding;
-            else if (acceptWord("FOLLOWING")) b.kind = FrameBound::Kind::UnboundedFollowing;
-            else fail(905, "missing keyword");
+            if (acceptWord("PRECEDING"))
+                b.kind = FrameBound::Kind::UnboundedPreceding;
+            else if (acceptWord("FOLLOWING"))
+                b.kind = FrameBound::Kind::UnboundedFollowing;
+            else
+                fail(905, "missing keyword");
         } else if (acceptWord("CURRENT")) {
             expectWord("ROW");
             b.kind = FrameBound::Kind::CurrentRow;
         } else {
             b.offset = additive();
-            if (acceptWord("PRECEDING")) b.kind = FrameBound::Kind::Preceding;
-            else if (acceptWord("FOLLOWING")) b.kind = FrameBound::Kind::Following;
-            else fail(905, "missing keyword");
+            if (acceptWord("PRECEDING"))
+                b.kind = FrameBound::Kind::Preceding;
+            else if (acceptWord("FOLLOWING"))
+                b.kind = FrameBound::Kind::Following;
+            else
+                fail(905, "missing keyword");
         }
         return b;
     }

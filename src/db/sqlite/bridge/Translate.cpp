@@ -101,8 +101,7 @@ struct TranslationCache::Impl {
 TranslationCache::TranslationCache(const Catalog& catalog, size_t capacity)
     : impl_(std::make_shared<Impl>(Impl{catalog, capacity == 0 ? 1 : capacity, {}, {}})) {}
 
-std::shared_ptr<const Translation> TranslationCache::get(const std::string& oracleSql,
-                                                        const BindTypes& binds) {
+std::shared_ptr<const Translation> TranslationCache::get(const std::string& oracleSql, const BindTypes& binds) {
     auto& m = *impl_;
     const std::string key = cacheKey(oracleSql, binds);
     auto it = m.entries.find(key);

@@ -8,36 +8,36 @@ using Family = OraType::Family;
 
 OraType fromCatalog(const CatalogColumn& column) {
     switch (column.type) {
-    case DataType::AnsiString:
-    case DataType::WideString: {
-        OraType t = OraType::text(column.size);
-        t.fixed = column.fixed;
-        return t;
-    }
-    case DataType::Date:
-    case DataType::DateTime:
-    case DataType::DateTimeStamp: return OraType::date();
-    case DataType::Blob: {
-        OraType t;
-        t.family = Family::Blob;
-        return t;
-    }
-    case DataType::SByte:
-    case DataType::Int16:
-    case DataType::Int32:
-    case DataType::Int64:
-    case DataType::Byte:
-    case DataType::Boolean: {
-        OraType t = OraType::number(column.precision, 0);
-        t.integral = true;
-        return t;
-    }
-    case DataType::BCD:
-    case DataType::FmtBCD:
-    case DataType::Currency:
-    case DataType::Single:
-    case DataType::Double: return OraType::number(column.precision, column.scale);
-    case DataType::Unknown: break;
+        case DataType::AnsiString:
+        case DataType::WideString: {
+            OraType t = OraType::text(column.size);
+            t.fixed = column.fixed;
+            return t;
+        }
+        case DataType::Date:
+        case DataType::DateTime:
+        case DataType::DateTimeStamp: return OraType::date();
+        case DataType::Blob: {
+            OraType t;
+            t.family = Family::Blob;
+            return t;
+        }
+        case DataType::SByte:
+        case DataType::Int16:
+        case DataType::Int32:
+        case DataType::Int64:
+        case DataType::Byte:
+        case DataType::Boolean: {
+            OraType t = OraType::number(column.precision, 0);
+            t.integral = true;
+            return t;
+        }
+        case DataType::BCD:
+        case DataType::FmtBCD:
+        case DataType::Currency:
+        case DataType::Single:
+        case DataType::Double: return OraType::number(column.precision, column.scale);
+        case DataType::Unknown: break;
     }
     return OraType::unknown();
 }
@@ -57,31 +57,31 @@ ColumnInfo describe(const std::string& name, const OraType& type) {
     ColumnInfo c;
     c.name = name;
     switch (type.family) {
-    case Family::Number:
-        if (type.precision > 0) {
-            c.precision = type.precision;
-            c.scale = type.scale;
-            c.type = (type.scale == 0 && type.precision <= 18) ? DataType::BCD : DataType::FmtBCD;
-        } else {
-            c.type = DataType::FmtBCD;
-            c.precision = 38;
-            c.scale = type.integral ? 0 : 10;
-        }
-        break;
-    case Family::Date: c.type = DataType::DateTime; break;
-    case Family::Blob: c.type = DataType::Blob; break;
-    case Family::Text:
-        c.type = DataType::AnsiString;
-        c.size = type.size > 0 ? std::min(type.size, kMaxTextSize) : kMaxTextSize;
-        break;
-    case Family::Null:
-        c.type = DataType::AnsiString;
-        c.size = 0;
-        break;
-    case Family::Unknown:
-        c.type = DataType::AnsiString;
-        c.size = kMaxTextSize;
-        break;
+        case Family::Number:
+            if (type.precision > 0) {
+                c.precision = type.precision;
+                c.scale = type.scale;
+                c.type = (type.scale == 0 && type.precision <= 18) ? DataType::BCD : DataType::FmtBCD;
+            } else {
+                c.type = DataType::FmtBCD;
+                c.precision = 38;
+                c.scale = type.integral ? 0 : 10;
+            }
+            break;
+        case Family::Date: c.type = DataType::DateTime; break;
+        case Family::Blob: c.type = DataType::Blob; break;
+        case Family::Text:
+            c.type = DataType::AnsiString;
+            c.size = type.size > 0 ? std::min(type.size, kMaxTextSize) : kMaxTextSize;
+            break;
+        case Family::Null:
+            c.type = DataType::AnsiString;
+            c.size = 0;
+            break;
+        case Family::Unknown:
+            c.type = DataType::AnsiString;
+            c.size = kMaxTextSize;
+            break;
     }
     return c;
 }

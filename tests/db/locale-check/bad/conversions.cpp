@@ -9,10 +9,10 @@ double readRatio(const char* text) {
 
 std::string ratioText(double ratio, int count) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d: %.2f", count, ratio);  // BAD
-    std::string a = std::to_string(ratio);  // BAD
+    std::snprintf(buf, sizeof buf, "%d: %.2f", count, ratio);        // BAD
+    std::string a = std::to_string(ratio);                           // BAD
     std::string b = std::to_string(static_cast<double>(count) / 3);  // BAD
-    std::printf("%-+8.3e\n",  // BAD
+    std::printf("%-+8.3e\n",                                         // BAD
                 ratio);
     return a + b + buf + std::to_string(std::stod("1.5")) + std::to_string(atof("2"));  // BAD
 }
