@@ -2,6 +2,7 @@
 // of days, || is text, and the combinations Oracle refuses are refused.
 #include <gtest/gtest.h>
 
+#include "EmittedValue.h"
 #include "db/DbError.h"
 #include "db/sqlite/bridge/Arithmetic.h"
 
@@ -10,13 +11,6 @@ namespace {
 
 namespace b = bridge;
 using F = b::OraType::Family;
-
-b::Emitted value(const char* sql, b::OraType type) {
-    b::Emitted e;
-    e.sql = sql;
-    e.type = type;
-    return e;
-}
 
 const b::OraType kDate = b::OraType::date();
 const b::OraType kNumber = b::OraType::number(5);

@@ -2,6 +2,7 @@
 // `=` does, and group facts come from every part.
 #include <gtest/gtest.h>
 
+#include "EmittedValue.h"
 #include "db/DbError.h"
 #include "db/sqlite/bridge/CaseRule.h"
 
@@ -9,13 +10,6 @@ namespace norva::db::sqlite::testing {
 namespace {
 
 namespace b = bridge;
-
-b::Emitted value(const char* sql, b::OraType type) {
-    b::Emitted e;
-    e.sql = sql;
-    e.type = type;
-    return e;
-}
 
 const b::OraType kNumber = b::OraType::number(5);
 const b::OraType kText = b::OraType::text(3);

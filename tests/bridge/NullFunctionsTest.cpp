@@ -2,6 +2,7 @@
 // the failing conversion must still run, and what is refused.
 #include <gtest/gtest.h>
 
+#include "EmittedValue.h"
 #include "db/DbError.h"
 #include "db/sqlite/bridge/NullFunctions.h"
 
@@ -9,14 +10,6 @@ namespace norva::db::sqlite::testing {
 namespace {
 
 namespace b = bridge;
-
-b::Emitted value(const char* sql, b::OraType type, bool notNull = false) {
-    b::Emitted e;
-    e.sql = sql;
-    e.type = type;
-    e.notNull = notNull;
-    return e;
-}
 
 b::ExprPtr written(b::Expr::Kind kind) {
     auto e = std::make_unique<b::Expr>();
