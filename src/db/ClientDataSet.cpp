@@ -68,6 +68,37 @@ void ClientDataSet::emptyDataSet() {
     fire(DataSetEvent::AfterScroll);
 }
 
+void ClientDataSet::appendFromProvider() {
+    if (!active()) throw DbError(0, "Cannot perform this operation on a closed dataset");
+    if (!provider_)
+        throw DbError(0, (name().empty() ? "ClientDataSet" : name()) + ": Missing data provider or data packet");
+    std::vector<FieldDef> defs;
+    std::vector<Row> rows;
+    provider_->getData(defs, rows);
+    const bool sameColumns =
+        defs.size() == fields().size() &&
+        std::equal(defs.begin(), defs.end(), fields().begin(), [](const FieldDef& d, const auto& f) {
+            return equalsIgnoreCase(d.name, f->name()) && d.type == f->dataType();
+        });
+    if (!sameColumns)
+        throw DbError(0, (name().empty() ? "ClientDataSet" : name()) + ": the added rows have other columns");
+    beforeMove();
+    const bool hasRow = !isEmpty();
+    const size_t current = hasRow ? currentRowIndex() : 0;
+    const size_t firstNew = rows_.size();
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    // The new rows sorted among themselves, then merged: equal keys keep
+    // record order, so the old rows come before the new ones.
+    std::vector<size_t> added(rows_.size() - firstNew);
+    std::iota(added.begin(), added.end(), firstNew);
+    auto before = [this](size_t a, size_t b) { return rowBefore(a, b); };
+    if (!sortColumns_.empty()) std::sort(added.begin(), added.end(), before);
+    const auto middle = sorted_.insert(sorted_.end(), added.begin(), added.end());
+    if (!sortColumns_.empty()) std::inplace_merge(sorted_.begin(), middle, sorted_.end(), before);
+    reorderKeeping(current, hasRow);
+    fire(DataSetEvent::AfterScroll);
+}
+
 // ---- ordering and the master range ----
 
 void ClientDataSet::resolveSortColumns() {

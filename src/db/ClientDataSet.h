@@ -36,6 +36,12 @@ public:
     void createDataSet();
     // Removes every row; the table stays open.
     void emptyDataSet();
+    // Runs the provider again (its source with the parameters and text it
+    // has now) and adds its rows to those already held, in index order and
+    // within the master range, so a table can be filled in parts. The
+    // current row stays current. The columns must be the ones the table was
+    // opened with, by name and type.
+    void appendFromProvider();
 
     void append();
     void edit();

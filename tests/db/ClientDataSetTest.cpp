@@ -332,6 +332,52 @@ TEST_F(MasterDetailTest, DetailOutlivesItsMaster) {
     detail_.next();  // still usable
 }
 
+// A detail filled in two parts (the second run of its query with other
+// keys): the added rows join the master ranges in index order, equal keys
+// after the rows already held, and the row the detail is on stays current.
+TEST(ClientDataSetPartsTest, RowsAddedFromTheProviderJoinTheirMasterRowsInOrder) {
+    auto& db = test::resetFakeDatabase();
+    Connection conn;
+    conn.setDriverId(test::kFakeDriverId);
+    db.columns = {{"ID_H", DataType::BCD, 6, 0}, {"SEQ", DataType::BCD, 6, 0}, {"NOTA", DataType::AnsiString, 0, 0, 5}};
+    auto row = [](int64_t h, int64_t seq, const char* nota) {
+        return Values{Variant::fromInt64(h), Variant::fromInt64(seq), Variant::fromAnsiString(nota)};
+    };
+    ClientDataSet master;
+    fill(master, {{"ID_H", DataType::Int32}}, {{n(1)}, {n(2)}, {n(3)}});
+    Query q(&conn);
+    q.setText("SELECT * FROM ITEM");
+    Provider dsp(&q);
+    ClientDataSet detail;
+    detail.setProvider(&dsp);
+    detail.setMasterSource(&master);
+    detail.setIndexFieldNames("ID_H;SEQ");
+    detail.setMasterFields("ID_H");
+    db.rows = {row(1, 2, "a"), row(1, 1, "b")};
+    detail.open();
+    master.first();
+    detail.next();
+    ASSERT_EQ(detail.fieldByName("NOTA").asString(), "a");
+
+    db.rows = {row(3, 1, "c"), row(1, 2, "d"), row(2, 9, "e"), row(1, 1, "f")};
+    detail.appendFromProvider();
+    EXPECT_EQ(detail.fieldByName("NOTA").asString(), "a") << "the current row moved";
+    EXPECT_EQ(column(detail, "NOTA"), (Strings{"b", "f", "a", "d"}));
+    master.next();
+    EXPECT_EQ(column(detail, "NOTA"), (Strings{"e"}));
+    master.next();
+    EXPECT_EQ(column(detail, "NOTA"), (Strings{"c"}));
+
+    // Rows of another shape are refused and the table keeps its own.
+    db.columns.pop_back();
+    for (auto& r : db.rows) r.pop_back();
+    EXPECT_THROW(detail.appendFromProvider(), DbError);
+    master.first();
+    EXPECT_EQ(detail.recordCount(), 4);
+    detail.close();
+    EXPECT_THROW(detail.appendFromProvider(), DbError);
+}
+
 // The shape of a report run: forty openings, 6,000 half carcasses fetched
 // in one statement and split on the client.
 TEST(MasterDetailScaleTest, EveryDetailRowAppearsUnderItsMasterExactlyOnce) {
