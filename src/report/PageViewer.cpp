@@ -8,6 +8,7 @@
 #include "report/Output.h"
 #include "report/PagePainter.h"
 #include "report/Report.h"
+#include "report/ReportError.h"
 
 namespace norva::report {
 
@@ -28,6 +29,7 @@ void PageViewer::render() {
 void PageViewer::beginRender() {
     if (!report_) return;
     rendering_ = false;
+    incomplete_ = false;
     document_ = {};
     page_ = 0;
     setStatus(QStringLiteral("Gerando páginas..."));
@@ -42,6 +44,7 @@ bool PageViewer::renderNextPage() {
     try {
         more = report_->generateNextPage();
     } catch (...) {
+        incomplete_ = true;
         endRender();
         throw;
     }
@@ -75,6 +78,7 @@ const Document& PageViewer::document() const { return rendering_ ? report_->docu
 
 void PageViewer::setDocument(Document document) {
     rendering_ = false;
+    incomplete_ = false;
     document_ = std::move(document);
     page_ = 0;
     gotoPage(1);
@@ -102,6 +106,8 @@ void PageViewer::showPageStatus() {
         setStatus(QStringLiteral("Nenhuma página"));
     else if (rendering_)
         setStatus(QStringLiteral("Página %1 de ?").arg(page_));
+    else if (incomplete_)
+        setStatus(QStringLiteral("Página %1 de %2 - relatório incompleto").arg(page_).arg(pageCount()));
     else
         setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
 }
@@ -159,11 +165,12 @@ void PageViewer::paintEvent(QPaintEvent*) {
     painter.drawRect(QRectF(origin, size));
     TextMeasurer& measurer = report_ ? report_->measurer() : QtTextMeasurer::shared();
     const Page& page = document().pages[size_t(page_ - 1)];
-    if (!rendering_) {
+    if (!rendering_ && !incomplete_) {
         paintPage(painter, page, measurer, logicalDpiX() / 25.4, origin, z);
         return;
     }
-    // The page count is known only once the last page is laid out.
+    // The page count is known only once the last page is laid out, and
+    // never when the rendering broke off.
     Page provisional = page;
     const QString token = pageCountToken();
     for (DrawOp& op : provisional.ops)
@@ -174,6 +181,12 @@ void PageViewer::paintEvent(QPaintEvent*) {
 
 void PageViewer::print() {
     finishRender();
+    // Pages of a report cut short by an error must not reach paper as if
+    // they were the whole report.
+    if (incomplete_)
+        throw ReportError(
+            QStringLiteral("O relatório não foi gerado por inteiro e não pode ser impresso. "
+                           "Feche a visualização e gere-o novamente."));
     if (document_.pages.empty()) return;
     if (printHook_) {
         printHook_(document_);

@@ -30,10 +30,12 @@ public:
     // page; each renderNextPage() lays out one more and is false once the
     // report is complete. Until then the status reads "Página 1 de ?" and the
     // page count is that of the pages laid out so far. Layout errors reach
-    // the caller and end the rendering with the pages already shown.
+    // the caller and end the rendering with the pages already shown, marked
+    // as an incomplete report that is not printed.
     void beginRender();
     bool renderNextPage();
     bool rendering() const { return rendering_; }
+    bool incomplete() const { return incomplete_; }
     // Lays out whatever is left (before printing, for instance).
     void finishRender();
 
@@ -88,6 +90,7 @@ private:
     Report* report_ = nullptr;
     Document document_;
     bool rendering_ = false;
+    bool incomplete_ = false;  // the last rendering ended in an error
     int page_ = 0;
     ZoomMode zoomMode_ = ZoomMode::PageWidth;
     int zoomPercentage_ = 100;

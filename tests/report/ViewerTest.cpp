@@ -68,11 +68,14 @@ TEST(PageViewer, RendersAPageAtATimeAndFillsInThePageCountAtTheEnd) {
     EXPECT_FALSE(viewer.renderNextPage());
 }
 
-TEST(PageViewer, AnErrorWhileRenderingEndsItAndKeepsThePagesShown) {
+TEST(PageViewer, AnErrorWhileRenderingEndsItAndKeepsThePagesShownAsIncomplete) {
     SteppedReport r;
     r.failOn = 3;
     PageViewer viewer;
+    viewer.resize(800, 600);
     viewer.setReport(&r.report);
+    int printed = -1;
+    viewer.setPrintHook([&](const Document& doc) { printed = int(doc.pages.size()); });
     viewer.beginRender();
     EXPECT_TRUE(viewer.renderNextPage());
     EXPECT_THROW(viewer.renderNextPage(), ReportError);
@@ -80,12 +83,22 @@ TEST(PageViewer, AnErrorWhileRenderingEndsItAndKeepsThePagesShown) {
     EXPECT_FALSE(r.report.generating());
     EXPECT_EQ(viewer.pageCount(), 2);
     EXPECT_EQ(viewer.absolutePageNo(), 1);
+    // The pages shown are not taken for the whole report: the status says so
+    // and they are not printed.
+    EXPECT_TRUE(viewer.incomplete());
+    EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 2 - relatório incompleto"));
+    viewer.grab();  // the page count never came: painting must not fail
+    EXPECT_THROW(viewer.print(), ReportError);
+    EXPECT_EQ(printed, -1);
 
     // A new rendering starts from the beginning.
     r.failOn = 0;
     viewer.render();
+    EXPECT_FALSE(viewer.incomplete());
     EXPECT_EQ(viewer.pageCount(), 3);
     EXPECT_EQ(viewer.statusText(), QStringLiteral("Página 1 de 3"));
+    viewer.print();
+    EXPECT_EQ(printed, 3);
 }
 
 TEST(PageViewer, PagingStaysInsideTheReportAndSaysWhereItIs) {
