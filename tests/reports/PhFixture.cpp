@@ -22,6 +22,7 @@ namespace norva::reports::ph::test {
 namespace {
 
 std::atomic<long long> g_statements{0};
+std::function<void(const std::string&)> g_beforeStatement;
 
 // The stand-in, counting what is sent through it: a run's cost is told by
 // its statements, whatever the machine's speed.
@@ -30,6 +31,7 @@ public:
     explicit CountingSession(std::unique_ptr<db::Session> inner) : inner_(std::move(inner)) {}
     std::unique_ptr<db::Cursor> openQuery(const std::string& sql, const std::vector<db::Param>& params) override {
         ++g_statements;
+        if (g_beforeStatement) g_beforeStatement(sql);
         return inner_->openQuery(sql, params);
     }
     int64_t execute(const std::string& sql, const std::vector<db::Param>& params) override {
@@ -100,6 +102,8 @@ const DemoPlant& DemoPlant::get() {
 }
 
 long long statementsSent() { return g_statements; }
+
+void setBeforeQuery(std::function<void(const std::string& sql)> hook) { g_beforeStatement = std::move(hook); }
 
 void PhTest::SetUpTestSuite() {
     data::registerDrivers();

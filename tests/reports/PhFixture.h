@@ -33,6 +33,9 @@ struct DemoPlant {
 // Statements sent by the data module's connection so far (every session
 // this test program opened through it counts).
 long long statementsSent();
+// Runs before every query the data module's connection sends (a test may
+// watch them, or throw to make one fail); an empty function removes it.
+void setBeforeQuery(std::function<void(const std::string& sql)> hook);
 
 class PhTest : public ::testing::Test {
 protected:

@@ -162,6 +162,7 @@ TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() {
     }
     // A preview still around shows ppRelatorio and reads these pipelines.
     fecharVisualizacao();
+    restanteDosItens_.reset();
     if (F_RMapaRegistroPHV6 == this) F_RMapaRegistroPHV6 = nullptr;
 }
 
@@ -182,6 +183,9 @@ void TF_RMapaRegistroPHV6::montarComponentes() {
                 {"FILTRARPROCEDENCIA", inteiro},
                 {"FILTRARLOTE", inteiro}});
     encadear(Q_Relatorio, dsp_Relatorio, "dsp_Relatorio", cds_Relatorio, "cds_Relatorio", DS_Relatorio, "DS_Relatorio");
+    // Added before the item table follows the master, so the half carcasses
+    // a preview left for later are in before any reader of the opening.
+    cds_Relatorio.onAfterScroll([this](db::DataSet&) { lerRestanteDosItens(); });
 
     configurar(Q_RelatorioItem, "Q_RelatorioItem",
                {{"SITUACAO", inteiro},

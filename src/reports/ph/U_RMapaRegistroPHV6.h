@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -167,6 +168,13 @@ public:
     void MontarFiltroLote();
     void MontarFiltroProcedencia();
     void PrepararItens();
+    // The preview's form of PrepararItens: the same statement for the first
+    // chamber's openings only, so page 1 need not wait for the whole day;
+    // the rest of the day's half carcasses are read by the same statement,
+    // with the other openings, when the master first reaches one of them.
+    void PrepararItensPorPartes();
+    // Whether the day still has half carcasses to read (the preview's rest).
+    bool itensPendentes() const { return restanteDosItens_.has_value(); }
     // Called by the layout once per chamber: rebuilds keyed lists 5 and 6 for
     // the whole run.
     void CarregarAnomalias();
@@ -175,6 +183,9 @@ public:
     // The server's limit of literal values in one IN list (changed by tests
     // to see the split lists at work on a small day).
     void setLimiteListaIn(std::size_t limite) { limiteListaIn_ = limite; }
+    // How many half carcasses the preview's first part reads at least
+    // (whole chambers); changed by tests to split a small day.
+    void setMeiasDaPrimeiraParte(double meias) { meiasDaPrimeiraParte_ = meias; }
 
     // The summaries the last run's pages read, for a writer of the same day.
     const ResumosLidos& resumosLidos() const { return resumosLidos_; }
@@ -199,6 +210,23 @@ private:
     void ligarParametrosDaExecucao(db::Query& query, bool comLinhaEData, bool comFiltroCamara);
     void coletarAnomalias();
 
+    // The master's openings and chambers as the item statement lists them.
+    struct ListasDosItens {
+        std::vector<std::string> aberturas, camaras;
+    };
+    // The openings the master has not reached yet whose half carcasses are
+    // still to be read, or the error their reading gave.
+    struct RestanteDosItens {
+        int primeiraLinha = 0;  // the master's row (1-based) where they start
+        ListasDosItens listas;
+        std::string erro;
+    };
+    int linhasDaPrimeiraParte();
+    ListasDosItens listasDoMestre(int deLinha, int ateLinha);
+    void ligarItensAoMestre();
+    void lerItens(const ListasDosItens& listas, bool acrescentar);
+    void lerRestanteDosItens();
+
     std::unique_ptr<Ui::TF_RMapaRegistroPHV6> ui_;
     QButtonGroup* rgSituacaoItens_ = nullptr;
     QButtonGroup* rgAssinaturaItens_ = nullptr;
@@ -207,6 +235,9 @@ private:
     bool anomaliasGravadas_ = false;
     std::size_t limiteListaIn_;
     ResumosLidos resumosLidos_;
+    std::optional<RestanteDosItens> restanteDosItens_;
+    // Some pages' worth: page 1 of a plant's day never waits for the rest.
+    double meiasDaPrimeiraParte_ = 120;
 
     // Report layout: band handlers ----------------------------------------
     // Bound by name in bindReportHandlers; Sender carries the band or the

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QToolButton>
+
 #include "data/ClausulaInEmLotes.h"
 #include "data/U_NORVA7.h"
 #include "db/DbError.h"
@@ -20,6 +22,8 @@ namespace norva::reports::ph {
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
     TCF_Print_Form7::B_VisualizaClick(Sender);
     iniciarExecucao();
+    // Half carcasses a closed preview left unread belong to its run.
+    restanteDosItens_.reset();
     // A new run may see other filters and other data: what the last one
     // gathered for the anomaly lists is not reused.
     coleta_.reset();
@@ -41,7 +45,12 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
                            forms::MessageIcon::Information);
         return;
     }
-    PrepararItens();
+    // Printed and written reports are laid out in one go: the preview alone
+    // shows a page while the rest of the day is still being read.
+    if (Sender == B_Visualiza())
+        PrepararItensPorPartes();
+    else
+        PrepararItens();
     emitir(Sender);
 }
 
@@ -65,28 +74,102 @@ void TF_RMapaRegistroPHV6::ligarParametrosDaExecucao(db::Query& query, bool comL
 }
 
 void TF_RMapaRegistroPHV6::PrepararItens() {
-    std::vector<std::string> camaras;
-    std::vector<std::string> aberturas;
-    for (; !cds_Relatorio.eof(); cds_Relatorio.next()) {
-        camaras.push_back(std::to_string(cds_Relatorio.fieldByName("ID_CAMARA").asInteger()));
-        aberturas.push_back(std::to_string(cds_Relatorio.fieldByName("ID_HISTORICO_ABERTURA_CAMARA").asInteger()));
+    restanteDosItens_.reset();
+    const ListasDosItens listas = listasDoMestre(1, cds_Relatorio.recordCount());
+    ligarItensAoMestre();
+    lerItens(listas, false);
+}
+
+void TF_RMapaRegistroPHV6::PrepararItensPorPartes() {
+    restanteDosItens_.reset();
+    const int linhas = cds_Relatorio.recordCount();
+    const int primeiraParte = linhasDaPrimeiraParte();
+    const ListasDosItens primeiras = listasDoMestre(1, primeiraParte);
+    ListasDosItens demais = listasDoMestre(primeiraParte + 1, linhas);
+    // An opening listed twice must not bring its half carcasses twice.
+    std::erase_if(demais.aberturas, [&](const std::string& abertura) {
+        return std::find(primeiras.aberturas.begin(), primeiras.aberturas.end(), abertura) != primeiras.aberturas.end();
+    });
+
+    ligarItensAoMestre();
+    if (demais.aberturas.empty()) {
+        lerItens(listasDoMestre(1, linhas), false);
+        return;
+    }
+    lerItens(primeiras, false);
+    restanteDosItens_ = RestanteDosItens{primeiraParte + 1, std::move(demais), {}};
+}
+
+int TF_RMapaRegistroPHV6::linhasDaPrimeiraParte() {
+    // The master is ordered by chamber and page 1 starts with the first
+    // one: whole chambers from the top, until they hold the half carcasses
+    // of the first pages (the master counts them per chamber). A chamber is
+    // never split between the parts, so the per-chamber counts the item
+    // statement computes over its rows come out as in one statement.
+    int linhas = 0;
+    double meias = 0;
+    std::string camara;
+    for (cds_Relatorio.first(); !cds_Relatorio.eof(); cds_Relatorio.next()) {
+        const std::string esta = cds_Relatorio.fieldByName("DESCRICAO_CAMARA").asString();
+        if (linhas == 0 || esta != camara) {
+            if (linhas > 0 && meias >= meiasDaPrimeiraParte_) break;
+            camara = esta;
+            meias += 2 * cds_Relatorio.fieldByName("TOTAL_CABECAS_CAMARA").asFloat();
+        }
+        ++linhas;
     }
     cds_Relatorio.first();
+    return linhas;
+}
 
+TF_RMapaRegistroPHV6::ListasDosItens TF_RMapaRegistroPHV6::listasDoMestre(int deLinha, int ateLinha) {
+    ListasDosItens listas;
+    if (deLinha <= ateLinha && cds_Relatorio.setRecNo(deLinha)) {
+        for (int linha = deLinha; linha <= ateLinha && !cds_Relatorio.eof(); ++linha, cds_Relatorio.next()) {
+            listas.camaras.push_back(std::to_string(cds_Relatorio.fieldByName("ID_CAMARA").asInteger()));
+            listas.aberturas.push_back(
+                std::to_string(cds_Relatorio.fieldByName("ID_HISTORICO_ABERTURA_CAMARA").asInteger()));
+        }
+    }
+    cds_Relatorio.first();
+    return listas;
+}
+
+void TF_RMapaRegistroPHV6::ligarItensAoMestre() {
     cds_RelatorioItem.close();
     cds_RelatorioItem.setMasterSource(&DS_Relatorio);
     cds_RelatorioItem.setIndexFieldNames("ID_HISTORICO_ABERTURA_CAMARA;ID_CAMARA;SEQUENCIAL;BANDA");
     cds_RelatorioItem.setMasterFields("ID_HISTORICO_ABERTURA_CAMARA;ID_CAMARA");
+}
 
+void TF_RMapaRegistroPHV6::lerItens(const ListasDosItens& listas, bool acrescentar) {
     // Always from the stored text, so each run lists its own openings.
     std::string texto = kit::trocarPorListaIn(kit::textoSql(sql::recurso("Q_RelatorioItem")),
-                                              " = :Id_Historico_Abertura_Camara", aberturas, limiteListaIn_);
-    texto = kit::trocarPorListaIn(texto, " = :id_camara", camaras, limiteListaIn_);
+                                              " = :Id_Historico_Abertura_Camara", listas.aberturas, limiteListaIn_);
+    texto = kit::trocarPorListaIn(texto, " = :id_camara", listas.camaras, limiteListaIn_);
     Q_RelatorioItem.setText(texto);
     Q_RelatorioItem.setAsInteger("SITUACAO", rgSituacaoItemIndex());
     Q_RelatorioItem.setAsInteger("FILTRARPROCEDENCIA", filtrarProcedencia);
     Q_RelatorioItem.setAsInteger("FILTRARLOTE", filtrarLote);
-    cds_RelatorioItem.open();
+    if (acrescentar)
+        cds_RelatorioItem.appendFromProvider();
+    else
+        cds_RelatorioItem.open();
+}
+
+void TF_RMapaRegistroPHV6::lerRestanteDosItens() {
+    if (!restanteDosItens_ || cds_Relatorio.recNo() < restanteDosItens_->primeiraLinha) return;
+    // A failed reading is not sent again: every later reader of those
+    // openings hears the same error instead of finding them empty.
+    if (!restanteDosItens_->erro.empty()) throw std::runtime_error(restanteDosItens_->erro);
+    try {
+        lerItens(restanteDosItens_->listas, true);
+    } catch (const std::exception& e) {
+        restanteDosItens_->erro =
+            std::string("Não foi possível ler as meias carcaças das demais câmaras do dia: ") + e.what();
+        throw std::runtime_error(restanteDosItens_->erro);
+    }
+    restanteDosItens_.reset();
 }
 
 // --- Anomaly lists ---------------------------------------------------------------
