@@ -160,9 +160,11 @@ void measurePreviewFromClick(TF_RMapaRegistroPHV6& form, RunFigures& f) {
         }
     });
     poll.start();
+    const uint64_t statementsBefore = driverLog().statements;
     click = Clock::now();
     form.B_VisualizaClick(form.B_Visualiza());
     poll.stop();
+    f.previewStatements = static_cast<long long>(driverLog().statements - statementsBefore);
     if (firstPage < 0 || allPages < 0) throw std::runtime_error("the preview showed no page");
     f.previewFirstPageMs = firstPage;
     f.previewAllPagesMs = allPages;
@@ -253,6 +255,7 @@ std::map<std::string, double RunFigures::*> realFields() {
 std::map<std::string, long long RunFigures::*> countFields() {
     return {{"statements", &RunFigures::statements},
             {"openings", &RunFigures::openings},
+            {"preview_statements", &RunFigures::previewStatements},
             {"pages", &RunFigures::pages},
             {"peak_rss_kb", &RunFigures::peakRssKb},
             {"distinct_statements", &RunFigures::distinctStatements}};

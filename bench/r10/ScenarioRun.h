@@ -37,6 +37,7 @@ struct RunFigures {
     // The preview from the click on Visualiza: page 1 shown, every page laid out.
     double previewFirstPageMs = 0;
     double previewAllPagesMs = 0;
+    long long previewStatements = 0;  // sent from the click until every page was laid out
 
     std::string toLine() const;  // "key=value ..." for the parent process
     static RunFigures fromLine(const std::string& line);

@@ -45,6 +45,11 @@ std::vector<Target> targets(const Results& r) {
         list.push_back(
             {run->name + " statements (limit 20 + 6 x " + std::to_string(run->figures.openings) + " openings)",
              double(run->figures.statements), 20.0 + 6.0 * double(run->figures.openings)});
+    // The preview reads the day's half carcasses in two parts: its own count.
+    for (const auto& [name, f] :
+         {std::pair<std::string, const RunFigures*>{"S1", s1}, {"S1+0.5ms", &r.delayed.figures}})
+        list.push_back({name + " preview statements (limit 20 + 6 x " + std::to_string(f->openings) + " openings)",
+                        double(f->previewStatements), 20.0 + 6.0 * double(f->openings)});
     list.push_back({"S1 with 0.5 ms per statement / S1", r.delayed.figures.wallMs / s1->wallMs, 1.3});
     list.push_back({"S2 peak memory, MB", s2->peakRssKb / 1024.0, 200});
     list.push_back({"S4 peak memory, MB", s4->peakRssKb / 1024.0, 250});
