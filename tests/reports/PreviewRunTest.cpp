@@ -22,6 +22,7 @@
 #include "report/DesignJson.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
+#include "reports/kit/ListaIn.h"
 
 namespace norva::reports::ph::test {
 namespace {
@@ -30,15 +31,15 @@ using Resultado = TF_RMapaRegistroPHV6::ResultadoExecucao;
 
 bool isItemStatement(const std::string& sql) { return sql.rfind("SELECT /*PRG#8431*/ DISTINCT T.*", 0) == 0; }
 
-// The openings an item statement lists (its first IN list of openings).
+// The openings an item statement lists, in all its IN lists.
 std::set<std::string> openingsIn(const std::string& sql) {
     const std::string head = "I.ID_HISTORICO_ABERTURA_CAMARA IN (";
-    const size_t start = sql.find(head);
-    if (start == std::string::npos) return {};
-    const size_t from = start + head.size();
     std::set<std::string> ids;
-    for (const QString& id : QString::fromStdString(sql.substr(from, sql.find(')', from) - from)).split(','))
-        ids.insert(id.toStdString());
+    for (size_t at = sql.find(head); at != std::string::npos; at = sql.find(head, at + 1)) {
+        const size_t from = at + head.size();
+        for (const QString& id : QString::fromStdString(sql.substr(from, sql.find(')', from) - from)).split(','))
+            ids.insert(id.toStdString());
+    }
     return ids;
 }
 
@@ -129,20 +130,24 @@ QByteArray archived(const report::Document& doc, const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The report's own design over the whole day and over a day of one
-// opening: the preview's pages are the printed run's, and its statements
-// are the printed run's plus the second part of the item statement when
-// the day has more than its first chamber.
+// The report's own design over the whole day, with IN lists split as for
+// a day of over a thousand openings, and over a day of one opening: the
+// preview's pages are the printed run's, and its statements are the printed
+// run's plus the second part of the item statement when the day has more
+// than its first chamber.
 TEST_F(PreviewRunTest, PreviewPagesAreThePrintedPagesAndTheItemStatementIsSentInParts) {
     struct Case {
         const char* name;
         bool oneOpening;
+        size_t inListLimit;
     };
-    for (const Case c : {Case{"whole day", false}, Case{"one opening", true}}) {
+    for (const Case c : {Case{"whole day", false, kit::kLimiteListaIn}, Case{"split IN lists", false, 2},
+                         Case{"one opening", true, kit::kLimiteListaIn}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> items;
         TF_RMapaRegistroPHV6 form;
         fill(form);
+        form.setLimiteListaIn(c.inListLimit);
         // A first run reads what a form reads once (the logo) and finds a
         // chamber of one opening.
         ASSERT_EQ(form.executarParaArquivo({SaidaArquivo::Tipo::Pdf, folder.filePath("r10.pdf")}), Resultado::Gerado);
@@ -181,6 +186,9 @@ TEST_F(PreviewRunTest, PreviewPagesAreThePrintedPagesAndTheItemStatementIsSentIn
             for (const std::string& id : rest) EXPECT_TRUE(read.insert(id).second) << "opening " << id << " read twice";
         }
         EXPECT_EQ(read, day);
+        if (c.inListLimit == 2) {
+            EXPECT_NE(items[1].find(" OR I.ID_HISTORICO_ABERTURA_CAMARA IN ("), std::string::npos);
+        }
         EXPECT_FALSE(form.itensPendentes());
 
         ASSERT_GT(printed.pages.size(), c.oneOpening ? 0u : 1u);
