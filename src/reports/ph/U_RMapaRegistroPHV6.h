@@ -168,10 +168,11 @@ public:
     void MontarFiltroLote();
     void MontarFiltroProcedencia();
     void PrepararItens();
-    // The preview's form of PrepararItens: the same statement for the first
-    // chamber's openings only, so page 1 need not wait for the whole day;
-    // the rest of the day's half carcasses are read by the same statement,
-    // with the other openings, when the master first reaches one of them.
+    // The preview's form of PrepararItens: the same statement for the
+    // openings of the first chambers only (whole chambers, the half carcasses
+    // of the first pages), so page 1 need not wait for the whole day; the
+    // rest are read by the same statement, listing the other openings, when
+    // the master first reaches one of them.
     void PrepararItensPorPartes();
     // Whether the day still has half carcasses to read (the preview's rest).
     bool itensPendentes() const { return restanteDosItens_.has_value(); }
@@ -236,7 +237,8 @@ private:
     std::size_t limiteListaIn_;
     ResumosLidos resumosLidos_;
     std::optional<RestanteDosItens> restanteDosItens_;
-    // Some pages' worth: page 1 of a plant's day never waits for the rest.
+    // About three pages of half carcasses, so page 1 does not wait for the
+    // rest even when its first chamber is a small one.
     double meiasDaPrimeiraParte_ = 120;
 
     // Report layout: band handlers ----------------------------------------
