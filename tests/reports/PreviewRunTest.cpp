@@ -240,6 +240,28 @@ TEST_F(PreviewRunTest, PageOneIsShownBeforeTheRestIsReadAndTheRestBeforeItsOpeni
     EXPECT_EQ(std::find(firstRead, pendingAtOpening.end(), true), pendingAtOpening.end());
 }
 
+// Printing from the preview while the rest of the day is still unread
+// prints the whole day.
+TEST_F(PreviewRunTest, PrintingFromPageOnePrintsTheWholeDay) {
+    FormWithTestDesign form;
+    form.ppRelatorio.setDesign(report::parseDesign(kAberturaPorPagina));
+    fill(form);
+    ASSERT_EQ(form.executarParaArquivo({SaidaArquivo::Tipo::Pdf, folder.filePath("r10.pdf")}), Resultado::Gerado);
+    const QByteArray whole = archived(form.ppRelatorio.document(), folder.filePath("printed.raf"));
+
+    QByteArray printed;
+    bool pendingBefore = false;
+    visualizar(form, [&](forms::TCF_Preview7& preview) {
+        pendingBefore = form.itensPendentes();
+        preview.ppViewer1()->setPrintHook(
+            [&](const report::Document& doc) { printed = archived(doc, folder.filePath("fromPreview.raf")); });
+        preview.B_Imprime()->click();
+    });
+    EXPECT_TRUE(pendingBefore);
+    EXPECT_EQ(printed, whole);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 // The rest of the day fails to come: the user is told in Portuguese, the
 // pages shown are marked incomplete and cannot be printed, and the next run
 // starts clean.
