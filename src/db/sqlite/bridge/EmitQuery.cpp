@@ -187,6 +187,7 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool o
     }
     if (b.having) {
         ctx.groupKeys = &out.groupKeys;
+        ctx.place = Place::GroupFilter;
         Emitted h = expr(*b.having, ctx);
         if (!h.groupSafe)
             fail(b.groupBy.empty() ? 937 : 979,
@@ -263,7 +264,7 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
     Ctx ctx;
     ctx.scope = &scope;
     ctx.outerJoinAllowed = true;
-    ctx.condition = true;
+    ctx.place = Place::Filter;
     std::vector<std::string> where;
     for (const Expr* c : plan.whereConds) {
         if (namesRownum(*c)) {
