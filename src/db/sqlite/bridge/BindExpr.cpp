@@ -166,6 +166,8 @@ BoundPtr ExprBinder::column(const Expr& e, const BindContext& ctx) {
         n->type = r.type();
         n->rowValue = r.local;
         n->notNull = r.notNull();
+        n->sourceIndex = r.local ? r.sourceIndex : -1;
+        n->outerJoin = e.outerJoin;
         return n;
     }
     if (e.parts.size() <= 2 && e.parts.back() == "ROWID" && !e.partQuoted.back()) return rowid(e, ctx);

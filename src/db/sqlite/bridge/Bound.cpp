@@ -72,6 +72,8 @@ BoundPtr clone(const Bound& n) {
     if (n.query) out->query = std::make_unique<BoundQuery>(*n.query);
     out->literal = n.literal;
     out->slot = n.slot;
+    out->sourceIndex = n.sourceIndex;
+    out->outerJoin = n.outerJoin;
     out->negated = n.negated;
     out->any = n.any;
     out->star = n.star;

@@ -86,6 +86,8 @@ struct Bound {
     std::unique_ptr<BoundQuery> query;
     LiteralKind literal = LiteralKind::Other;
     int slot = 0;
+    int sourceIndex = -1;    // Column: its source's place in the block's FROM list, -1 when not local
+    bool outerJoin = false;  // Column: marked (+)
     bool negated = false;
     bool any = false;  // Quantified: ANY, else ALL
     bool star = false;

@@ -2,6 +2,7 @@
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 #include "db/sqlite/bridge/OuterJoin.h"
+#include "db/sqlite/bridge/Rewrite.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -244,46 +245,53 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
 void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& whereSql,
                            std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
-    auto sourceOf = [this, &scope](const Expr& col) {
-        if (col.parts.size() == 1 && !col.partQuoted[0] && (col.parts[0] == "SYSDATE" || col.parts[0] == "USER")) {
-            return -1;
-        }
-        const BoundName r = bindName(col, &scope);
-        return (r.source && r.local) ? r.sourceIndex : -1;
-    };
-    std::vector<const Expr*> leftJoinOn(scope.sources.size(), nullptr), innerJoinOn;
-    for (size_t k = 0; k < b.from.size(); ++k) {
-        if (b.from[k].join == TableRef::Join::Left) leftJoinOn[k] = b.from[k].on.get();
-        if (b.from[k].join == TableRef::Join::Inner) innerJoinOn.push_back(b.from[k].on.get());
+    BindContext bindCtx;
+    bindCtx.scope = &scope;
+    bindCtx.outerJoinAllowed = true;
+    // Conditions on ROWNUM bound the numbered row set instead (numberRows).
+    std::vector<const Expr*> asWritten;
+    splitConjuncts(b.where.get(), asWritten);
+    for (const TableRef& ref : b.from)
+        if (ref.join == TableRef::Join::Inner) splitConjuncts(ref.on.get(), asWritten);
+    std::vector<BoundPtr> conjuncts;
+    for (const Expr* c : asWritten) {
+        if (namesRownum(*c))
+            rownumConds.push_back(c);
+        else
+            conjuncts.push_back(binder_.bind(*c, bindCtx));
     }
-    JoinPlan plan = planJoins(b.where.get(), leftJoinOn, innerJoinOn, sourceOf);
+    std::vector<BoundPtr> leftJoinOn(scope.sources.size());
+    bool ansi = false;
+    for (size_t k = 0; k < b.from.size(); ++k) {
+        const TableRef::Join join = b.from[k].join;
+        ansi = ansi || join == TableRef::Join::Inner || join == TableRef::Join::Left;
+        if (join == TableRef::Join::Left) leftJoinOn[k] = binder_.bind(*b.from[k].on, bindCtx);
+    }
+    JoinPlan plan = planJoins(std::move(conjuncts), std::move(leftJoinOn), ansi);
     for (size_t s = 0; s < scope.sources.size() && s < plan.optional.size(); ++s) {
         if (plan.optional[s]) scope.sources[s].optional = true;
     }
 
     Ctx ctx;
     ctx.scope = &scope;
-    ctx.outerJoinAllowed = true;
     ctx.place = Place::Filter;
-    std::vector<std::string> where;
-    for (const Expr* c : plan.whereConds) {
-        if (namesRownum(*c)) {
-            rownumConds.push_back(c);
-            continue;
-        }
-        Emitted w = expr(*c, ctx);
+    auto condition = [&](BoundPtr c) {
+        markOptionalColumns(*c, plan.optional);
+        Emitted w = written(*rewrite(std::move(c), Place::Filter), ctx);
         if (w.aggregate) fail(934, "group function is not allowed here");
-        where.push_back(w.sql);
-    }
+        return w.sql;
+    };
+    std::vector<std::string> where;
+    for (BoundPtr& c : plan.whereConds) where.push_back(condition(std::move(c)));
     whereSql = joinWithAnd(where);
     for (size_t k = 0; k < plan.order.size(); ++k) {
-        int s = plan.order[k];
+        const int s = plan.order[k];
         if (!plan.optional[s]) {
             from += (k ? ", " : "") + scope.sources[s].fromSql;
             continue;
         }
         std::vector<std::string> on;
-        for (const Expr* c : plan.onConds[s]) on.push_back(expr(*c, ctx).sql);
+        for (BoundPtr& c : plan.onConds[s]) on.push_back(condition(std::move(c)));
         from += " LEFT JOIN " + scope.sources[s].fromSql + " ON " + joinWithAnd(on);
     }
 }

@@ -109,8 +109,6 @@ private:
     // WITH items visible where the emitter is, innermost last.
     std::vector<const WithItem*> withItems_;
     std::set<std::string> withInProgress_;
-
-    friend class OuterJoinPlanner;
 };
 
 // Whether ROWNUM is named in the expression or block itself (not in its
