@@ -153,6 +153,17 @@ TEST_F(FoldNvlFixture, AnswersAsWithoutFolding) {
     for (const Case& c : cases) EXPECT_EQ(db.run(c.sql), c.expected) << c.sql;
 }
 
+// A subquery in the WHERE of an outer join sees the optional table's columns
+// as possibly NULL: there NVL over the item's id must not fold.
+TEST_F(FoldNvlFixture, SubqueryUnderAnOuterJoinKeepsNvl) {
+    EXPECT_EQ(db.run("select h.id_historico_abertura_camara from norva_pec.historico_abertura_camara h, "
+                     "norva_pec.historico_abertura_camara_item i "
+                     "where i.id_historico_abertura_camara (+) = h.id_historico_abertura_camara "
+                     "and exists (select 1 from norva_pec.historico_abertura_camara h2 "
+                     "where h2.id_historico_abertura_camara = nvl(i.id_historico_abertura_camara, 2)) order by 1"),
+              (Rows{{"1"}, {"1"}, {"2"}}));
+}
+
 // DECODE(x, NULL, y, x) is NVL(x, y) written long; under HAVING only a
 // constant may be dropped. Each answer holds with or without the fold.
 TEST_F(FoldNvlFixture, DecodeFormAndHavingAnswerAsWithoutFolding) {

@@ -257,10 +257,15 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
     return n;
 }
 
+BoundQuery ExprBinder::translated(const Query& q, const BindContext& ctx) {
+    if (ctx.planning) return BoundQuery{"", {ColumnDef{"", OraType::unknown(), false}}};
+    return queries_.bindSubquery(q, ctx.scope);
+}
+
 BoundPtr ExprBinder::subquery(const Expr& e, const BindContext& ctx) {
     // The left side first: binds are numbered in the order written.
     std::vector<BoundPtr> left = bindAll(e.args, ctx);
-    auto q = std::make_unique<BoundQuery>(queries_.bindSubquery(*e.query, ctx.scope));
+    auto q = std::make_unique<BoundQuery>(translated(*e.query, ctx));
     if (e.kind != Kind::Exists && q->columns.size() > 1) fail(913, "too many values");
     BoundPtr n;
     if (e.kind == Kind::InQuery) {
@@ -283,7 +288,7 @@ BoundPtr ExprBinder::quantified(const Expr& e, const BindContext& ctx) {
     n->op = e.op;
     n->any = e.text == "ANY";
     if (!e.query) return n;
-    n->query = std::make_unique<BoundQuery>(queries_.bindSubquery(*e.query, ctx.scope));
+    n->query = std::make_unique<BoundQuery>(translated(*e.query, ctx));
     if (n->query->columns.size() > 1) fail(913, "too many values");
     n->name = queries_.newAlias();
     return n;

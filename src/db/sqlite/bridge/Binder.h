@@ -106,6 +106,9 @@ struct BindContext {
     bool outerJoinAllowed = false;
     // Analytic functions belong to the select list and ORDER BY only.
     bool windowAllowed = false;
+    // Bound only to plan the block's joins: subqueries are left untranslated,
+    // as the plan does not look into them and their names depend on it.
+    bool planning = false;
 };
 
 // Builds the bound tree of one expression: every name, bind, call and
@@ -127,6 +130,7 @@ private:
     BoundPtr builtinCall(const Expr& e, const Builtin& b, const BindContext& ctx);
     BoundPtr routineCall(const std::string& dotted, std::vector<BoundPtr> args);
     BoundPtr subquery(const Expr& e, const BindContext& ctx);
+    BoundQuery translated(const Query& q, const BindContext& ctx);
     BoundPtr quantified(const Expr& e, const BindContext& ctx);
     BoundPtr castExpr(const Expr& e, const BindContext& ctx);
     BoundPtr extractExpr(const Expr& e, const BindContext& ctx);

@@ -245,44 +245,66 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
 void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& whereSql,
                            std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
-    BindContext bindCtx;
-    bindCtx.scope = &scope;
-    bindCtx.outerJoinAllowed = true;
     // Conditions on ROWNUM bound the numbered row set instead (numberRows).
-    std::vector<const Expr*> asWritten;
+    std::vector<const Expr*> asWritten, conds;
     splitConjuncts(b.where.get(), asWritten);
     for (const TableRef& ref : b.from)
         if (ref.join == TableRef::Join::Inner) splitConjuncts(ref.on.get(), asWritten);
-    std::vector<BoundPtr> conjuncts;
+    bool marked = false;
     for (const Expr* c : asWritten) {
-        if (namesRownum(*c))
+        if (namesRownum(*c)) {
             rownumConds.push_back(c);
-        else
-            conjuncts.push_back(binder_.bind(*c, bindCtx));
+            continue;
+        }
+        conds.push_back(c);
+        marked = marked || marksOuterJoin(*c);
     }
-    std::vector<BoundPtr> leftJoinOn(scope.sources.size());
+    std::vector<const Expr*> leftJoinOn(scope.sources.size(), nullptr);
     bool ansi = false;
     for (size_t k = 0; k < b.from.size(); ++k) {
         const TableRef::Join join = b.from[k].join;
         ansi = ansi || join == TableRef::Join::Inner || join == TableRef::Join::Left;
-        if (join == TableRef::Join::Left) leftJoinOn[k] = binder_.bind(*b.from[k].on, bindCtx);
+        if (join == TableRef::Join::Left) leftJoinOn[k] = b.from[k].on.get();
     }
-    JoinPlan plan = planJoins(std::move(conjuncts), std::move(leftJoinOn), ansi);
+
+    BindContext bindCtx;
+    bindCtx.scope = &scope;
+    bindCtx.outerJoinAllowed = true;
+    std::vector<BoundPtr> bound(conds.size()), boundOn(leftJoinOn.size());
+    auto bindConditions = [&] {
+        for (size_t c = 0; c < conds.size(); ++c) bound[c] = binder_.bind(*conds[c], bindCtx);
+        for (size_t k = 0; k < leftJoinOn.size(); ++k)
+            if (leftJoinOn[k]) boundOn[k] = binder_.bind(*leftJoinOn[k], bindCtx);
+    };
+    auto pointers = [](const std::vector<BoundPtr>& v) {
+        std::vector<const Bound*> out;
+        for (const BoundPtr& p : v) out.push_back(p.get());
+        return out;
+    };
+    // With outer joins the plan comes first: which sources are optional
+    // decides what is never NULL, in the conditions and in their subqueries.
+    const bool outerJoins = marked || ansi;
+    bindCtx.planning = outerJoins;
+    bindConditions();
+    const JoinPlan plan = planJoins(pointers(bound), pointers(boundOn), ansi);
     for (size_t s = 0; s < scope.sources.size() && s < plan.optional.size(); ++s) {
         if (plan.optional[s]) scope.sources[s].optional = true;
+    }
+    if (outerJoins) {
+        bindCtx.planning = false;
+        bindConditions();
     }
 
     Ctx ctx;
     ctx.scope = &scope;
     ctx.place = Place::Filter;
     auto condition = [&](BoundPtr c) {
-        markOptionalColumns(*c, plan.optional);
         Emitted w = written(*rewrite(std::move(c), Place::Filter), ctx);
         if (w.aggregate) fail(934, "group function is not allowed here");
         return w.sql;
     };
     std::vector<std::string> where;
-    for (BoundPtr& c : plan.whereConds) where.push_back(condition(std::move(c)));
+    for (int c : plan.whereConds) where.push_back(condition(std::move(bound[c])));
     whereSql = joinWithAnd(where);
     for (size_t k = 0; k < plan.order.size(); ++k) {
         const int s = plan.order[k];
@@ -291,7 +313,7 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
             continue;
         }
         std::vector<std::string> on;
-        for (BoundPtr& c : plan.onConds[s]) on.push_back(condition(std::move(c)));
+        for (int c : plan.onConds[s]) on.push_back(condition(std::move(c == kOwnOn ? boundOn[s] : bound[c])));
         from += " LEFT JOIN " + scope.sources[s].fromSql + " ON " + joinWithAnd(on);
     }
 }

@@ -80,7 +80,7 @@ void splitConjuncts(const Expr* e, std::vector<const Expr*>& out) {
     out.insert(out.end(), reversed.rbegin(), reversed.rend());
 }
 
-JoinPlan planJoins(std::vector<BoundPtr> conjuncts, std::vector<BoundPtr> leftJoinOn, bool ansi) {
+JoinPlan planJoins(const std::vector<const Bound*>& conjuncts, const std::vector<const Bound*>& leftJoinOn, bool ansi) {
     const size_t sourceCount = leftJoinOn.size();
     JoinPlan plan;
     plan.optional.assign(sourceCount, false);
@@ -93,23 +93,23 @@ JoinPlan planJoins(std::vector<BoundPtr> conjuncts, std::vector<BoundPtr> leftJo
         collectRefs(*leftJoinOn[k], refs, false);
         if (!refs.marked.empty()) fail(25156, "old style outer join (+) cannot be used with ANSI joins");
         plan.optional[k] = true;
-        plan.onConds[k].push_back(std::move(leftJoinOn[k]));
+        plan.onConds[k].push_back(kOwnOn);
         for (int other : refs.plain) {
             if (other != int(k)) dependsOn[k].insert(other);
         }
     }
-    for (BoundPtr& c : conjuncts) {
+    for (size_t c = 0; c < conjuncts.size(); ++c) {
         ConjunctRefs refs;
-        collectRefs(*c, refs, false);
+        collectRefs(*conjuncts[c], refs, false);
         if (!refs.marked.empty() && ansi) fail(25156, "old style outer join (+) cannot be used with ANSI joins");
         if (refs.marked.empty()) {
-            plan.whereConds.push_back(std::move(c));
+            plan.whereConds.push_back(int(c));
             continue;
         }
         if (refs.marked.size() > 1) fail(1468, "a predicate may reference only one outer-joined table");
         const int optional = *refs.marked.begin();
         plan.optional[optional] = true;
-        plan.onConds[optional].push_back(std::move(c));
+        plan.onConds[optional].push_back(int(c));
         for (int other : refs.plain) {
             if (other != optional) dependsOn[optional].insert(other);
         }
@@ -118,7 +118,7 @@ JoinPlan planJoins(std::vector<BoundPtr> conjuncts, std::vector<BoundPtr> leftJo
     // its conditions are plain filters, as Oracle runs them.
     if (sourceCount == 1 && plan.optional[0] && dependsOn[0].empty()) {
         plan.optional[0] = false;
-        for (BoundPtr& c : plan.onConds[0]) plan.whereConds.push_back(std::move(c));
+        for (int c : plan.onConds[0]) plan.whereConds.push_back(c);
         plan.onConds[0].clear();
         plan.order.push_back(0);
         return plan;
@@ -127,11 +127,11 @@ JoinPlan planJoins(std::vector<BoundPtr> conjuncts, std::vector<BoundPtr> leftJo
     return plan;
 }
 
-void markOptionalColumns(Bound& n, const std::vector<bool>& optional) {
-    if (n.kind == Bound::Kind::Column && n.sourceIndex >= 0 && size_t(n.sourceIndex) < optional.size() &&
-        optional[n.sourceIndex])
-        n.notNull = false;
-    for (BoundPtr& a : n.args) markOptionalColumns(*a, optional);
+bool marksOuterJoin(const Expr& e) {
+    if (e.kind == Expr::Kind::Column) return e.outerJoin;
+    for (const auto& a : e.args)
+        if (marksOuterJoin(*a)) return true;
+    return false;
 }
 
 }  // namespace norva::db::sqlite::bridge

@@ -10,23 +10,24 @@ namespace norva::db::sqlite::bridge {
 // How the (+) marks of one block's bound conditions turn into joins: which
 // sources are optional, which conditions go into each optional source's ON,
 // and the order of the sources so every ON names only sources already
-// joined. A column node names its local source by `sourceIndex`.
+// joined. A column node names its local source by `sourceIndex`. Conditions
+// are named by their index in `conjuncts`; kOwnOn is a LEFT JOIN's own ON.
+constexpr int kOwnOn = -1;
 struct JoinPlan {
-    std::vector<int> order;                      // source indexes, inner ones first
-    std::vector<bool> optional;                  // by source index
-    std::vector<std::vector<BoundPtr>> onConds;  // by source index
-    std::vector<BoundPtr> whereConds;
+    std::vector<int> order;                 // source indexes, inner ones first
+    std::vector<bool> optional;             // by source index
+    std::vector<std::vector<int>> onConds;  // by source index
+    std::vector<int> whereConds;
 };
 
 // `conjuncts` are the WHERE clause's conjuncts and those of INNER JOIN ... ON
 // (which filter like WHERE); `leftJoinOn` holds, by source index, the ON
 // condition of a source written with LEFT JOIN (null otherwise). `ansi`
 // says the block uses JOIN syntax, where (+) is refused.
-JoinPlan planJoins(std::vector<BoundPtr> conjuncts, std::vector<BoundPtr> leftJoinOn, bool ansi);
+JoinPlan planJoins(const std::vector<const Bound*>& conjuncts, const std::vector<const Bound*>& leftJoinOn, bool ansi);
 
-// A column of an optional source is NULL for unmatched rows, whatever its
-// declaration says: clears the column nodes' notNull fact.
-void markOptionalColumns(Bound& n, const std::vector<bool>& optional);
+// Whether the condition marks a column with (+) (its subqueries aside).
+bool marksOuterJoin(const Expr& e);
 
 // The conjuncts of a condition, in the order written.
 void splitConjuncts(const Expr* e, std::vector<const Expr*>& out);
