@@ -40,10 +40,7 @@ Emitted Emitter::storedExpr(const Expr& e, const Ctx& ctx, const OraType& column
     return written(*storedAs(bound(e, ctx), column), ctx);
 }
 
-BoundQuery Emitter::bindSubquery(const Query& q, const Scope* outer) {
-    EmittedQuery sub = query(q, outer);
-    return BoundQuery{std::move(sub.sql), std::move(sub.columns)};
-}
+BoundQuery Emitter::bindSubquery(const Query& q, const Scope* outer) { return query(q, outer); }
 
 std::string Emitter::newAlias() { return "t" + std::to_string(++aliasCounter_); }
 

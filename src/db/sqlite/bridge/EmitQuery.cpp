@@ -250,7 +250,7 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
     splitConjuncts(b.where.get(), asWritten);
     for (const TableRef& ref : b.from)
         if (ref.join == TableRef::Join::Inner) splitConjuncts(ref.on.get(), asWritten);
-    bool marked = false;
+    bool marked = false, subqueries = false;
     for (const Expr* c : asWritten) {
         if (namesRownum(*c)) {
             rownumConds.push_back(c);
@@ -258,13 +258,17 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
         }
         conds.push_back(c);
         marked = marked || marksOuterJoin(*c);
+        subqueries = subqueries || hasSubquery(*c);
     }
     std::vector<const Expr*> leftJoinOn(scope.sources.size(), nullptr);
     bool ansi = false;
     for (size_t k = 0; k < b.from.size(); ++k) {
         const TableRef::Join join = b.from[k].join;
         ansi = ansi || join == TableRef::Join::Inner || join == TableRef::Join::Left;
-        if (join == TableRef::Join::Left) leftJoinOn[k] = b.from[k].on.get();
+        if (join == TableRef::Join::Left) {
+            leftJoinOn[k] = b.from[k].on.get();
+            subqueries = subqueries || hasSubquery(*leftJoinOn[k]);
+        }
     }
 
     BindContext bindCtx;
@@ -281,18 +285,24 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
         for (const BoundPtr& p : v) out.push_back(p.get());
         return out;
     };
-    // With outer joins the plan comes first: which sources are optional
-    // decides what is never NULL, in the conditions and in their subqueries.
-    const bool outerJoins = marked || ansi;
-    bindCtx.planning = outerJoins;
+    // Which sources are optional decides what is never NULL. Subqueries are
+    // translated as they are bound, so conditions holding one are bound for
+    // the plan alone first, then again once the plan is known; otherwise
+    // the plan clears the facts of the bound columns themselves.
+    const bool bindTwice = (marked || ansi) && subqueries;
+    bindCtx.planning = bindTwice;
     bindConditions();
     const JoinPlan plan = planJoins(pointers(bound), pointers(boundOn), ansi);
     for (size_t s = 0; s < scope.sources.size() && s < plan.optional.size(); ++s) {
         if (plan.optional[s]) scope.sources[s].optional = true;
     }
-    if (outerJoins) {
+    if (bindTwice) {
         bindCtx.planning = false;
         bindConditions();
+    } else {
+        for (BoundPtr& c : bound) markOptionalColumns(*c, plan.optional);
+        for (BoundPtr& c : boundOn)
+            if (c) markOptionalColumns(*c, plan.optional);
     }
 
     Ctx ctx;

@@ -24,10 +24,8 @@ struct Emitted {
     bool notNull = false;    // known never to be NULL (NOT NULL column, literal, ...)
 };
 
-struct EmittedQuery {
-    std::string sql;
-    std::vector<ColumnDef> columns;
-};
+// A translated query: its text and its result columns.
+using EmittedQuery = BoundQuery;
 
 // Binds, resolves, rewrites and writes one statement; a new instance per
 // statement (aliases and bind positions are numbered per statement).

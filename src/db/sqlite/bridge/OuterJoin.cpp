@@ -127,6 +127,20 @@ JoinPlan planJoins(const std::vector<const Bound*>& conjuncts, const std::vector
     return plan;
 }
 
+bool hasSubquery(const Expr& e) {
+    if (e.query) return true;
+    for (const auto& a : e.args)
+        if (hasSubquery(*a)) return true;
+    return false;
+}
+
+void markOptionalColumns(Bound& n, const std::vector<bool>& optional) {
+    if (n.kind == Bound::Kind::Column && n.sourceIndex >= 0 && size_t(n.sourceIndex) < optional.size() &&
+        optional[n.sourceIndex])
+        n.notNull = false;
+    for (BoundPtr& a : n.args) markOptionalColumns(*a, optional);
+}
+
 bool marksOuterJoin(const Expr& e) {
     if (e.kind == Expr::Kind::Column) return e.outerJoin;
     for (const auto& a : e.args)

@@ -28,6 +28,13 @@ JoinPlan planJoins(const std::vector<const Bound*>& conjuncts, const std::vector
 
 // Whether the condition marks a column with (+) (its subqueries aside).
 bool marksOuterJoin(const Expr& e);
+// Whether the condition holds a subquery.
+bool hasSubquery(const Expr& e);
+
+// A column of an optional source is NULL for unmatched rows whatever its
+// declaration says: clears the column nodes' notNull fact (the facts above
+// them are derived later, by the rewrite).
+void markOptionalColumns(Bound& n, const std::vector<bool>& optional);
 
 // The conjuncts of a condition, in the order written.
 void splitConjuncts(const Expr* e, std::vector<const Expr*>& out);
