@@ -118,6 +118,45 @@ TEST_F(BoundTree, TypeErrorsComeFromThePasses) {
     }
 }
 
+// The call and construct passes choose the driver's function by the
+// arguments' types and give the result its type.
+TEST_F(BoundTree, CallsAndConstructsAreWrittenByTheirArgumentsTypes) {
+    struct Case {
+        const char* expression;
+        const char* written;  // as printed, or "" when refused with `code`
+        int code;
+    };
+    const Case cases[] = {
+        {"TO_CHAR(T.N)", "ORA_TO_CHAR_NUM(t1.\"N\")", 0},
+        {"TO_CHAR(SYSDATE, 'YYYY')", "ORA_TO_CHAR_DATE(ORA_SYSDATE(), 'YYYY')", 0},
+        {"TRUNC(T.S)", "ORA_TRUNC_NUM(ORA_NUM(t1.\"S\"))", 0},
+        {"TRUNC(SYSDATE)", "ORA_TRUNC_DATE(ORA_SYSDATE())", 0},
+        {"LISTAGG(T.S, ',') WITHIN GROUP (ORDER BY T.N DESC)", "ORA_LISTAGG(t1.\"S\", ',', t1.\"N\", 3)", 0},
+        {"CAST(T.S AS NUMBER(5, 2))", "ORA_FIT_NUMBER(ORA_NUM(t1.\"S\"), 5, 2)", 0},
+        {"CAST(T.N AS CHAR(3))", "ORA_CAST_TEXT(ORA_TO_CHAR_NUM(t1.\"N\"), 3, 1)", 0},
+        {"EXTRACT(YEAR FROM SYSDATE)", "CAST(ORA_TO_CHAR_DATE(ORA_SYSDATE(), 'YYYY') AS INTEGER)", 0},
+        {"EXTRACT(YEAR FROM T.N)", "", 30076},
+        {"EXTRACT(HOUR FROM SYSDATE)", "", 30076},
+        {"TRIM(LEADING '0' FROM T.S)", "ORA_TRIM_FROM(t1.\"S\", '0', 'L')", 0},
+        // A text read as a number may be long: ordered through ORA_CMP.
+        {"T.N > ANY (1, T.S)", "((t1.\"N\" > 1) OR (ORA_CMP(t1.\"N\", ORA_NUM(t1.\"S\")) > 0))", 0},
+        {"NVL2(T.S, 1, 'x')", "CASE WHEN (t1.\"S\" IS NOT NULL) THEN 1 ELSE ORA_NUM('x') END", 0},
+        {"COALESCE(T.N, 'x')", "", 932},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(b::print(*rewritten(c.expression)), c.written) << c.expression;
+            EXPECT_EQ(c.code, 0) << c.expression << " was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.oraCode(), c.code) << c.expression;
+        }
+    }
+    // Result types follow the arguments.
+    EXPECT_EQ(rewritten("SUBSTR(T.S, 1, 3)")->type.size, 3);
+    EXPECT_TRUE(rewritten("SUM(T.N)")->type.integral);
+    EXPECT_EQ(rewritten("TO_CHAR(SYSDATE, 'YYYY')")->type.size, 6);
+}
+
 TEST_F(BoundTree, GroupCheckMatchesKeysByWrittenForm) {
     const std::set<std::string> keys{"t1.\"S\""};
     struct Case {
