@@ -1,4 +1,6 @@
 // The expression half of the binder: names, binds, calls and subqueries.
+#include <algorithm>
+
 #include "db/SqlQuote.h"
 #include "db/sqlite/bridge/Binder.h"
 #include "db/sqlite/bridge/Builtins.h"
@@ -67,6 +69,7 @@ std::string columnSql(const Source& src, const std::string& column) {
 
 std::vector<BoundPtr> ExprBinder::bindAll(const std::vector<ExprPtr>& exprs, const BindContext& ctx, size_t from) {
     std::vector<BoundPtr> out;
+    out.reserve(exprs.size() - std::min(from, exprs.size()));
     for (size_t k = from; k < exprs.size(); ++k) out.push_back(bind(*exprs[k], ctx));
     return out;
 }

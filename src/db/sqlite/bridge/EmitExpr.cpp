@@ -28,7 +28,8 @@ Emitted Emitter::written(const Bound& n, const Ctx& ctx) {
         return out;
     }
     out.sql = print(n);
-    out.groupSafe = groupSafe(n);
+    // Only the select list, HAVING and ORDER BY are checked against the groups.
+    if (ctx.groupKeys) out.groupSafe = groupSafe(n);
     return out;
 }
 
