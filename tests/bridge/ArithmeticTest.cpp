@@ -2,7 +2,7 @@
 // of days, || is text, and the combinations Oracle refuses are refused.
 #include <gtest/gtest.h>
 
-#include "EmittedValue.h"
+#include "BoundValue.h"
 #include "db/DbError.h"
 #include "db/sqlite/bridge/Arithmetic.h"
 
@@ -33,9 +33,9 @@ TEST(ArithmeticRule, ResultTypesAndRefusals) {
     };
     for (const Case& c : cases) {
         try {
-            const b::Emitted r = b::arithmetic(c.op, value("a", c.a), value("b", c.b));
+            const b::BoundPtr r = b::arithmetic(c.op, value("a", c.a), value("b", c.b));
             EXPECT_EQ(c.code, 0) << c.what << " was accepted";
-            EXPECT_EQ(r.type.family, c.result) << c.what;
+            EXPECT_EQ(r->type.family, c.result) << c.what;
         } catch (const DbError& e) {
             EXPECT_EQ(e.oraCode(), c.code) << c.what;
         }
@@ -43,15 +43,15 @@ TEST(ArithmeticRule, ResultTypesAndRefusals) {
 }
 
 TEST(ArithmeticRule, DateDifferenceIsExactDaysNotAFloatSubtraction) {
-    const b::Emitted r = b::arithmetic("-", value("a", kDate), value("b", kDate));
-    EXPECT_EQ(r.sql, "ORA_DAYS_BETWEEN(a, b)");
+    const b::BoundPtr r = b::arithmetic("-", value("a", kDate), value("b", kDate));
+    EXPECT_EQ(b::print(*r), "ORA_DAYS_BETWEEN(a, b)");
 }
 
 TEST(ArithmeticRule, ConcatenationSizeIsTheSumCappedAtTheLongestText) {
-    EXPECT_EQ(b::arithmetic("||", value("a", kText), value("b", b::OraType::text(4))).type.size, 7);
-    EXPECT_EQ(b::arithmetic("||", value("a", b::OraType::text(3000)), value("b", b::OraType::text(3000))).type.size,
+    EXPECT_EQ(b::arithmetic("||", value("a", kText), value("b", b::OraType::text(4)))->type.size, 7);
+    EXPECT_EQ(b::arithmetic("||", value("a", b::OraType::text(3000)), value("b", b::OraType::text(3000)))->type.size,
               b::kMaxTextSize);
-    EXPECT_EQ(b::arithmetic("||", value("a", kText), value("b", b::OraType::text())).type.size, 0);
+    EXPECT_EQ(b::arithmetic("||", value("a", kText), value("b", b::OraType::text()))->type.size, 0);
 }
 
 }  // namespace

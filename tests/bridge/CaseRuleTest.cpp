@@ -1,8 +1,10 @@
 // CASE: results of one type (NULL goes with any), a simple CASE compares as
-// `=` does, and group facts come from every part.
+// `=` does, and an aggregate in any part makes the whole an aggregate.
 #include <gtest/gtest.h>
 
-#include "EmittedValue.h"
+#include <optional>
+
+#include "BoundValue.h"
 #include "db/DbError.h"
 #include "db/sqlite/bridge/CaseRule.h"
 
@@ -35,25 +37,27 @@ TEST(CaseRule, ResultsMustShareAFamily) {
     EXPECT_EQ(refusal(searched({kNumber, kText})), 932);
     EXPECT_EQ(refusal(searched({kNumber}, kText)), 932);
     EXPECT_EQ(refusal(searched({kNull, kNumber}, kNumber)), 0);
-    EXPECT_TRUE(b::rewriteCase(searched({kNull, kNumber})).type.isNumber());
-    EXPECT_TRUE(b::rewriteCase(searched({kText, b::OraType::text(9)})).type.size == 9);
+    EXPECT_TRUE(b::rewriteCase(searched({kNull, kNumber}))->type.isNumber());
+    EXPECT_TRUE(b::rewriteCase(searched({kText, b::OraType::text(9)}))->type.size == 9);
 }
 
 TEST(CaseRule, SimpleCaseComparesTheOperandAsEqualsDoes) {
     b::CaseArgs args;
     args.operand = value("s", kText);
     args.branches.emplace_back(value("1", kNumber), value("'um'", kText));
-    const b::Emitted r = b::rewriteCase(std::move(args));
-    EXPECT_EQ(r.sql, "CASE WHEN (ORA_NUM(s) = 1) THEN 'um' END");
+    const b::BoundPtr r = b::rewriteCase(std::move(args));
+    EXPECT_EQ(b::print(*r), "CASE WHEN (ORA_NUM(s) = 1) THEN 'um' END");
 }
 
-TEST(CaseRule, GroupFactsComeFromEveryPart) {
-    b::CaseArgs args = searched({kNumber}, kNumber);
-    args.otherwise->aggregate = true;
-    args.branches[0].first.groupSafe = false;
-    const b::Emitted r = b::rewriteCase(std::move(args));
-    EXPECT_TRUE(r.aggregate);
-    EXPECT_FALSE(r.groupSafe);
+TEST(CaseRule, AnAggregateInAnyPartMakesAnAggregate) {
+    for (int part = 0; part < 3; ++part) {
+        b::CaseArgs args = searched({kNumber}, kNumber);
+        args.operand = part == 0 ? value("s", kNumber) : nullptr;
+        b::Bound& holder = part == 0 ? *args.operand : part == 1 ? *args.branches[0].second : *args.otherwise;
+        holder.aggregate = true;
+        EXPECT_TRUE(b::rewriteCase(std::move(args))->aggregate) << "part " << part;
+    }
+    EXPECT_FALSE(b::rewriteCase(searched({kNumber}, kNumber))->aggregate);
 }
 
 }  // namespace

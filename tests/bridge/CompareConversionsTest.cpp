@@ -4,6 +4,8 @@
 
 #include "db/DbError.h"
 #include "db/sqlite/bridge/CompareConversions.h"
+#include "db/sqlite/bridge/Conversions.h"
+#include "db/sqlite/bridge/Printer.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
@@ -21,10 +23,10 @@ b::OraType typeOf(F f) {
     }
 }
 
-b::Emitted value(F f) {
-    b::Emitted e;
-    e.sql = "t1.\"X\"";
-    e.type = typeOf(f);
+b::BoundPtr value(F f) {
+    b::BoundPtr e = b::makeNode(b::Bound::Kind::Column);
+    e->sql = "t1.\"X\"";
+    e->type = typeOf(f);
     return e;
 }
 
@@ -35,13 +37,13 @@ struct Outcome {
 };
 
 Outcome compared(F a, F b) {
-    b::Emitted x = value(a), y = value(b);
+    b::BoundPtr x = value(a), y = value(b);
     try {
         b::convertForComparison(x, y);
     } catch (const DbError& e) {
         return {a, b, e.oraCode()};
     }
-    return {x.type.family, y.type.family, 0};
+    return {x->type.family, y->type.family, 0};
 }
 
 TEST(CompareConversions, PairsConvertTowardsNumberOrDate) {
@@ -69,39 +71,46 @@ TEST(CompareConversions, PairsConvertTowardsNumberOrDate) {
 }
 
 TEST(CompareConversions, TextMeetingANumberIsReadThroughTheNumberConversion) {
-    b::Emitted text = value(F::Text), number = value(F::Number);
+    b::BoundPtr text = value(F::Text), number = value(F::Number);
     b::convertForComparison(text, number);
-    EXPECT_EQ(text.sql, "ORA_NUM(t1.\"X\")");  // raises ORA-01722 at run time when not a number
-    EXPECT_EQ(number.sql, "t1.\"X\"");         // the number side keeps its index
+    EXPECT_EQ(text->kind, b::Bound::Kind::Convert);
+    EXPECT_EQ(b::print(*text), "ORA_NUM(t1.\"X\")");  // raises ORA-01722 at run time when not a number
+    EXPECT_EQ(b::print(*number), "t1.\"X\"");         // the number side keeps its index
 }
 
 TEST(CompareConversions, BetweenIsJudgedAsItsTwoComparisons) {
-    EXPECT_EQ(b::betweenTarget(value(F::Text), value(F::Number), value(F::Text)).family, F::Number);
-    EXPECT_EQ(b::betweenTarget(value(F::Text), value(F::Text), value(F::Date)).family, F::Date);
-    EXPECT_EQ(b::betweenTarget(value(F::Date), value(F::Text), value(F::Text)).family, F::Date);
-    EXPECT_FALSE(b::betweenTarget(value(F::Text), value(F::Text), value(F::Text)).isKnown());
+    EXPECT_EQ(b::betweenTarget(*value(F::Text), *value(F::Number), *value(F::Text)).family, F::Number);
+    EXPECT_EQ(b::betweenTarget(*value(F::Text), *value(F::Text), *value(F::Date)).family, F::Date);
+    EXPECT_EQ(b::betweenTarget(*value(F::Date), *value(F::Text), *value(F::Text)).family, F::Date);
+    EXPECT_FALSE(b::betweenTarget(*value(F::Text), *value(F::Text), *value(F::Text)).isKnown());
+}
+
+std::vector<b::BoundPtr> items(std::initializer_list<F> families) {
+    std::vector<b::BoundPtr> out;
+    for (F f : families) out.push_back(value(f));
+    return out;
 }
 
 TEST(CompareConversions, InListConvertsEveryMemberWhenAnyIsANumber) {
-    b::Emitted left = value(F::Text);
-    std::vector<b::Emitted> items{value(F::Text), value(F::Number), value(F::Text)};
-    EXPECT_TRUE(b::convertInList(left, items));
-    EXPECT_TRUE(left.type.isNumber());
-    for (const b::Emitted& it : items) EXPECT_TRUE(it.type.isNumber());
+    b::BoundPtr left = value(F::Text);
+    std::vector<b::BoundPtr> mixed = items({F::Text, F::Number, F::Text});
+    EXPECT_TRUE(b::convertInList(left, mixed));
+    EXPECT_TRUE(left->type.isNumber());
+    for (const b::BoundPtr& it : mixed) EXPECT_TRUE(it->type.isNumber());
 
-    b::Emitted date = value(F::Date);
-    std::vector<b::Emitted> texts{value(F::Text)};
+    b::BoundPtr date = value(F::Date);
+    std::vector<b::BoundPtr> texts = items({F::Text});
     EXPECT_TRUE(b::convertInList(date, texts));
-    EXPECT_TRUE(texts[0].type.isDate());
+    EXPECT_TRUE(texts[0]->type.isDate());
 
-    b::Emitted plain = value(F::Text);
-    std::vector<b::Emitted> same{value(F::Text), value(F::Text)};
+    b::BoundPtr plain = value(F::Text);
+    std::vector<b::BoundPtr> same = items({F::Text, F::Text});
     EXPECT_FALSE(b::convertInList(plain, same));
-    EXPECT_TRUE(same[1].type.isText());
+    EXPECT_TRUE(same[1]->type.isText());
 
-    b::Emitted dateLeft = value(F::Date);
-    std::vector<b::Emitted> mixed{value(F::Number)};
-    EXPECT_THROW(b::convertInList(dateLeft, mixed), DbError);
+    b::BoundPtr dateLeft = value(F::Date);
+    std::vector<b::BoundPtr> number = items({F::Number});
+    EXPECT_THROW(b::convertInList(dateLeft, number), DbError);
 }
 
 }  // namespace

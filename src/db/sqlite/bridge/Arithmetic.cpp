@@ -2,42 +2,52 @@
 
 #include <algorithm>
 
+#include "db/sqlite/bridge/Conversions.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
 
-Emitted arithmetic(const std::string& op, Emitted a, Emitted b) {
-    Emitted r;
-    r.groupSafe = a.groupSafe && b.groupSafe;
-    r.aggregate = a.aggregate || b.aggregate;
-    if (op == "||") {
-        a = toText(std::move(a));
-        b = toText(std::move(b));
-        r.sql = "ORA_CONCAT(" + a.sql + ", " + b.sql + ")";
-        int size = (a.type.size && b.type.size) ? a.type.size + b.type.size : 0;
-        r.type = OraType::text(std::min(size, kMaxTextSize));
-        return r;
+namespace {
+
+std::vector<BoundPtr> pair(BoundPtr a, BoundPtr b) {
+    std::vector<BoundPtr> args;
+    args.push_back(std::move(a));
+    args.push_back(std::move(b));
+    return args;
+}
+
+BoundPtr concatenation(BoundPtr a, BoundPtr b) {
+    a = toText(std::move(a));
+    b = toText(std::move(b));
+    const int size = (a->type.size && b->type.size) ? a->type.size + b->type.size : 0;
+    return makeCall("ORA_CONCAT", pair(std::move(a), std::move(b)), OraType::text(std::min(size, kMaxTextSize)));
+}
+
+BoundPtr dateArithmetic(const std::string& op, BoundPtr a, BoundPtr b) {
+    const bool dateA = a->type.isDate(), dateB = b->type.isDate();
+    if (dateA && dateB) {
+        if (op == "+") fail(975, "date + date not allowed");
+        // Exact days: an hour is 1/24 to 38 digits, not a double's 15.
+        return makeCall("ORA_DAYS_BETWEEN", pair(std::move(a), std::move(b)), OraType::number());
     }
-    bool dateA = a.type.isDate(), dateB = b.type.isDate();
-    if ((op == "+" || op == "-") && (dateA || dateB)) {
-        if (dateA && dateB) {
-            if (op == "+") fail(975, "date + date not allowed");
-            // Exact days: an hour is 1/24 to 38 digits, not a double's 15.
-            r.sql = "ORA_DAYS_BETWEEN(" + a.sql + ", " + b.sql + ")";
-            r.type = OraType::number();
-            return r;
-        } else {
-            if (dateB && op == "-") fail(932, "inconsistent datatypes: expected DATE got NUMBER");
-            if (dateA)
-                b = numberAsDays(toNumber(std::move(b)));
-            else
-                a = numberAsDays(toNumber(std::move(a)));
-            r.type = OraType::date();
-        }
-        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-        return r;
-    }
+    if (dateB && op == "-") fail(932, "inconsistent datatypes: expected DATE got NUMBER");
+    if (dateA)
+        b = numberAsDays(toNumber(std::move(b)));
+    else
+        a = numberAsDays(toNumber(std::move(a)));
+    BoundPtr r = makeNode(Bound::Kind::Arith, pair(std::move(a), std::move(b)));
+    r->op = op;
+    r->type = OraType::date();
+    return r;
+}
+
+}  // namespace
+
+BoundPtr arithmetic(const std::string& op, BoundPtr a, BoundPtr b) {
+    if (op == "||") return concatenation(std::move(a), std::move(b));
+    if ((op == "+" || op == "-") && (a->type.isDate() || b->type.isDate()))
+        return dateArithmetic(op, std::move(a), std::move(b));
     a = toNumber(std::move(a));
     b = toNumber(std::move(b));
     return numberArithmetic(op, std::move(a), std::move(b));

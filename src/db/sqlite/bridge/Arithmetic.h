@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/Bound.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -10,6 +10,6 @@ namespace norva::db::sqlite::bridge {
 // minus a number moves by that many days; DATE - DATE is the exact number of
 // days between; DATE + DATE (ORA-00975) and number - DATE (ORA-00932) are
 // refused. Anything else is number arithmetic, text converted first.
-Emitted arithmetic(const std::string& op, Emitted a, Emitted b);
+BoundPtr arithmetic(const std::string& op, BoundPtr a, BoundPtr b);
 
 }  // namespace norva::db::sqlite::bridge

@@ -6,17 +6,12 @@
 
 #include "db/sqlite/Bridge.h"
 #include "db/sqlite/bridge/Ast.h"
+#include "db/sqlite/bridge/Bound.h"
 #include "db/sqlite/bridge/Types.h"
 
 // The binder's half of the bridge: what a name in the statement stands for
 // and what type each value has, before anything is rewritten or written.
 namespace norva::db::sqlite::bridge {
-
-struct ColumnDef {
-    std::string name;
-    OraType type;
-    bool notNull = false;  // no row can hold NULL here
-};
 
 // A table, view or inline view of one FROM list.
 struct Source {
@@ -91,6 +86,61 @@ private:
     const BindTypes& types_;
     std::map<std::string, int> index_;
     std::vector<std::string> names_;
+};
+
+// How a column of a source is written at this point of the statement.
+std::string columnSql(const Source& src, const std::string& column);
+
+// What the expression binder needs from the query level: a subquery is
+// bound there, with its own scope, and derived tables need fresh aliases.
+class QueryBinder {
+public:
+    virtual ~QueryBinder() = default;
+    virtual BoundQuery bindSubquery(const Query& q, const Scope* outer) = 0;
+    virtual std::string newAlias() = 0;
+};
+
+// Where an expression is bound: the names it sees and what is allowed there.
+struct BindContext {
+    const Scope* scope = nullptr;
+    bool outerJoinAllowed = false;
+    // Analytic functions belong to the select list and ORDER BY only.
+    bool windowAllowed = false;
+    // Bound only to plan the block's joins: subqueries are left untranslated,
+    // as the plan does not look into them and their names depend on it.
+    bool planning = false;
+};
+
+// Builds the bound tree of one expression: every name, bind, call and
+// subquery resolved, leaves and calls with their declared types, and the
+// errors Oracle raises for names, arity and placement. Conversions and the
+// types that follow from them are left to the rewrite passes.
+class ExprBinder {
+public:
+    ExprBinder(const Catalog& catalog, BindSlots& binds, QueryBinder& queries)
+        : catalog_(catalog), binds_(binds), queries_(queries) {}
+
+    BoundPtr bind(const Expr& e, const BindContext& ctx);
+
+private:
+    BoundPtr column(const Expr& e, const BindContext& ctx);
+    BoundPtr pseudoColumn(const Expr& e, const BindContext& ctx);
+    BoundPtr rowid(const Expr& e, const BindContext& ctx);
+    BoundPtr call(const Expr& e, const BindContext& ctx);
+    BoundPtr builtinCall(const Expr& e, const Builtin& b, const BindContext& ctx);
+    BoundPtr routineCall(const std::string& dotted, std::vector<BoundPtr> args);
+    BoundPtr subquery(const Expr& e, const BindContext& ctx);
+    BoundQuery translated(const Query& q, const BindContext& ctx);
+    BoundPtr quantified(const Expr& e, const BindContext& ctx);
+    BoundPtr castExpr(const Expr& e, const BindContext& ctx);
+    BoundPtr extractExpr(const Expr& e, const BindContext& ctx);
+    std::unique_ptr<BoundWindow> window(const WindowSpec& w, const BindContext& ctx);
+    std::vector<BoundOrderKey> orderKeys(const std::vector<OrderItem>& items, const BindContext& ctx);
+    std::vector<BoundPtr> bindAll(const std::vector<ExprPtr>& exprs, const BindContext& ctx, size_t from = 0);
+
+    const Catalog& catalog_;
+    BindSlots& binds_;
+    QueryBinder& queries_;
 };
 
 }  // namespace norva::db::sqlite::bridge

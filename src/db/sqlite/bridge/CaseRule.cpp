@@ -1,44 +1,36 @@
 #include "db/sqlite/bridge/CaseRule.h"
 
 #include "db/sqlite/bridge/CompareConversions.h"
+#include "db/sqlite/bridge/Conversions.h"
 #include "db/sqlite/bridge/Errors.h"
 
 namespace norva::db::sqlite::bridge {
 
-namespace {
-
-void absorb(Emitted& out, const Emitted& part) {
-    out.groupSafe = out.groupSafe && part.groupSafe;
-    out.aggregate = out.aggregate || part.aggregate;
-}
-
-}  // namespace
-
-Emitted rewriteCase(CaseArgs args) {
-    Emitted r;
-    r.sql = "CASE";
-    if (args.operand) absorb(r, *args.operand);
+BoundPtr rewriteCase(CaseArgs args) {
+    std::vector<BoundPtr> parts;
+    OraType type;
     bool first = true;
-    auto addResult = [&](const Emitted& result) {
-        const OraType& t = result.type;
-        if (!first && r.type.isKnown() && t.isKnown() && r.type.family != t.family) {
-            fail(932, "inconsistent datatypes: expected " + typeName(r.type) + " got " + typeName(t));
+    auto addResult = [&](BoundPtr result) {
+        const OraType& t = result->type;
+        if (!first && type.isKnown() && t.isKnown() && type.family != t.family) {
+            fail(932, "inconsistent datatypes: expected " + typeName(type) + " got " + typeName(t));
         }
-        absorb(r, result);
-        r.type = first ? t : unify(r.type, t);
+        type = first ? t : unify(type, t);
         first = false;
+        parts.push_back(std::move(result));
     };
     for (auto& [when, then] : args.branches) {
-        if (args.operand) when = comparison("=", *args.operand, std::move(when));
-        addResult(then);
-        absorb(r, when);
-        r.sql += " WHEN " + when.sql + " THEN " + then.sql;
+        if (args.operand) when = comparison("=", clone(*args.operand), std::move(when));
+        parts.push_back(std::move(when));
+        addResult(std::move(then));
     }
-    if (args.otherwise) {
-        addResult(*args.otherwise);
-        r.sql += " ELSE " + args.otherwise->sql;
-    }
-    r.sql += " END";
+    const bool hasElse = args.otherwise != nullptr;
+    if (hasElse) addResult(std::move(args.otherwise));
+    const bool operandAggregate = args.operand && args.operand->aggregate;
+    BoundPtr r = makeNode(Bound::Kind::Case, std::move(parts));
+    r->hasElse = hasElse;
+    r->type = type;
+    r->aggregate = r->aggregate || operandAggregate;
     return r;
 }
 

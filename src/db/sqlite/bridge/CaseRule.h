@@ -1,23 +1,22 @@
 #pragma once
 
-#include <optional>
 #include <utility>
 #include <vector>
 
-#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/Bound.h"
 
 namespace norva::db::sqlite::bridge {
 
-// CASE [operand] WHEN ... THEN ... [ELSE ...] END with every part typed.
+// CASE [operand] WHEN ... THEN ... [ELSE ...] END with every part rewritten.
 struct CaseArgs {
-    std::optional<Emitted> operand;                     // simple CASE
-    std::vector<std::pair<Emitted, Emitted>> branches;  // WHEN, THEN
-    std::optional<Emitted> otherwise;
+    BoundPtr operand;                                     // simple CASE, else null
+    std::vector<std::pair<BoundPtr, BoundPtr>> branches;  // WHEN, THEN
+    BoundPtr otherwise;                                   // null without ELSE
 };
 
 // A simple CASE compares the operand with each WHEN as `=` does. Oracle
 // converts nothing between the results: a number beside a text is
 // ORA-00932 (NULL goes with anything).
-Emitted rewriteCase(CaseArgs args);
+BoundPtr rewriteCase(CaseArgs args);
 
 }  // namespace norva::db::sqlite::bridge

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "db/SqlQuote.h"
+#include "db/sqlite/bridge/Conversions.h"
+
 namespace norva::db::sqlite::bridge {
 namespace {
 
@@ -12,60 +15,47 @@ int utf8Length(const std::string& s) {
     return n;
 }
 
-// The text of a quoted literal as emitted ('it''s' -> it's).
-std::optional<std::string> literalText(const Emitted& e) {
-    const std::string& q = e.sql;
-    if (!e.constant || q.size() < 2 || q.front() != '\'' || q.back() != '\'') return std::nullopt;
-    std::string out;
-    for (size_t k = 1; k + 1 < q.size(); ++k) {
-        out += q[k];
-        if (q[k] == '\'') ++k;
-    }
-    return out;
-}
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
 // A CHAR(n) column's values are stored padded to n, so a literal padded to
 // n compares with them as Oracle does while the column keeps its index.
-std::optional<std::string> paddedForColumn(const Emitted& literal, const Emitted& column) {
-    if (column.constant || column.type.size <= 0) return std::nullopt;
-    auto text = literalText(literal);
-    if (!text) return std::nullopt;
-    while (!text->empty() && text->back() == ' ') text->pop_back();
-    const int length = utf8Length(*text);
+std::optional<std::string> paddedForColumn(const Bound& literal, const Bound& column) {
+    if (column.constant || column.type.size <= 0 || !literal.isString()) return std::nullopt;
+    std::string text = literal.text;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const int length = utf8Length(text);
     if (length > column.type.size) return std::nullopt;
-    return quoted(*text + std::string(column.type.size - length, ' '));
+    return text + std::string(column.type.size - length, ' ');
+}
+
+BoundPtr padded(BoundPtr literal, const std::string& text) {
+    literal->text = text;
+    literal->sql = quoteLiteral(text);
+    return literal;
+}
+
+BoundPtr rtrim(BoundPtr e) {
+    const OraType type = e->type;
+    std::vector<BoundPtr> extra;
+    extra.push_back(makeLiteral("' '", OraType::text(1)));
+    return convertNode("RTRIM", std::move(e), type, std::move(extra));
 }
 
 }  // namespace
 
-bool comparesBlankPadded(const Emitted& a, const Emitted& b) {
+bool comparesBlankPadded(const Bound& a, const Bound& b) {
     return a.type.isText() && b.type.isText() && a.type.fixed && b.type.fixed;
 }
 
-std::string charComparison(const std::string& op, const Emitted& a, const Emitted& b) {
-    if (auto padded = paddedForColumn(b, a)) return "(" + a.sql + " " + op + " " + *padded + ")";
-    if (auto padded = paddedForColumn(a, b)) return "(" + *padded + " " + op + " " + b.sql + ")";
-    return "(RTRIM(" + a.sql + ", ' ') " + op + " RTRIM(" + b.sql + ", ' '))";
+BoundPtr charComparison(const std::string& op, BoundPtr a, BoundPtr b) {
+    if (auto text = paddedForColumn(*b, *a)) return makeCompare(op, std::move(a), padded(std::move(b), *text));
+    if (auto text = paddedForColumn(*a, *b)) return makeCompare(op, padded(std::move(a), *text), std::move(b));
+    return makeCompare(op, rtrim(std::move(a)), rtrim(std::move(b)));
 }
 
-Emitted storedAsChar(Emitted e, const OraType& column) {
-    if (!column.isText() || column.size <= 0 || !e.type.isText()) return e;
-    const char* fn = column.fixed ? "ORA_FIXED_CHAR(" : "ORA_VARCHAR_FIT(";
-    e.sql = fn + e.sql + ", " + std::to_string(column.size) + ")";
-    e.type = column;
-    return e;
-}
-
-bool anyBlankPadded(const Emitted& left, const std::vector<Emitted>& items) {
-    for (const Emitted& it : items)
-        if (comparesBlankPadded(left, it)) return true;
-    return false;
+BoundPtr storedAsChar(BoundPtr e, const OraType& column) {
+    if (!column.isText() || column.size <= 0 || !e->type.isText()) return e;
+    std::vector<BoundPtr> extra;
+    extra.push_back(makeLiteral(std::to_string(column.size), OraType::wholeNumber()));
+    return convertNode(column.fixed ? "ORA_FIXED_CHAR" : "ORA_VARCHAR_FIT", std::move(e), column, std::move(extra));
 }
 
 }  // namespace norva::db::sqlite::bridge

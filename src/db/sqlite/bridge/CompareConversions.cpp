@@ -1,59 +1,72 @@
 #include "db/sqlite/bridge/CompareConversions.h"
 
 #include "db/sqlite/bridge/CharOps.h"
+#include "db/sqlite/bridge/Conversions.h"
 #include "db/sqlite/bridge/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
 
-void convertForComparison(Emitted& a, Emitted& b) {
-    if (a.type.isNumber() && b.type.isText())
+void convertForComparison(BoundPtr& a, BoundPtr& b) {
+    const OraType& ta = a->type;
+    const OraType& tb = b->type;
+    if (ta.isNumber() && tb.isText())
         b = toNumber(std::move(b));
-    else if (a.type.isText() && b.type.isNumber())
+    else if (ta.isText() && tb.isNumber())
         a = toNumber(std::move(a));
-    else if (a.type.isDate() && b.type.isText())
+    else if (ta.isDate() && tb.isText())
         b = toDate(std::move(b));
-    else if (a.type.isText() && b.type.isDate())
+    else if (ta.isText() && tb.isDate())
         a = toDate(std::move(a));
     // Only for the ORA-00932 they raise:
-    else if (a.type.isNumber() && b.type.isDate())
-        toNumber(b);
-    else if (a.type.isDate() && b.type.isNumber())
-        toDate(b);
+    else if (ta.isNumber() && tb.isDate())
+        toNumber(clone(*b));
+    else if (ta.isDate() && tb.isNumber())
+        toDate(clone(*b));
 }
 
-OraType betweenTarget(const Emitted& x, const Emitted& lo, const Emitted& hi) {
+OraType betweenTarget(const Bound& x, const Bound& lo, const Bound& hi) {
     if (x.type.isNumber() || x.type.isDate()) return x.type;
     if (lo.type.isNumber() || hi.type.isNumber()) return OraType::number();
     if (lo.type.isDate() || hi.type.isDate()) return OraType::date();
     return OraType::unknown();
 }
 
-bool convertInList(Emitted& left, std::vector<Emitted>& items) {
-    bool anyNumber = left.type.isNumber();
-    bool anyDate = left.type.isDate();
-    for (const Emitted& it : items) {
-        anyNumber = anyNumber || it.type.isNumber();
-        anyDate = anyDate || it.type.isDate();
+BoundPtr between(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated) {
+    const OraType target = betweenTarget(*x, *lo, *hi);
+    if (target.isNumber() || target.isDate()) {
+        x = convertTo(std::move(x), target);
+        lo = convertTo(std::move(lo), target);
+        hi = convertTo(std::move(hi), target);
+    }
+    if (target.isNumber()) return numberBetween(std::move(x), std::move(lo), std::move(hi), negated);
+    std::vector<BoundPtr> args;
+    args.push_back(std::move(x));
+    args.push_back(std::move(lo));
+    args.push_back(std::move(hi));
+    BoundPtr n = makeNode(Bound::Kind::Between, std::move(args));
+    n->negated = negated;
+    return n;
+}
+
+bool convertInList(BoundPtr& left, std::vector<BoundPtr>& items) {
+    bool anyNumber = left->type.isNumber();
+    bool anyDate = left->type.isDate();
+    for (const BoundPtr& it : items) {
+        anyNumber = anyNumber || it->type.isNumber();
+        anyDate = anyDate || it->type.isDate();
     }
     if (!anyNumber && !anyDate) return false;
     const OraType target = anyNumber ? OraType::number() : OraType::date();
     left = convertTo(std::move(left), target);
-    for (Emitted& it : items) it = convertTo(std::move(it), target);
+    for (BoundPtr& it : items) it = convertTo(std::move(it), target);
     return true;
 }
 
-Emitted comparison(const std::string& op, Emitted a, Emitted b) {
+BoundPtr comparison(const std::string& op, BoundPtr a, BoundPtr b) {
     convertForComparison(a, b);
-    Emitted r;
-    if (a.type.isNumber() && b.type.isNumber())
-        r.sql = numberComparison(op, a, b);
-    else if (comparesBlankPadded(a, b))
-        r.sql = charComparison(op, a, b);
-    else
-        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-    r.groupSafe = a.groupSafe && b.groupSafe;
-    r.aggregate = a.aggregate || b.aggregate;
-    return r;
+    if (a->type.isNumber() && b->type.isNumber()) return numberComparison(op, std::move(a), std::move(b));
+    if (comparesBlankPadded(*a, *b)) return charComparison(op, std::move(a), std::move(b));
+    return makeCompare(op, std::move(a), std::move(b));
 }
 
 }  // namespace norva::db::sqlite::bridge

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
-#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/Bound.h"
 
 namespace norva::db::sqlite::bridge {
 
 // DECODE(subject, search1, result1, ..., [default]) with every argument
-// already typed.
+// already rewritten.
 struct DecodeArgs {
-    Emitted subject;
-    std::vector<Emitted> searches;
-    std::vector<Emitted> results;  // one per search
-    std::optional<Emitted> otherwise;
+    BoundPtr subject;
+    std::vector<BoundPtr> searches;
+    std::vector<BoundPtr> results;  // one per search
+    BoundPtr otherwise;             // null without a default
 };
 
 // DECODE matches NULL with NULL and stops at the first match: a CASE over
@@ -21,6 +20,6 @@ struct DecodeArgs {
 // and every search value are converted to the first search value's type
 // (the subject's when that is NULL), and every result to the first result's
 // type (text when the first is NULL).
-Emitted rewriteDecode(DecodeArgs args);
+BoundPtr rewriteDecode(DecodeArgs args);
 
 }  // namespace norva::db::sqlite::bridge

@@ -2,6 +2,7 @@
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
 #include "db/sqlite/bridge/OuterJoin.h"
+#include "db/sqlite/bridge/Rewrite.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -187,6 +188,7 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool o
     }
     if (b.having) {
         ctx.groupKeys = &out.groupKeys;
+        ctx.place = Place::GroupFilter;
         Emitted h = expr(*b.having, ctx);
         if (!h.groupSafe)
             fail(b.groupBy.empty() ? 937 : 979,
@@ -243,46 +245,85 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
 void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& whereSql,
                            std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
-    auto sourceOf = [this, &scope](const Expr& col) {
-        if (col.parts.size() == 1 && !col.partQuoted[0] && (col.parts[0] == "SYSDATE" || col.parts[0] == "USER")) {
-            return -1;
-        }
-        const BoundName r = bindName(col, &scope);
-        return (r.source && r.local) ? r.sourceIndex : -1;
-    };
-    std::vector<const Expr*> leftJoinOn(scope.sources.size(), nullptr), innerJoinOn;
-    for (size_t k = 0; k < b.from.size(); ++k) {
-        if (b.from[k].join == TableRef::Join::Left) leftJoinOn[k] = b.from[k].on.get();
-        if (b.from[k].join == TableRef::Join::Inner) innerJoinOn.push_back(b.from[k].on.get());
-    }
-    JoinPlan plan = planJoins(b.where.get(), leftJoinOn, innerJoinOn, sourceOf);
-    for (size_t s = 0; s < scope.sources.size() && s < plan.optional.size(); ++s) {
-        if (plan.optional[s]) scope.sources[s].optional = true;
-    }
-
-    Ctx ctx;
-    ctx.scope = &scope;
-    ctx.outerJoinAllowed = true;
-    ctx.condition = true;
-    std::vector<std::string> where;
-    for (const Expr* c : plan.whereConds) {
+    // Conditions on ROWNUM bound the numbered row set instead (numberRows).
+    std::vector<const Expr*> asWritten, conds;
+    splitConjuncts(b.where.get(), asWritten);
+    for (const TableRef& ref : b.from)
+        if (ref.join == TableRef::Join::Inner) splitConjuncts(ref.on.get(), asWritten);
+    bool marked = false, subqueries = false;
+    for (const Expr* c : asWritten) {
         if (namesRownum(*c)) {
             rownumConds.push_back(c);
             continue;
         }
-        Emitted w = expr(*c, ctx);
-        if (w.aggregate) fail(934, "group function is not allowed here");
-        where.push_back(w.sql);
+        conds.push_back(c);
+        marked = marked || marksOuterJoin(*c);
+        subqueries = subqueries || hasSubquery(*c);
     }
+    std::vector<const Expr*> leftJoinOn(scope.sources.size(), nullptr);
+    bool ansi = false;
+    for (size_t k = 0; k < b.from.size(); ++k) {
+        const TableRef::Join join = b.from[k].join;
+        ansi = ansi || join == TableRef::Join::Inner || join == TableRef::Join::Left;
+        if (join == TableRef::Join::Left) {
+            leftJoinOn[k] = b.from[k].on.get();
+            subqueries = subqueries || hasSubquery(*leftJoinOn[k]);
+        }
+    }
+
+    BindContext bindCtx;
+    bindCtx.scope = &scope;
+    bindCtx.outerJoinAllowed = true;
+    std::vector<BoundPtr> bound(conds.size()), boundOn(leftJoinOn.size());
+    auto bindConditions = [&] {
+        for (size_t c = 0; c < conds.size(); ++c) bound[c] = binder_.bind(*conds[c], bindCtx);
+        for (size_t k = 0; k < leftJoinOn.size(); ++k)
+            if (leftJoinOn[k]) boundOn[k] = binder_.bind(*leftJoinOn[k], bindCtx);
+    };
+    auto pointers = [](const std::vector<BoundPtr>& v) {
+        std::vector<const Bound*> out;
+        for (const BoundPtr& p : v) out.push_back(p.get());
+        return out;
+    };
+    // Which sources are optional decides what is never NULL. Subqueries are
+    // translated as they are bound, so conditions holding one are bound for
+    // the plan alone first, then again once the plan is known; otherwise
+    // the plan clears the facts of the bound columns themselves.
+    const bool bindTwice = (marked || ansi) && subqueries;
+    bindCtx.planning = bindTwice;
+    bindConditions();
+    const JoinPlan plan = planJoins(pointers(bound), pointers(boundOn), ansi);
+    for (size_t s = 0; s < scope.sources.size() && s < plan.optional.size(); ++s) {
+        if (plan.optional[s]) scope.sources[s].optional = true;
+    }
+    if (bindTwice) {
+        bindCtx.planning = false;
+        bindConditions();
+    } else {
+        for (BoundPtr& c : bound) markOptionalColumns(*c, plan.optional);
+        for (BoundPtr& c : boundOn)
+            if (c) markOptionalColumns(*c, plan.optional);
+    }
+
+    Ctx ctx;
+    ctx.scope = &scope;
+    ctx.place = Place::Filter;
+    auto condition = [&](BoundPtr c) {
+        Emitted w = written(*rewrite(std::move(c), Place::Filter), ctx);
+        if (w.aggregate) fail(934, "group function is not allowed here");
+        return w.sql;
+    };
+    std::vector<std::string> where;
+    for (int c : plan.whereConds) where.push_back(condition(std::move(bound[c])));
     whereSql = joinWithAnd(where);
     for (size_t k = 0; k < plan.order.size(); ++k) {
-        int s = plan.order[k];
+        const int s = plan.order[k];
         if (!plan.optional[s]) {
             from += (k ? ", " : "") + scope.sources[s].fromSql;
             continue;
         }
         std::vector<std::string> on;
-        for (const Expr* c : plan.onConds[s]) on.push_back(expr(*c, ctx).sql);
+        for (int c : plan.onConds[s]) on.push_back(condition(std::move(c == kOwnOn ? boundOn[s] : bound[c])));
         from += " LEFT JOIN " + scope.sources[s].fromSql + " ON " + joinWithAnd(on);
     }
 }

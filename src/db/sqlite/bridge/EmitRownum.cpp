@@ -96,7 +96,7 @@ std::string Emitter::rownumLimit(const Expr& cond) {
     Ctx ctx;
     ctx.scope = &none;
     auto value = [&](const Expr& e) {
-        Emitted v = toNumber(expr(e, ctx));
+        Emitted v = numberExpr(e, ctx);
         if (v.aggregate) fail(934, "group function is not allowed here");
         return "(" + v.sql + ")";
     };

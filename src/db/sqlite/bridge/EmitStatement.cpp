@@ -1,5 +1,7 @@
+#include "db/sqlite/bridge/Conversions.h"
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/Printer.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -100,11 +102,11 @@ void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
         std::string names, values;
         for (size_t k = 0; k < q.columns.size(); ++k) {
             const std::string name = "c" + std::to_string(k + 1);
-            Emitted v;
-            v.sql = rows + "." + name;
-            v.type = q.columns[k].type;
+            BoundPtr v = makeNode(Bound::Kind::Column);
+            v->sql = rows + "." + name;
+            v->type = q.columns[k].type;
             names += (k ? ", " : "") + name;
-            values += (k ? ", " : "") + storedAs(std::move(v), fromCatalog(*targets[k])).sql;
+            values += (k ? ", " : "") + print(*storedAs(std::move(v), fromCatalog(*targets[k])));
         }
         sql = "WITH " + rows + "(" + names + ") AS (" + q.sql + ") " + sql + "SELECT " + values + " FROM " + rows;
     } else {
@@ -115,7 +117,7 @@ void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
         ctx.scope = &none;
         sql += "VALUES (";
         for (size_t k = 0; k < ins.values.size(); ++k) {
-            Emitted v = storedAs(expr(*ins.values[k], ctx), fromCatalog(*targets[k]));
+            Emitted v = storedExpr(*ins.values[k], ctx, fromCatalog(*targets[k]));
             if (v.aggregate) fail(934, "group function is not allowed here");
             sql += (k ? ", " : "") + v.sql;
         }
@@ -140,7 +142,7 @@ void Emitter::translateUpdate(const UpdateStmt& up, Translation& out) {
             if (c.name == a.column) target = &c;
         }
         if (!target) invalidIdentifier("\"" + a.column + "\"");
-        Emitted v = storedAs(expr(*a.value, ctx), target->type);
+        Emitted v = storedExpr(*a.value, ctx, target->type);
         if (v.aggregate) fail(934, "group function is not allowed here");
         sql += (k ? ", " : "") + quoteIdentifier(target->name) + " = " + v.sql;
     }

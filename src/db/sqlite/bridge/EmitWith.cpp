@@ -59,7 +59,7 @@ std::string Emitter::levelGenerator(const QueryBlock& b) {
     Scope none;
     Ctx ctx;
     ctx.scope = &none;
-    Emitted n = toNumber(expr(*b.connectByLimit, ctx));
+    Emitted n = numberExpr(*b.connectByLimit, ctx);
     if (n.aggregate) fail(934, "group function is not allowed here");
     return "(WITH RECURSIVE ora_levels(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM ora_levels WHERE n + 1 " +
            b.connectByOp + " (" + n.sql + ")) SELECT 'X' AS \"DUMMY\", n AS \"LEVEL\" FROM ora_levels)";

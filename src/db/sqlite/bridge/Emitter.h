@@ -9,34 +9,30 @@
 #include "db/sqlite/Bridge.h"
 #include "db/sqlite/bridge/Ast.h"
 #include "db/sqlite/bridge/Binder.h"
+#include "db/sqlite/bridge/FoldNvl.h"
 #include "db/sqlite/bridge/Types.h"
 
 namespace norva::db::sqlite::bridge {
 
-// How a column of a source is written at this point of the statement.
-std::string columnSql(const Source& src, const std::string& column);
-
-// An emitted expression: SQLite text, its Oracle type, and what the group
-// checks need to know.
+// An expression bound, rewritten and written: SQLite text, its Oracle type,
+// and what the group checks need to know.
 struct Emitted {
     std::string sql;
     OraType type;
     bool aggregate = false;  // holds COUNT/SUM/... that is not analytic
     bool groupSafe = true;   // built only from GROUP BY keys, constants, aggregates
-    bool constant = false;
-    bool notNull = false;  // known never to be NULL (NOT NULL column, literal, ...)
+    bool notNull = false;    // known never to be NULL (NOT NULL column, literal, ...)
 };
 
-struct EmittedQuery {
-    std::string sql;
-    std::vector<ColumnDef> columns;
-};
+// A translated query: its text and its result columns.
+using EmittedQuery = BoundQuery;
 
 // Binds, resolves, rewrites and writes one statement; a new instance per
 // statement (aliases and bind positions are numbered per statement).
-class Emitter {
+class Emitter : private QueryBinder {
 public:
-    Emitter(const Catalog& catalog, const BindTypes& binds) : catalog_(catalog), binds_(binds) {}
+    Emitter(const Catalog& catalog, const BindTypes& binds)
+        : catalog_(catalog), binds_(binds), binder_(catalog, binds_, *this) {}
 
     Translation translate(const Statement& st);
 
@@ -47,9 +43,9 @@ private:
         bool outerJoinAllowed = false;
         // Analytic functions belong to the select list and ORDER BY only.
         bool windowAllowed = false;
-        // A join or filter condition: only its truth matters, not the
-        // described type of the values inside it.
-        bool condition = false;
+        // In a join, filter or HAVING condition only its truth matters, not
+        // the described type of the values inside it.
+        Place place = Place::Value;
     };
     struct BlockOut {
         std::string sql;
@@ -91,39 +87,26 @@ private:
     std::vector<std::string> outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias);
     std::string orderTerm(const OrderItem& item, const std::string& sql);
 
-    // expressions
+    // expressions: bound, rewritten and written, one at a time
     Emitted expr(const Expr& e, const Ctx& ctx);
-    Emitted exprInner(const Expr& e, const Ctx& ctx);
-    Emitted column(const Expr& e, const Ctx& ctx);
-    Emitted rowid(const Expr& e, const Ctx& ctx);
-    Emitted binary(const Expr& e, const Ctx& ctx);
-    Emitted call(const Expr& e, const Ctx& ctx);
-    Emitted builtinCall(const Expr& e, const struct Builtin& b, const Ctx& ctx);
-    Emitted routineCall(const std::string& dotted, std::vector<Emitted> args);
-    Emitted caseExpr(const Expr& e, const Ctx& ctx);
-    Emitted decode(const Expr& e, const Ctx& ctx);
-    Emitted inExpr(const Expr& e, const Ctx& ctx);
-    Emitted charInList(const Expr& e, Emitted left, const std::vector<Emitted>& items);
-    Emitted subquery(const Query& q, const Ctx& ctx, size_t wantColumns);
-    Emitted quantified(const Expr& e, const Ctx& ctx);
-    Emitted castExpr(const Expr& e, const Ctx& ctx);
-    Emitted extractExpr(const Expr& e, const Ctx& ctx);
-    Emitted trimFrom(const Expr& e, const Ctx& ctx);
-    Emitted listagg(const Expr& e, std::vector<Emitted> args, const Ctx& ctx);
-    Emitted navigation(const Expr& e, const struct Builtin& b, std::vector<Emitted> args, const Ctx& ctx);
-    Emitted pseudoColumn(const Expr& e, const Ctx& ctx);
-    std::string window(const WindowSpec& w, const Ctx& ctx, bool& safe);
-    std::string frame(const WindowSpec& w, const Ctx& ctx);
-    std::string bind(const std::string& name);
+    // The same, then converted to a number (a row count, a level limit).
+    Emitted numberExpr(const Expr& e, const Ctx& ctx);
+    // The same, as a value stored into a column of type `column`.
+    Emitted storedExpr(const Expr& e, const Ctx& ctx, const OraType& column);
+    BoundPtr bound(const Expr& e, const Ctx& ctx);
+    Emitted written(const Bound& n, const Ctx& ctx);
+
+    // QueryBinder
+    BoundQuery bindSubquery(const Query& q, const Scope* outer) override;
+    std::string newAlias() override;
 
     const Catalog& catalog_;
     BindSlots binds_;
+    ExprBinder binder_;
     int aliasCounter_ = 0;
     // WITH items visible where the emitter is, innermost last.
     std::vector<const WithItem*> withItems_;
     std::set<std::string> withInProgress_;
-
-    friend class OuterJoinPlanner;
 };
 
 // Whether ROWNUM is named in the expression or block itself (not in its
@@ -133,16 +116,5 @@ bool namesRownum(const QueryBlock& b);
 // A value every row of a block shares: literals, binds, SYSDATE, USER and
 // calls over them.
 bool isBlockConstant(const Expr& e);
-
-// Conversions Oracle applies on its own, written as the ORA_* calls.
-Emitted toNumber(Emitted e);
-Emitted toText(Emitted e);
-Emitted toDate(Emitted e);
-Emitted convertTo(Emitted e, const OraType& target);
-// A value written to a column of this type: converted, and for NUMBER(p, s)
-// rounded to s decimals with ORA-01438 when it has too many digits.
-Emitted storedAs(Emitted e, const OraType& column);
-// The type's name as Oracle's ORA-00932 message gives it (NUMBER, CHAR, DATE, BLOB).
-std::string typeName(const OraType& t);
 
 }  // namespace norva::db::sqlite::bridge

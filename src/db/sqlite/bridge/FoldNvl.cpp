@@ -1,18 +1,17 @@
 #include "db/sqlite/bridge/FoldNvl.h"
 
+#include "db/sqlite/bridge/Printer.h"
+
 namespace norva::db::sqlite::bridge {
 
 namespace {
 
-// A value whose evaluation cannot raise an error by itself. A routine named
-// without parentheses parses as a column; its SQL is a call.
-bool isPlainValue(const Expr& e, const Emitted& emitted) {
+// A value whose evaluation cannot raise an error by itself.
+bool isPlainValue(const Bound& e, Place place) {
     switch (e.kind) {
-        case Expr::Kind::Column: return emitted.sql.find('(') == std::string::npos;
-        case Expr::Kind::Number:
-        case Expr::Kind::String:
-        case Expr::Kind::Null:
-        case Expr::Kind::Bind: return true;
+        case Bound::Kind::Column: return place == Place::Filter;
+        case Bound::Kind::Literal:
+        case Bound::Kind::Bind: return true;
         default: return false;
     }
 }
@@ -26,24 +25,37 @@ bool sameComparison(const OraType& first, const OraType& other) {
     return !first.isText() || first.fixed == other.fixed;
 }
 
+bool isNullLiteral(const Bound& e) { return e.kind == Bound::Kind::Literal && e.literal == Bound::LiteralKind::Null; }
+
 }  // namespace
 
-bool foldsToFirstArgument(const std::vector<ExprPtr>& written, const std::vector<Emitted>& args) {
-    if (args.size() < 2 || written.size() != args.size()) return false;
-    if (!args[0].notNull || args[0].aggregate) return false;
+bool foldsToFirstArgument(const std::vector<BoundPtr>& args, Place place) {
+    if (place == Place::Value || args.size() < 2) return false;
+    if (!args[0]->notNull || args[0]->aggregate) return false;
     for (size_t k = 1; k < args.size(); ++k) {
-        if (!isPlainValue(*written[k], args[k])) return false;
-        if (!sameComparison(args[0].type, args[k].type)) return false;
+        if (!isPlainValue(*args[k], place)) return false;
+        if (!sameComparison(args[0]->type, args[k]->type)) return false;
     }
     return true;
 }
 
-Emitted firstArgumentOf(const Emitted& call, const std::vector<Emitted>& args) {
-    Emitted out = args[0];
-    out.groupSafe = call.groupSafe;
-    out.aggregate = call.aggregate;
-    out.constant = out.constant && call.constant;
+BoundPtr firstArgumentOf(std::vector<BoundPtr> args) {
+    BoundPtr out = std::move(args[0]);
+    out->constant = false;
     return out;
+}
+
+BoundPtr foldDecode(std::vector<BoundPtr>& written, Place place) {
+    if (written.size() != 4 || written[0]->kind != Bound::Kind::Column) return nullptr;
+    if (!isNullLiteral(*written[1])) return nullptr;
+    const Bound& subject = *written[0];
+    if (place == Place::Value || !subject.notNull || subject.aggregate) return nullptr;
+    // A NULL result would make DECODE's value text, whatever x is.
+    const Bound& other = *written[2];
+    if (!other.type.isKnown() || !isPlainValue(other, place) || !sameComparison(subject.type, other.type))
+        return nullptr;
+    if (print(*written[3]) != print(subject)) return nullptr;
+    return firstArgumentOf(std::move(written));
 }
 
 }  // namespace norva::db::sqlite::bridge

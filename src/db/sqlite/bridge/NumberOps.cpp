@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "db/sqlite/OraNumber.h"
+#include "db/sqlite/bridge/Conversions.h"
 
 namespace norva::db::sqlite::bridge {
 namespace {
@@ -40,69 +41,93 @@ bool isOrdering(const std::string& op) { return op != "=" && op != "<>" && op !=
 
 }  // namespace
 
-Emitted numberLiteral(const std::string& written) {
+BoundPtr numberLiteral(const std::string& written) {
     const std::string text = written.front() == '.' ? "0" + written : written;
-    Emitted e;
-    e.constant = true;
     const auto value = decimalFromText(text);
     const bool whole = value && static_cast<int>(value->digits.size()) <= value->pointPos;
     if (value && whole && value->pointPos <= kIntegerDigits) {
         // 1e3 is the integer 1000, as it is stored.
-        e.sql = value->isZero() ? "0" : value->integerDigits();
-        e.type = OraType::wholeNumber();
-        e.type.digits = std::max(1, value->pointPos);
-    } else {
-        // A fraction goes through the same correctly rounded reading as every
-        // computed value (SQLite's own reading of 0.42219777 is one bit off),
-        // so 0.2 + 0.22219777 = 0.42219777. SQLite evaluates it once.
-        e.sql = "ORA_DEC('" + text + "')";
-        e.type = whole ? OraType::number(38, 0) : OraType::number();
+        BoundPtr e = makeLiteral(value->isZero() ? "0" : value->integerDigits(), OraType::wholeNumber());
+        e->type.digits = std::max(1, value->pointPos);
+        e->literal = Bound::LiteralKind::Number;
+        e->text = written;
+        return e;
     }
+    // A fraction goes through the same correctly rounded reading as every
+    // computed value (SQLite's own reading of 0.42219777 is one bit off),
+    // so 0.2 + 0.22219777 = 0.42219777. SQLite evaluates it once.
+    BoundPtr e = makeLiteral("ORA_DEC('" + text + "')", whole ? OraType::number(38, 0) : OraType::number());
+    e->literal = Bound::LiteralKind::Number;
+    e->text = written;
     return e;
 }
 
-Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b) {
-    Emitted r;
-    r.groupSafe = a.groupSafe && b.groupSafe;
-    r.aggregate = a.aggregate || b.aggregate;
-    if (const int digits = integerResultDigits(op, a.type, b.type)) {
-        r.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-        r.type = OraType::wholeNumber();
-        r.type.digits = digits;
+BoundPtr numberArithmetic(const std::string& op, BoundPtr a, BoundPtr b) {
+    const OraType ta = a->type, tb = b->type;
+    std::vector<BoundPtr> args;
+    args.push_back(std::move(a));
+    args.push_back(std::move(b));
+    if (const int digits = integerResultDigits(op, ta, tb)) {
+        BoundPtr r = makeNode(Bound::Kind::Arith, std::move(args));
+        r->op = op;
+        r->type = OraType::wholeNumber();
+        r->type.digits = digits;
         return r;
     }
     const char* fn = op == "+" ? "ORA_ADD" : op == "-" ? "ORA_SUB" : op == "*" ? "ORA_MUL" : "ORA_DIV";
-    r.sql = std::string(fn) + "(" + a.sql + ", " + b.sql + ")";
-    const bool whole = op != "/" && a.type.integral && b.type.integral;
+    const bool whole = op != "/" && ta.integral && tb.integral;
     // Two 64-bit integers give an integer result when it fits (ORA_* keep
     // that path), but it may not: the type says a whole NUMBER of any size.
-    r.type = whole ? OraType::number(38, 0) : OraType::number();
-    return r;
+    return makeCall(fn, std::move(args), whole ? OraType::number(38, 0) : OraType::number());
 }
 
-Emitted numberNegation(Emitted a) {
+BoundPtr numberNegation(BoundPtr a) {
     // The smallest 64-bit integer has no 64-bit opposite.
-    const bool plain = fitsDouble(a.type) && (!fitsInteger(a.type) || digitBound(a.type) > 0);
-    a.sql = plain ? "-(" + a.sql + ")" : "ORA_NEG(" + a.sql + ")";
-    return a;
-}
-
-std::string numberComparison(const std::string& op, const Emitted& a, const Emitted& b) {
-    if (!isOrdering(op) || (fitsDouble(a.type) && fitsDouble(b.type)))
-        return "(" + a.sql + " " + op + " " + b.sql + ")";
-    return "(ORA_CMP(" + a.sql + ", " + b.sql + ") " + op + " 0)";
-}
-
-Emitted numberAsDays(Emitted n) {
-    if (!fitsDouble(n.type)) n.sql = "ORA_DAYS(" + n.sql + ")";
+    const OraType type = a->type;
+    const bool plain = fitsDouble(type) && (!fitsInteger(type) || digitBound(type) > 0);
+    if (!plain) return convertNode("ORA_NEG", std::move(a), type);
+    std::vector<BoundPtr> args;
+    args.push_back(std::move(a));
+    BoundPtr n = makeNode(Bound::Kind::Negate, std::move(args));
+    n->type = type;
+    n->notNull = n->args[0]->notNull;
+    n->constant = n->args[0]->constant;
     return n;
 }
 
-std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated) {
-    if (fitsDouble(a.type) && fitsDouble(lo.type) && fitsDouble(hi.type))
-        return "(" + a.sql + (negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
-    return std::string("(") + (negated ? "NOT " : "") + "(" + numberComparison(">=", a, lo) + " AND " +
-           numberComparison("<=", a, hi) + "))";
+BoundPtr numberComparison(const std::string& op, BoundPtr a, BoundPtr b) {
+    if (!isOrdering(op) || (fitsDouble(a->type) && fitsDouble(b->type)))
+        return makeCompare(op, std::move(a), std::move(b));
+    std::vector<BoundPtr> args;
+    args.push_back(std::move(a));
+    args.push_back(std::move(b));
+    return makeCompare(op, makeCall("ORA_CMP", std::move(args), OraType::wholeNumber()),
+                       makeLiteral("0", OraType::wholeNumber()));
+}
+
+BoundPtr numberAsDays(BoundPtr n) {
+    if (fitsDouble(n->type)) return n;
+    const OraType type = n->type;
+    return convertNode("ORA_DAYS", std::move(n), type);
+}
+
+BoundPtr numberBetween(BoundPtr a, BoundPtr lo, BoundPtr hi, bool negated) {
+    if (fitsDouble(a->type) && fitsDouble(lo->type) && fitsDouble(hi->type)) {
+        std::vector<BoundPtr> args;
+        args.push_back(std::move(a));
+        args.push_back(std::move(lo));
+        args.push_back(std::move(hi));
+        BoundPtr n = makeNode(Bound::Kind::Between, std::move(args));
+        n->negated = negated;
+        return n;
+    }
+    BoundPtr a2 = clone(*a);
+    BoundPtr both = makeLogical("AND", numberComparison(">=", std::move(a), std::move(lo)),
+                                numberComparison("<=", std::move(a2), std::move(hi)));
+    if (!negated) return both;
+    std::vector<BoundPtr> args;
+    args.push_back(std::move(both));
+    return makeNode(Bound::Kind::Not, std::move(args));
 }
 
 bool mayBeLongNumber(const OraType& type) { return type.isNumber() && !fitsDouble(type); }
@@ -118,13 +143,19 @@ std::string numberSortTerm(const std::string& term, const OraType& type, const s
 }
 
 std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
-                              const std::vector<Emitted>& args) {
+                              const std::vector<BoundPtr>& args) {
     if (oracleName == "AVG") return "ORA_AVG";
-    const bool longNumber = !args.empty() && args[0].type.isNumber() && !fitsDouble(args[0].type);
+    const bool longNumber = !args.empty() && args[0]->type.isNumber() && !fitsDouble(args[0]->type);
     if (oracleName == "MIN" && longNumber) return "ORA_MIN";
     if (oracleName == "MAX" && longNumber) return "ORA_MAX";
-    if (oracleName == "SUM" && !args.empty() && !fitsInteger(args[0].type)) return "ORA_SUM";
+    if (oracleName == "SUM" && !args.empty() && !fitsInteger(args[0]->type)) return "ORA_SUM";
     return std::string(sqliteName);
+}
+
+BoundPtr numberSortKey(BoundPtr key) {
+    if (!mayBeLongNumber(key->type)) return key;
+    const OraType type = key->type;
+    return convertNode("ORA_NUM_KEY", std::move(key), type);
 }
 
 OraType wholeSumType(const OraType& arg) { return fitsInteger(arg) ? OraType::wholeNumber() : OraType::number(38, 0); }

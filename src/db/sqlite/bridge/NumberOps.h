@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/Bound.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -14,23 +14,23 @@ namespace norva::db::sqlite::bridge {
 // fraction or more digits go through the exact ORA_* functions.
 
 // A numeric literal as written in the statement.
-Emitted numberLiteral(const std::string& text);
+BoundPtr numberLiteral(const std::string& text);
 
 // a op b for + - * / of two numbers (both already converted to NUMBER).
-Emitted numberArithmetic(const std::string& op, Emitted a, Emitted b);
-Emitted numberNegation(Emitted a);
+BoundPtr numberArithmetic(const std::string& op, BoundPtr a, BoundPtr b);
+BoundPtr numberNegation(BoundPtr a);
 
-// The SQL of a comparison of two numbers: = and <> stay plain (each value
-// has a single stored form), ordering goes through ORA_CMP unless both sides
-// are sure to be INTEGER or REAL.
-std::string numberComparison(const std::string& op, const Emitted& a, const Emitted& b);
+// A comparison of two numbers: = and <> stay plain (each value has a single
+// stored form), ordering goes through ORA_CMP unless both sides are sure to
+// be INTEGER or REAL.
+BoundPtr numberComparison(const std::string& op, BoundPtr a, BoundPtr b);
 
 // A number of days added to or taken from a date: dates are doubles in
 // SQLite, so a number that may be long is turned into one.
-Emitted numberAsDays(Emitted n);
+BoundPtr numberAsDays(BoundPtr n);
 
 // a [NOT] BETWEEN lo AND hi of three numbers, by the same rule.
-std::string numberBetween(const Emitted& a, const Emitted& lo, const Emitted& hi, bool negated);
+BoundPtr numberBetween(BoundPtr a, BoundPtr lo, BoundPtr hi, bool negated);
 
 // A NUMBER that may be stored as a long number (BLOB text), which SQLite
 // alone would neither order nor compare by value.
@@ -43,12 +43,14 @@ bool mayBeLongNumber(const OraType& type);
 // as it is (SQLite takes only positions there).
 std::string numberSortTerm(const std::string& term, const OraType& type, const std::vector<std::string>* itemSql,
                            const std::vector<ColumnDef>& columns);
+// A sort key of an OVER clause, by the same rule.
+BoundPtr numberSortKey(BoundPtr key);
 
 // The function an aggregate is written with: SUM of values that may hold a
 // fraction and every AVG use the exact ORA_SUM / ORA_AVG; MIN and MAX of
 // numbers that may be too long for a double ORA_MIN / ORA_MAX.
 std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
-                              const std::vector<Emitted>& args);
+                              const std::vector<BoundPtr>& args);
 
 // The type of SUM over whole numbers of type `arg`: 64-bit integers sum to
 // one (SQLite's SUM), wider ones to a whole NUMBER that may be long.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "db/sqlite/bridge/Bound.h"
+
+namespace norva::db::sqlite::bridge {
+
+// Writes a rewritten tree as SQLite text. Every decision is already in the
+// tree: the printer only spells each node.
+std::string print(const Bound& n);
+
+// The same, telling `seen` each node's text once its children are written
+// (innermost first), for checks that compare written forms.
+std::string print(const Bound& n, const std::function<void(const Bound&, const std::string&)>& seen);
+
+}  // namespace norva::db::sqlite::bridge
