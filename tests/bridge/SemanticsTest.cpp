@@ -197,6 +197,8 @@ TEST(Semantics, KeyedListInsertsFromTheModule) {
 TEST(Semantics, DualHasOneRowAndItsDummyColumn) {
     TestDb db;
     EXPECT_EQ(db.run("select dummy, 1 + 1 from dual"), (Rows{{"X", "2"}}));
+    // Through * too: DUAL stays in the FROM list its DUMMY is read from.
+    EXPECT_EQ(db.run("select * from dual"), (Rows{{"X"}}));
     EXPECT_EQ(db.run("select 8, 5550 from dual union select 8, 5551 from dual"), (Rows{{"8", "5550"}, {"8", "5551"}}));
 }
 

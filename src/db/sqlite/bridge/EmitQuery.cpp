@@ -1,41 +1,41 @@
+// The query level of the binder: each block's sources, conditions, groups and
+// select list bound, the set operations typed, ORDER BY resolved; then the
+// passes finish the query and the printer writes it.
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
-#include "db/sqlite/bridge/NumberOps.h"
+#include "db/sqlite/bridge/GroupCheck.h"
 #include "db/sqlite/bridge/OuterJoin.h"
+#include "db/sqlite/bridge/Printer.h"
 #include "db/sqlite/bridge/Rewrite.h"
+#include "db/sqlite/bridge/SortRule.h"
 
 namespace norva::db::sqlite::bridge {
 
 namespace {
 
-const char* setOpSql(SetOp op) {
-    switch (op) {
-        case SetOp::Union: return " UNION ";
-        case SetOp::UnionAll: return " UNION ALL ";
-        case SetOp::Minus: return " EXCEPT ";
-        case SetOp::Intersect: return " INTERSECT ";
-    }
-    return " UNION ";
-}
-
 bool sameFamily(const OraType& a, const OraType& b) { return !a.isKnown() || !b.isKnown() || a.family == b.family; }
 
-std::string joinWithAnd(const std::vector<std::string>& conds) {
-    std::string out;
-    for (size_t k = 0; k < conds.size(); ++k) out += (k ? " AND " : "") + conds[k];
+std::vector<ColumnDef> columnsOf(const BoundBlock& b) {
+    std::vector<ColumnDef> out;
+    out.reserve(b.items.size());
+    for (const BoundItem& item : b.items) out.push_back(item.column);
     return out;
 }
 
 }  // namespace
 
-// Oracle sorts NULLs last ascending and first descending; SQLite does the
-// opposite, so the order is always written out.
-std::string Emitter::orderTerm(const OrderItem& item, const std::string& sql) {
-    bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.descending : item.nulls == OrderItem::Nulls::First;
-    return sql + (item.descending ? " DESC" : " ASC") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
+    std::unique_ptr<BoundSelect> bound = finishedQuery(q, outer);
+    return EmittedQuery{print(*bound), std::move(bound->columns)};
 }
 
-EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
+std::unique_ptr<BoundSelect> Emitter::finishedQuery(const Query& q, const Scope* outer) {
+    std::unique_ptr<BoundSelect> bound = bindQuery(q, outer);
+    sortRule(*bound, [this] { return newAlias(); });
+    return bound;
+}
+
+std::unique_ptr<BoundSelect> Emitter::bindQuery(const Query& q, const Scope* outer) {
     // WITH items are seen by the items after them and by the query's body.
     const size_t withBase = withItems_.size();
     for (const WithItem& item : q.with) withItems_.push_back(&item);
@@ -45,158 +45,129 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
         ~Pop() { items.resize(size); }
     } pop{withItems_, withBase};
 
-    EmittedQuery out;
-    if (q.terms.size() == 1 && q.terms[0].block) {
-        bool orderNamesRownum = false;
-        for (const OrderItem& o : q.orderBy) orderNamesRownum = orderNamesRownum || namesRownum(*o.expr);
-        BlockOut blk = block(*q.terms[0].block, outer, orderNamesRownum);
-        out.sql = blk.sql;
-        out.columns = blk.columns;
-        if (!q.orderBy.empty()) out.sql += " ORDER BY " + orderBy(q.orderBy, &blk, blk.columns);
+    auto out = std::make_unique<BoundSelect>();
+    if (q.terms.size() != 1 || !q.terms[0].block) {
+        bindCompound(q, outer, *out);
         return out;
     }
+    bool orderNamesRownum = false;
+    for (const OrderItem& o : q.orderBy) orderNamesRownum = orderNamesRownum || namesRownum(*o.expr);
+    BlockOut blk = block(*q.terms[0].block, outer, orderNamesRownum);
+    out->columns = columnsOf(*blk.bound);
+    if (!q.orderBy.empty()) out->orderBy = orderBy(q.orderBy, &blk, out->columns);
+    out->terms.push_back({std::move(blk.bound), nullptr});
+    return out;
+}
+
+void Emitter::bindCompound(const Query& q, const Scope* outer, BoundSelect& out) {
     for (size_t k = 0; k < q.terms.size(); ++k) {
-        EmittedQuery term;
+        BoundSelect::Term term;
+        std::vector<ColumnDef> columns;
         if (q.terms[k].block) {
-            BlockOut blk = block(*q.terms[k].block, outer);
-            term.sql = blk.sql;
-            term.columns = std::move(blk.columns);
+            term.block = block(*q.terms[k].block, outer).bound;
+            columns = columnsOf(*term.block);
         } else {
-            term = query(*q.terms[k].nested, outer);
-            term.sql = "SELECT * FROM (" + term.sql + ")";
+            term.nested = finishedQuery(*q.terms[k].nested, outer);
+            columns = term.nested->columns;
         }
+        out.terms.push_back(std::move(term));
         if (k == 0) {
-            out.sql = term.sql;
-            out.columns = term.columns;
+            out.columns = std::move(columns);
             continue;
         }
-        if (term.columns.size() != out.columns.size()) {
+        if (columns.size() != out.columns.size()) {
             fail(1789, "query block has incorrect number of result columns");
         }
         for (size_t c = 0; c < out.columns.size(); ++c) {
-            if (!sameFamily(out.columns[c].type, term.columns[c].type)) {
+            if (!sameFamily(out.columns[c].type, columns[c].type)) {
                 fail(1790, "expression must have same datatype as corresponding expression");
             }
-            out.columns[c].type = unify(out.columns[c].type, term.columns[c].type);
-            out.columns[c].notNull = out.columns[c].notNull && term.columns[c].notNull;
+            out.columns[c].type = unify(out.columns[c].type, columns[c].type);
+            out.columns[c].notNull = out.columns[c].notNull && columns[c].notNull;
         }
-        out.sql += setOpSql(q.ops[k - 1]) + term.sql;
+        out.ops.push_back(q.ops[k - 1]);
     }
-    if (q.orderBy.empty()) return out;
-    // SQLite orders a compound query only by positions, which cannot sort long
-    // numbers by value: such a query is ordered from outside, by name.
-    std::string alias;
-    std::vector<std::string> byName = outerColumnSql(out.columns, alias);
-    if (!byName.empty()) out.sql = "SELECT * FROM (" + out.sql + ") AS " + alias;
-    out.sql += " ORDER BY " + orderBy(q.orderBy, nullptr, out.columns, byName.empty() ? nullptr : &byName);
-    return out;
-}
-
-// How a compound query's columns are read from outside it, when one may hold
-// long numbers and every name is distinct; empty otherwise.
-std::vector<std::string> Emitter::outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias) {
-    bool anyLong = false;
-    std::set<std::string> names;
-    for (const ColumnDef& c : columns) {
-        anyLong = anyLong || mayBeLongNumber(c.type);
-        if (!names.insert(c.name).second) return {};
-    }
-    if (!anyLong) return {};
-    alias = "t" + std::to_string(++aliasCounter_);
-    std::vector<std::string> out;
-    for (const ColumnDef& c : columns) out.push_back(alias + "." + quoteIdentifier(c.name));
-    return out;
+    if (!q.orderBy.empty()) out.orderBy = orderBy(q.orderBy, nullptr, out.columns);
 }
 
 // ORDER BY names an output column (by alias or position) or, in a single
-// block, any expression over its FROM list. Output columns are written as
-// positions, which SQLite accepts in every kind of query.
-std::string Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                             const std::vector<ColumnDef>& columns, const std::vector<std::string>* columnSql) {
-    std::string out;
-    for (size_t k = 0; k < items.size(); ++k) {
-        const Expr& e = *items[k].expr;
-        std::string term;
-        OraType termType;
+// block, any expression over its FROM list; one written as a select-list
+// item is read as that item's position.
+std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
+                                             const std::vector<ColumnDef>& columns) {
+    std::vector<BoundOrderTerm> out;
+    std::vector<std::string> itemSql;  // written once an expression needs matching
+    for (const OrderItem& item : items) {
+        const Expr& e = *item.expr;
+        BoundOrderTerm term;
+        term.descending = item.descending;
+        term.nulls = item.nulls;
         if (e.kind == Expr::Kind::Number) {
             long pos = std::strtol(e.text.c_str(), nullptr, 10);
             if (pos < 1 || pos > long(columns.size())) {
                 fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
             }
-            term = std::to_string(pos);
+            term.position = int(pos);
         } else if (e.kind == Expr::Kind::Column && e.parts.size() == 1) {
-            for (size_t c = 0; c < columns.size() && term.empty(); ++c) {
-                if (columns[c].name == e.parts[0]) term = std::to_string(c + 1);
+            for (size_t c = 0; c < columns.size() && !term.position; ++c) {
+                if (columns[c].name == e.parts[0]) term.position = int(c + 1);
             }
         }
-        if (term.empty()) {
+        if (!term.position) {
             if (!blk) fail(1785, "ORDER BY item must be the number of a SELECT-list expression");
             Ctx ctx;
             ctx.scope = &blk->scope;
-            ctx.groupKeys = &blk->groupKeys;
             ctx.windowAllowed = true;
-            Emitted o = expr(e, ctx);
-            if (blk->grouped && !o.groupSafe) fail(979, "not a GROUP BY expression");
-            for (size_t c = 0; c < blk->itemSql.size() && term.empty(); ++c) {
-                if (blk->itemSql[c] == o.sql) term = std::to_string(c + 1);
+            BoundPtr o = bound(e, ctx);
+            const GroupChecked checked = checkGroup(*o, blk->groupKeys);
+            if (blk->grouped && !checked.groupSafe) fail(979, "not a GROUP BY expression");
+            if (itemSql.empty())
+                for (const BoundItem& i : blk->bound->items) itemSql.push_back(print(*i.expr));
+            for (size_t c = 0; c < itemSql.size() && !term.position; ++c) {
+                if (itemSql[c] == checked.sql) term.position = int(c + 1);
             }
-            if (term.empty()) {
-                if (blk->distinct) fail(1791, "not a SELECTed expression");
-                term = o.sql;
-                termType = o.type;
+            if (!term.position) {
+                if (blk->bound->distinct) fail(1791, "not a SELECTed expression");
+                term.expr = std::move(o);
             }
         }
-        term = numberSortTerm(term, termType, blk ? &blk->itemSql : columnSql, columns);
-        out += (k ? ", " : "") + orderTerm(items[k], term);
+        out.push_back(std::move(term));
     }
     return out;
 }
 
 Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum) {
     BlockOut out;
-    out.distinct = b.distinct;
+    out.bound = std::make_unique<BoundBlock>();
+    BoundBlock& bb = *out.bound;
+    bb.distinct = b.distinct;
     out.scope.outer = outer;
     buildSources(b, out, outer);
-    std::string from, where;
     std::vector<const Expr*> rownumConds;
-    fromAndWhere(b, out, from, where, rownumConds);
+    fromAndWhere(b, out, rownumConds);
     const bool numbered = orderByNamesRownum || !rownumConds.empty() || namesRownum(b);
-    if (numbered) numberRows(out, from, where, rownumConds);
+    if (numbered) numberRows(out, rownumConds);
 
     Ctx ctx;
     ctx.scope = &out.scope;
-    std::vector<std::string> groupSql;
     for (const auto& g : b.groupBy) {
-        Emitted e = expr(*g, ctx);
-        if (e.aggregate) fail(934, "group function is not allowed here");
-        groupSql.push_back(e.sql);
-        out.groupKeys.insert(e.sql);
+        BoundPtr key = bound(*g, ctx);
+        if (key->aggregate) fail(934, "group function is not allowed here");
+        bb.groupBy.push_back(std::move(key));
     }
-    std::vector<std::string> items;
-    selectList(b, out, items);
-
-    std::string sql = std::string("SELECT ") + (b.distinct ? "DISTINCT " : "");
-    for (size_t k = 0; k < items.size(); ++k) sql += (k ? ", " : "") + items[k];
+    out.groupKeys = groupKeys(bb);
+    selectList(b, out);
+    out.grouped = groupedBySelectList(bb);
+    checkSelectListGroups(bb, out.groupKeys);
     // FROM DUAL alone needs no FROM in SQLite, unless DUMMY is read.
     const auto& sources = out.scope.sources;
-    bool bareDual = sources.size() == 1 && sources[0].dual && !sources[0].used && !numbered;
-    if (!bareDual) sql += " FROM " + from;
-    if (!where.empty()) sql += " WHERE " + where;
-    if (!groupSql.empty()) {
-        sql += " GROUP BY ";
-        for (size_t k = 0; k < groupSql.size(); ++k) sql += (k ? ", " : "") + groupSql[k];
-    }
+    if (sources.size() == 1 && sources[0].dual && !sources[0].used && !numbered) bb.from.clear();
     if (b.having) {
-        ctx.groupKeys = &out.groupKeys;
         ctx.place = Place::GroupFilter;
-        Emitted h = expr(*b.having, ctx);
-        if (!h.groupSafe)
-            fail(b.groupBy.empty() ? 937 : 979,
-                 b.groupBy.empty() ? "not a single-group group function" : "not a GROUP BY expression");
+        bb.having = bound(*b.having, ctx);
         out.grouped = true;
-        sql += " HAVING " + h.sql;
+        checkHavingGroups(bb, out.groupKeys);
     }
-    out.sql = std::move(sql);
     return out;
 }
 
@@ -242,8 +213,7 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
     }
 }
 
-void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& whereSql,
-                           std::vector<const Expr*>& rownumConds) {
+void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
     // Conditions on ROWNUM bound the numbered row set instead (numberRows).
     std::vector<const Expr*> asWritten, conds;
@@ -305,45 +275,32 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from
             if (c) markOptionalColumns(*c, plan.optional);
     }
 
-    Ctx ctx;
-    ctx.scope = &scope;
-    ctx.place = Place::Filter;
     auto condition = [&](BoundPtr c) {
-        Emitted w = written(*rewrite(std::move(c), Place::Filter), ctx);
-        if (w.aggregate) fail(934, "group function is not allowed here");
-        return w.sql;
+        BoundPtr r = rewrite(std::move(c), Place::Filter);
+        if (r->aggregate) fail(934, "group function is not allowed here");
+        return r;
     };
-    std::vector<std::string> where;
-    for (int c : plan.whereConds) where.push_back(condition(std::move(bound[c])));
-    whereSql = joinWithAnd(where);
-    for (size_t k = 0; k < plan.order.size(); ++k) {
-        const int s = plan.order[k];
-        if (!plan.optional[s]) {
-            from += (k ? ", " : "") + scope.sources[s].fromSql;
-            continue;
+    BoundBlock& bb = *out.bound;
+    for (int c : plan.whereConds) bb.where.push_back(condition(std::move(bound[c])));
+    for (const int s : plan.order) {
+        BoundSource from;
+        from.sql = scope.sources[s].fromSql;
+        from.leftJoin = plan.optional[s];
+        if (from.leftJoin) {
+            for (int c : plan.onConds[s]) from.on.push_back(condition(std::move(c == kOwnOn ? boundOn[s] : bound[c])));
         }
-        std::vector<std::string> on;
-        for (int c : plan.onConds[s]) on.push_back(condition(std::move(c == kOwnOn ? boundOn[s] : bound[c])));
-        from += " LEFT JOIN " + scope.sources[s].fromSql + " ON " + joinWithAnd(on);
+        bb.from.push_back(std::move(from));
     }
 }
 
-void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts) {
+void Emitter::selectList(const QueryBlock& b, BlockOut& out) {
     Ctx ctx;
     ctx.scope = &out.scope;
-    ctx.groupKeys = &out.groupKeys;
     ctx.windowAllowed = true;
-    bool anyAggregate = false, allSafe = true;
-    auto addColumn = [&](const std::string& sql, const std::string& name, const OraType& type, bool notNull) {
-        parts.push_back(sql + " AS " + quoteIdentifier(name));
-        out.itemSql.push_back(sql);
-        out.columns.push_back({name, type, notNull});
-    };
+    std::vector<BoundItem>& items = out.bound->items;
     for (const SelectItem& item : b.items) {
         if (!item.star) {
-            Emitted e = expr(*item.expr, ctx);
-            anyAggregate = anyAggregate || e.aggregate;
-            allSafe = allSafe && e.groupSafe;
+            BoundItem bound{this->bound(*item.expr, ctx), {}};
             std::string name = item.hasAlias ? item.alias : item.derivedName;
             if (!item.hasAlias && item.expr->kind == Expr::Kind::Column) {
                 // A column keeps its own name; a routine named without
@@ -354,7 +311,8 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
                 else if (item.expr->parts.back() == "ROWID")
                     name = "ROWID";
             }
-            addColumn(e.sql, name, e.type, e.notNull);
+            bound.column = {name, bound.expr->type, bound.expr->notNull};
+            items.push_back(std::move(bound));
             continue;
         }
         bool matched = false;
@@ -367,10 +325,15 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
             std::set<std::string> names;
             for (const ColumnDef& c : src.columns)
                 if (!names.insert(c.name).second) ambiguousColumn();
+            // DUAL's DUMMY read through * needs DUAL in the FROM list.
+            src.used = true;
             for (const ColumnDef& c : src.columns) {
-                std::string sql = columnSql(src, c.name);
-                allSafe = allSafe && out.groupKeys.count(sql);
-                addColumn(sql, c.name, c.type, c.notNull && !src.optional);
+                BoundPtr column = makeNode(Bound::Kind::Column);
+                column->sql = columnSql(src, c.name);
+                column->type = c.type;
+                column->notNull = c.notNull && !src.optional;
+                column->rowValue = true;
+                items.push_back({std::move(column), {c.name, c.type, c.notNull && !src.optional}});
             }
         }
         if (!matched) {
@@ -378,11 +341,6 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out, std::vector<std::st
             for (const auto& p : item.starQualifier) name += (name.empty() ? "" : ".") + ("\"" + p + "\"");
             invalidIdentifier(name);
         }
-    }
-    out.grouped = !b.groupBy.empty() || anyAggregate;
-    if (out.grouped && !allSafe) {
-        if (b.groupBy.empty()) fail(937, "not a single-group group function");
-        fail(979, "not a GROUP BY expression");
     }
 }
 

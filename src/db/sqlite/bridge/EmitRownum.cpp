@@ -124,31 +124,30 @@ std::string Emitter::rownumLimit(const Expr& cond) {
     return "(CASE WHEN " + x + " IS NULL THEN 0 ELSE " + count + " END)";
 }
 
-void Emitter::numberRows(BlockOut& out, std::string& from, std::string& where,
-                         const std::vector<const Expr*>& rownumConds) {
-    std::string columns;
+void Emitter::numberRows(BlockOut& out, const std::vector<const Expr*>& rownumConds) {
+    auto rows = std::make_unique<BoundRowNumbering>();
     for (const Source& src : out.scope.sources) {
         const auto add = [&](const std::string& sql, const std::string& name) {
-            columns += sql + " AS " + quoteIdentifier(src.sqlAlias + "." + name) + ", ";
+            rows->columns.emplace_back(sql, src.sqlAlias + "." + name);
         };
         for (const ColumnDef& c : src.columns) add(src.sqlAlias + "." + quoteIdentifier(c.name), c.name);
         if (src.generator) add(src.sqlAlias + ".\"LEVEL\"", "LEVEL");
         const bool table = !src.dual && !src.generator && src.fromSql.rfind("(", 0) != 0;
         if (table) add("CAST(" + src.sqlAlias + ".rowid AS TEXT)", "ROWID");
     }
-    std::string limit;
     for (const Expr* c : rownumConds) {
         const std::string l = rownumLimit(*c);
-        limit = limit.empty() ? l : "MIN(" + limit + ", " + l + ")";
+        rows->limit = rows->limit.empty() ? l : "MIN(" + rows->limit + ", " + l + ")";
     }
-    std::string inner = "SELECT " + columns + "ROW_NUMBER() OVER () AS \"ROWNUM\" FROM " + from;
-    if (!where.empty()) inner += " WHERE " + where;
-    if (!limit.empty()) inner += " LIMIT " + limit;
-    const std::string rowAlias = "t" + std::to_string(++aliasCounter_);
-    from = "(" + inner + ") AS " + rowAlias;
-    where.clear();
-    for (Source& src : out.scope.sources) src.viaRow = rowAlias;
-    out.scope.rownumSql = rowAlias + ".\"ROWNUM\"";
+    BoundBlock& bb = *out.bound;
+    rows->from = std::move(bb.from);
+    rows->where = std::move(bb.where);
+    bb.from.clear();
+    bb.where.clear();
+    rows->alias = newAlias();
+    for (Source& src : out.scope.sources) src.viaRow = rows->alias;
+    out.scope.rownumSql = rows->alias + ".\"ROWNUM\"";
+    bb.numbered = std::move(rows);
 }
 
 }  // namespace norva::db::sqlite::bridge

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "db/sqlite/Bridge.h"
 #include "db/sqlite/bridge/Ast.h"
 #include "db/sqlite/bridge/Binder.h"
+#include "db/sqlite/bridge/BoundBlock.h"
 #include "db/sqlite/bridge/FoldNvl.h"
 #include "db/sqlite/bridge/Types.h"
 
@@ -47,12 +49,10 @@ private:
         // the described type of the values inside it.
         Place place = Place::Value;
     };
+    // A block as bound, with what binding its ORDER BY still needs.
     struct BlockOut {
-        std::string sql;
-        std::vector<ColumnDef> columns;
-        std::vector<std::string> itemSql;
+        std::unique_ptr<BoundBlock> bound;
         Scope scope;
-        bool distinct = false;
         bool grouped = false;
         std::set<std::string> groupKeys;
     };
@@ -66,26 +66,26 @@ private:
     std::string tableSql(const CatalogTable& table) const;
     Source tableSource(const CatalogTable& table, const std::string& alias);
 
-    // queries
+    // queries: bound, finished by the passes, then printed
     EmittedQuery query(const Query& q, const Scope* outer);
+    std::unique_ptr<BoundSelect> finishedQuery(const Query& q, const Scope* outer);
+    std::unique_ptr<BoundSelect> bindQuery(const Query& q, const Scope* outer);
+    void bindCompound(const Query& q, const Scope* outer, BoundSelect& out);
     BlockOut block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum = false);
     void buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer);
     Source withSource(const WithItem& item, const TableRef& ref);
     const WithItem* findWith(const TableRef& ref) const;
     std::string levelGenerator(const QueryBlock& b);
-    // Fills the FROM list (without the keyword) and the WHERE condition;
-    // conditions on ROWNUM are left in rownumConds.
-    void fromAndWhere(const QueryBlock& b, BlockOut& out, std::string& from, std::string& where,
-                      std::vector<const Expr*>& rownumConds);
+    // Binds the FROM list in join order and the WHERE conditions; conditions
+    // on ROWNUM are left in rownumConds.
+    void fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds);
     // Numbers the rows of FROM/WHERE as ROWNUM, limited by the ROWNUM
     // conditions, before grouping and ordering see them.
-    void numberRows(BlockOut& out, std::string& from, std::string& where, const std::vector<const Expr*>& rownumConds);
+    void numberRows(BlockOut& out, const std::vector<const Expr*>& rownumConds);
     std::string rownumLimit(const Expr& cond);
-    void selectList(const QueryBlock& b, BlockOut& out, std::vector<std::string>& parts);
-    std::string orderBy(const std::vector<OrderItem>& items, const BlockOut* blk, const std::vector<ColumnDef>& columns,
-                        const std::vector<std::string>* columnSql = nullptr);
-    std::vector<std::string> outerColumnSql(const std::vector<ColumnDef>& columns, std::string& alias);
-    std::string orderTerm(const OrderItem& item, const std::string& sql);
+    void selectList(const QueryBlock& b, BlockOut& out);
+    std::vector<BoundOrderTerm> orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
+                                        const std::vector<ColumnDef>& columns);
 
     // expressions: bound, rewritten and written, one at a time
     Emitted expr(const Expr& e, const Ctx& ctx);

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/Printer.h"
 
 namespace norva::db::sqlite::bridge {
@@ -22,6 +23,11 @@ bool childrenSafe(const Bound& n, const std::unordered_map<const Bound*, bool>& 
             if (!ok(k.expr)) return false;
     }
     return true;
+}
+
+[[noreturn]] void notGroupSafe(const BoundBlock& b) {
+    if (b.groupBy.empty()) fail(937, "not a single-group group function");
+    fail(979, "not a GROUP BY expression");
 }
 
 }  // namespace
@@ -58,6 +64,29 @@ GroupChecked checkGroup(const Bound& n, const std::set<std::string>& keys) {
     });
     out.groupSafe = safe[&n];
     return out;
+}
+
+std::set<std::string> groupKeys(const BoundBlock& b) {
+    std::set<std::string> keys;
+    for (const BoundPtr& g : b.groupBy) keys.insert(print(*g));
+    return keys;
+}
+
+bool groupedBySelectList(const BoundBlock& b) {
+    if (!b.groupBy.empty()) return true;
+    for (const BoundItem& item : b.items)
+        if (item.expr->aggregate) return true;
+    return false;
+}
+
+void checkSelectListGroups(const BoundBlock& b, const std::set<std::string>& keys) {
+    if (!groupedBySelectList(b)) return;
+    for (const BoundItem& item : b.items)
+        if (!checkGroup(*item.expr, keys).groupSafe) notGroupSafe(b);
+}
+
+void checkHavingGroups(const BoundBlock& b, const std::set<std::string>& keys) {
+    if (b.having && !checkGroup(*b.having, keys).groupSafe) notGroupSafe(b);
 }
 
 }  // namespace norva::db::sqlite::bridge

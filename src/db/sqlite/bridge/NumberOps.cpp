@@ -132,16 +132,6 @@ BoundPtr numberBetween(BoundPtr a, BoundPtr lo, BoundPtr hi, bool negated) {
 
 bool mayBeLongNumber(const OraType& type) { return type.isNumber() && !fitsDouble(type); }
 
-std::string numberSortTerm(const std::string& term, const OraType& type, const std::vector<std::string>* itemSql,
-                           const std::vector<ColumnDef>& columns) {
-    const bool position = !term.empty() && term.find_first_not_of("0123456789") == std::string::npos;
-    if (!position) return type.isNumber() && !fitsDouble(type) ? "ORA_NUM_KEY(" + term + ")" : term;
-    const size_t index = std::stoul(term) - 1;
-    if (!itemSql || index >= columns.size() || index >= itemSql->size()) return term;
-    const OraType& column = columns[index].type;
-    return column.isNumber() && !fitsDouble(column) ? "ORA_NUM_KEY(" + (*itemSql)[index] + ")" : term;
-}
-
 std::string aggregateFunction(std::string_view oracleName, std::string_view sqliteName,
                               const std::vector<BoundPtr>& args) {
     if (oracleName == "AVG") return "ORA_AVG";

@@ -36,14 +36,7 @@ BoundPtr numberBetween(BoundPtr a, BoundPtr lo, BoundPtr hi, bool negated);
 // alone would neither order nor compare by value.
 bool mayBeLongNumber(const OraType& type);
 
-// An ORDER BY term (an expression of type `type`, or a select-list position
-// into `columns`, whose SQL `itemSql` holds when known) sorted through
-// ORA_NUM_KEY when it may hold numbers too long for a double, which SQLite
-// would put after every other number. A position in a compound query stays
-// as it is (SQLite takes only positions there).
-std::string numberSortTerm(const std::string& term, const OraType& type, const std::vector<std::string>* itemSql,
-                           const std::vector<ColumnDef>& columns);
-// A sort key of an OVER clause, by the same rule.
+// A sort key (ORDER BY or OVER) through ORA_NUM_KEY when it may be long.
 BoundPtr numberSortKey(BoundPtr key);
 
 // The function an aggregate is written with: SUM of values that may hold a

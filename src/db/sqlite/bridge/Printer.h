@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/sqlite/bridge/Bound.h"
+#include "db/sqlite/bridge/BoundBlock.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -14,5 +15,8 @@ std::string print(const Bound& n);
 // The same, telling `seen` each node's text once its children are written
 // (innermost first), for checks that compare written forms.
 std::string print(const Bound& n, const std::function<void(const Bound&, const std::string&)>& seen);
+
+// Writes a finished query (passes run) as one SQLite statement.
+std::string print(const BoundSelect& q);
 
 }  // namespace norva::db::sqlite::bridge

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/sqlite/bridge/Ast.h"
+#include "db/sqlite/bridge/Bound.h"
+
+// A query as the binder leaves it: every block with its sources, its bound
+// conditions, groups and select list, and the query's set operations and
+// ORDER BY. The passes finish it; the printer writes it out.
+namespace norva::db::sqlite::bridge {
+
+// One entry of a block's FROM list, in the order the join plan chose.
+struct BoundSource {
+    std::string sql;        // the table, inline view or row generator, with its alias
+    bool leftJoin = false;  // optional: joined by `on`, its columns NULL where nothing matches
+    std::vector<BoundPtr> on;
+};
+
+// The rows of FROM and WHERE numbered as ROWNUM, before the block groups or
+// orders them; the block reads its columns from this row set.
+struct BoundRowNumbering {
+    // What each source column is read as, and its name in the row set.
+    std::vector<std::pair<std::string, std::string>> columns;
+    std::vector<BoundSource> from;
+    std::vector<BoundPtr> where;
+    std::string limit;  // how many rows the ROWNUM conditions let through; empty when all
+    std::string alias;
+};
+
+struct BoundItem {
+    BoundPtr expr;
+    ColumnDef column;
+};
+
+struct BoundBlock {
+    bool distinct = false;
+    std::vector<BoundItem> items;
+    std::vector<BoundSource> from;  // empty: DUAL alone, which SQLite needs no FROM for
+    std::vector<BoundPtr> where;
+    std::unique_ptr<BoundRowNumbering> numbered;  // set: FROM and WHERE are inside it
+    std::vector<BoundPtr> groupBy;
+    BoundPtr having;
+};
+
+// An ORDER BY term: a select-list position, or an expression.
+struct BoundOrderTerm {
+    int position = 0;
+    BoundPtr expr;
+    bool descending = false;
+    OrderItem::Nulls nulls = OrderItem::Nulls::Default;  // First or Last once the sort pass ran
+};
+
+struct BoundSelect {
+    struct Term {
+        std::unique_ptr<BoundBlock> block;
+        std::unique_ptr<BoundSelect> nested;
+    };
+    std::vector<Term> terms;
+    std::vector<SetOp> ops;  // between terms
+    std::vector<ColumnDef> columns;
+    std::vector<BoundOrderTerm> orderBy;
+    // A compound query ordered from outside (SELECT * FROM (...) AS outerAlias).
+    std::string outerAlias;
+};
+
+}  // namespace norva::db::sqlite::bridge
