@@ -21,14 +21,17 @@ struct BoundSource {
 };
 
 // The rows of FROM and WHERE numbered as ROWNUM, before the block groups or
-// orders them; the block reads its columns from this row set.
+// orders them; the binder reads the block's columns from this row set, the
+// ROWNUM pass moves FROM and WHERE into it and makes its conditions a LIMIT.
 struct BoundRowNumbering {
     // What each source column is read as, and its name in the row set.
     std::vector<std::pair<std::string, std::string>> columns;
+    std::string alias;
+    std::string rownumSql;             // ROWNUM as the block reads it
+    std::vector<BoundPtr> conditions;  // as bound, until the pass makes them `limit`
     std::vector<BoundSource> from;
     std::vector<BoundPtr> where;
-    std::string limit;  // how many rows the ROWNUM conditions let through; empty when all
-    std::string alias;
+    BoundPtr limit;  // how many rows the conditions let through; null when all
 };
 
 struct BoundItem {

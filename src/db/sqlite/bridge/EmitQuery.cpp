@@ -7,6 +7,7 @@
 #include "db/sqlite/bridge/OuterJoin.h"
 #include "db/sqlite/bridge/Printer.h"
 #include "db/sqlite/bridge/Rewrite.h"
+#include "db/sqlite/bridge/RownumRule.h"
 #include "db/sqlite/bridge/SortRule.h"
 
 namespace norva::db::sqlite::bridge {
@@ -31,6 +32,8 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
 
 std::unique_ptr<BoundSelect> Emitter::finishedQuery(const Query& q, const Scope* outer) {
     std::unique_ptr<BoundSelect> bound = bindQuery(q, outer);
+    for (BoundSelect::Term& term : bound->terms)
+        if (term.block) rownumRule(*term.block);
     sortRule(*bound, [this] { return newAlias(); });
     return bound;
 }

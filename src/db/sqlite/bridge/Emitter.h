@@ -79,10 +79,9 @@ private:
     // Binds the FROM list in join order and the WHERE conditions; conditions
     // on ROWNUM are left in rownumConds.
     void fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds);
-    // Numbers the rows of FROM/WHERE as ROWNUM, limited by the ROWNUM
-    // conditions, before grouping and ordering see them.
+    // Reads the block's columns through the row set numbering its FROM/WHERE
+    // rows as ROWNUM, and binds the ROWNUM conditions that will limit it.
     void numberRows(BlockOut& out, const std::vector<const Expr*>& rownumConds);
-    std::string rownumLimit(const Expr& cond);
     void selectList(const QueryBlock& b, BlockOut& out);
     std::vector<BoundOrderTerm> orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
                                         const std::vector<ColumnDef>& columns);

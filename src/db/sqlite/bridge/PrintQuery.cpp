@@ -45,7 +45,7 @@ void appendNumbered(std::string& out, const BoundRowNumbering& rows) {
     for (const auto& [sql, name] : rows.columns) out += sql + " AS " + quoteIdentifier(name) + ", ";
     out += "ROW_NUMBER() OVER () AS \"ROWNUM\"";
     appendFromWhere(out, rows.from, rows.where);
-    if (!rows.limit.empty()) out += " LIMIT " + rows.limit;
+    if (rows.limit) out += " LIMIT " + print(*rows.limit);
     out += ") AS " + rows.alias;
 }
 
