@@ -16,6 +16,7 @@ b::Source source(const char* alias, std::vector<b::ColumnDef> columns, bool alia
     s.schema = "NORVA";
     s.aliased = aliased;
     s.columns = std::move(columns);
+    s.table = true;
     return s;
 }
 
@@ -134,9 +135,10 @@ TEST(Binder, RowidBelongsToOneTableRow) {
 
     b::Scope views;
     views.sources.push_back(source("V", {col("ID")}));
-    views.sources[0].fromSql = "(SELECT 1) AS t1";
+    views.sources[0].table = false;  // an inline view
     views.sources.push_back(source("DUAL", {}));
     views.sources[1].dual = true;
+    views.sources[1].table = false;
     EXPECT_EQ(codeOf(name({"V", "ROWID"}), &views), 1446);
     EXPECT_EQ(codeOf(name({"DUAL", "ROWID"}), &views), 1446);
 }

@@ -25,7 +25,10 @@ b::BoundPtr column(const std::string& sql, const b::OraType& type) {
 std::unique_ptr<b::BoundBlock> block(const std::vector<b::ColumnDef>& columns) {
     auto blk = std::make_unique<b::BoundBlock>();
     for (const b::ColumnDef& c : columns) blk->items.push_back({column("t1." + c.name, c.type), c});
-    blk->from.push_back({"\"T\" AS t1", false, {}});
+    b::BoundSource t;
+    t.name = "\"T\"";
+    t.alias = "t1";
+    blk->from.push_back(std::move(t));
     return blk;
 }
 

@@ -55,7 +55,7 @@ BoundRowid bindRowid(const Expr& e, const Scope* scope) {
         }
     }
     if (!found.source) invalidIdentifier("\"ROWID\"");
-    if (found.source->dual || found.source->fromSql.rfind("(", 0) == 0) {
+    if (!found.source->table) {
         fail(1446, "cannot select ROWID from, or sample, a view with DISTINCT, GROUP BY, etc.");
     }
     return found;

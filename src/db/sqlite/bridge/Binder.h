@@ -21,7 +21,7 @@ struct Source {
     bool dual = false;
     std::vector<ColumnDef> columns;
     std::string sqlAlias;       // t1, t2, ... unique in the statement
-    std::string fromSql;        // what the FROM clause says for it
+    bool table = false;         // a stored table, whose rows have a ROWID
     mutable bool used = false;  // a column of it was named (DUAL needs a FROM then)
     bool generator = false;     // DUAL under CONNECT BY LEVEL: also has LEVEL
     bool optional = false;      // outer-joined: its columns are NULL for unmatched rows

@@ -88,4 +88,21 @@ BoundPtr clone(const Bound& n) {
     return out;
 }
 
+bool sameForEveryRow(const Bound& n) {
+    switch (n.kind) {
+        case Bound::Kind::Column:
+        case Bound::Kind::Exists:
+        case Bound::Kind::Scalar:
+        case Bound::Kind::InQuery:
+        case Bound::Kind::Quantified: return false;
+        case Bound::Kind::Call:
+            if (n.window || !n.withinGroup.empty()) return false;
+            break;
+        default: break;
+    }
+    for (const BoundPtr& a : n.args)
+        if (!sameForEveryRow(*a)) return false;
+    return true;
+}
+
 }  // namespace norva::db::sqlite::bridge

@@ -111,6 +111,9 @@ BoundPtr makeCall(const std::string& name, std::vector<BoundPtr> args, OraType t
 BoundPtr makeLiteral(const std::string& sql, OraType type);
 BoundPtr makeCompare(const std::string& op, BoundPtr a, BoundPtr b);
 BoundPtr makeLogical(const std::string& op, BoundPtr a, BoundPtr b);
+// The same value for every row of a block: no column (of the block or an
+// outer one), no subquery, no analytic function.
+bool sameForEveryRow(const Bound& n);
 // A deep copy (a subquery's text and columns included).
 BoundPtr clone(const Bound& n);
 

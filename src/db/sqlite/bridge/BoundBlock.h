@@ -13,9 +13,23 @@
 // ORDER BY. The passes finish it; the printer writes it out.
 namespace norva::db::sqlite::bridge {
 
+struct BoundSelect;
+
 // One entry of a block's FROM list, in the order the join plan chose.
 struct BoundSource {
-    std::string sql;        // the table, inline view or row generator, with its alias
+    enum class Kind {
+        Table,   // name: the stored table, quoted
+        View,    // view: an inline view or a WITH item's query
+        Dual,    // DUAL's one row
+        Levels,  // DUAL CONNECT BY LEVEL <levelOp> levelLimit: the rows 1, 2, ... with LEVEL
+    };
+    Kind kind = Kind::Table;
+    std::string name;
+    std::string alias;  // t1, t2, ...
+    std::unique_ptr<BoundSelect> view;
+    std::vector<std::string> viewColumns;  // names a WITH item gives its columns, by position
+    BoundPtr levelLimit;                   // as bound, until the generator pass makes it a number
+    std::string levelOp;
     bool leftJoin = false;  // optional: joined by `on`, its columns NULL where nothing matches
     std::vector<BoundPtr> on;
 };

@@ -4,6 +4,7 @@
 #include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/GroupCheck.h"
+#include "db/sqlite/bridge/LevelRule.h"
 #include "db/sqlite/bridge/OuterJoin.h"
 #include "db/sqlite/bridge/Printer.h"
 #include "db/sqlite/bridge/Rewrite.h"
@@ -33,7 +34,10 @@ EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
 std::unique_ptr<BoundSelect> Emitter::finishedQuery(const Query& q, const Scope* outer) {
     std::unique_ptr<BoundSelect> bound = bindQuery(q, outer);
     for (BoundSelect::Term& term : bound->terms)
-        if (term.block) rownumRule(*term.block);
+        if (term.block) {
+            levelRule(*term.block);
+            rownumRule(*term.block);
+        }
     sortRule(*bound, [this] { return newAlias(); });
     return bound;
 }
@@ -182,16 +186,17 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
     }
     for (const TableRef& ref : b.from) {
         Source src;
-        src.sqlAlias = "t" + std::to_string(++aliasCounter_);
+        BoundSource bound;
+        src.sqlAlias = newAlias();
+        bound.alias = src.sqlAlias;
         if (const WithItem* item = ref.subquery ? nullptr : findWith(ref)) {
             const std::string sqlAlias = src.sqlAlias;
-            src = withSource(*item, ref);
+            src = withSource(*item, ref, bound);
             src.sqlAlias = sqlAlias;
-            src.fromSql += " AS " + sqlAlias;
         } else if (ref.subquery) {
-            EmittedQuery sub = query(*ref.subquery, outer);
-            src.columns = std::move(sub.columns);
-            src.fromSql = "(" + sub.sql + ") AS " + src.sqlAlias;
+            bound.kind = BoundSource::Kind::View;
+            bound.view = finishedQuery(*ref.subquery, outer);
+            src.columns = bound.view->columns;
             src.alias = ref.alias;
             src.aliased = !ref.alias.empty();
         } else if (ref.name == "DUAL" && (ref.schema.empty() || ref.schema == "SYS")) {
@@ -199,21 +204,23 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
             src.alias = ref.alias.empty() ? "DUAL" : ref.alias;
             src.aliased = !ref.alias.empty();
             src.columns.push_back({"DUMMY", OraType::text(1)});
-            src.fromSql = "(SELECT 'X' AS \"DUMMY\") AS " + src.sqlAlias;
+            bound.kind = BoundSource::Kind::Dual;
             if (b.connectByLimit) {
                 src.dual = false;
                 src.generator = true;
-                src.fromSql = levelGenerator(b) + " AS " + src.sqlAlias;
+                bound.kind = BoundSource::Kind::Levels;
             }
         } else {
             const CatalogTable& table = findTable(ref.schema, ref.name);
             Source t = tableSource(table, ref.alias);
             t.sqlAlias = src.sqlAlias;
-            t.fromSql = tableSql(table) + " AS " + t.sqlAlias;
+            bound.name = tableSql(table);
             src = std::move(t);
         }
         out.scope.sources.push_back(std::move(src));
+        out.sources.push_back(std::move(bound));
     }
+    if (b.connectByLimit) bindLevelLimit(b, out);
 }
 
 void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds) {
@@ -286,14 +293,14 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const
     BoundBlock& bb = *out.bound;
     for (int c : plan.whereConds) bb.where.push_back(condition(std::move(bound[c])));
     for (const int s : plan.order) {
-        BoundSource from;
-        from.sql = scope.sources[s].fromSql;
+        BoundSource& from = out.sources[s];
         from.leftJoin = plan.optional[s];
         if (from.leftJoin) {
             for (int c : plan.onConds[s]) from.on.push_back(condition(std::move(c == kOwnOn ? boundOn[s] : bound[c])));
         }
         bb.from.push_back(std::move(from));
     }
+    out.sources.clear();
 }
 
 void Emitter::selectList(const QueryBlock& b, BlockOut& out) {

@@ -36,26 +36,6 @@ bool namesRownum(const QueryBlock& b) {
     return b.having && namesRownum(*b.having);
 }
 
-// A value the whole block shares (literals, binds, SYSDATE and calls over
-// them), so it can bound the row count once.
-bool isBlockConstant(const Expr& e) {
-    switch (e.kind) {
-        case Expr::Kind::Column:
-            return e.parts.size() == 1 && !e.partQuoted[0] && (e.parts[0] == "SYSDATE" || e.parts[0] == "USER");
-        case Expr::Kind::Exists:
-        case Expr::Kind::Subquery:
-        case Expr::Kind::InQuery:
-        case Expr::Kind::Quantified: return false;
-        case Expr::Kind::Call:
-            if (e.window || e.hasWithinGroup) return false;
-            break;
-        default: break;
-    }
-    for (const auto& a : e.args)
-        if (!isBlockConstant(*a)) return false;
-    return true;
-}
-
 void Emitter::numberRows(BlockOut& out, const std::vector<const Expr*>& rownumConds) {
     auto rows = std::make_unique<BoundRowNumbering>();
     for (const Source& src : out.scope.sources) {
@@ -64,8 +44,7 @@ void Emitter::numberRows(BlockOut& out, const std::vector<const Expr*>& rownumCo
         };
         for (const ColumnDef& c : src.columns) add(src.sqlAlias + "." + quoteIdentifier(c.name), c.name);
         if (src.generator) add(src.sqlAlias + ".\"LEVEL\"", "LEVEL");
-        const bool table = !src.dual && !src.generator && src.fromSql.rfind("(", 0) != 0;
-        if (table) add("CAST(" + src.sqlAlias + ".rowid AS TEXT)", "ROWID");
+        if (src.table) add("CAST(" + src.sqlAlias + ".rowid AS TEXT)", "ROWID");
     }
     BoundBlock& bb = *out.bound;
     rows->alias = newAlias();

@@ -32,6 +32,7 @@ Source Emitter::tableSource(const CatalogTable& table, const std::string& alias)
     src.alias = alias.empty() ? table.name : alias;
     src.aliased = !alias.empty();
     src.schema = table.schema;
+    src.table = true;
     for (const CatalogColumn& c : table.columns) src.columns.push_back({c.name, fromCatalog(c), c.notNull});
     return src;
 }

@@ -19,7 +19,7 @@ const WithItem* Emitter::findWith(const TableRef& ref) const {
 
 // Each reference runs the item's query as an inline view; the item sees
 // only the items written before it.
-Source Emitter::withSource(const WithItem& item, const TableRef& ref) {
+Source Emitter::withSource(const WithItem& item, const TableRef& ref, BoundSource& bound) {
     struct Restore {
         Emitter& e;
         std::vector<const WithItem*> items;
@@ -31,38 +31,30 @@ Source Emitter::withSource(const WithItem& item, const TableRef& ref) {
     } restore{*this, withItems_, item.name};
     withItems_.erase(std::find(withItems_.begin(), withItems_.end(), &item), withItems_.end());
     withInProgress_.insert(item.name);
-    EmittedQuery q = query(*item.query, nullptr);
+    bound.kind = BoundSource::Kind::View;
+    bound.view = finishedQuery(*item.query, nullptr);
     Source src;
-    src.fromSql = "(" + q.sql + ")";
+    src.columns = bound.view->columns;
     if (!item.columns.empty()) {
-        if (item.columns.size() != q.columns.size()) {
+        if (item.columns.size() != src.columns.size()) {
             fail(32038, "number of WITH clause column names does not match number of elements in select list");
         }
-        // SQLite's own column list renames the columns by position.
-        std::string names;
-        for (size_t k = 0; k < q.columns.size(); ++k) {
-            q.columns[k].name = item.columns[k];
-            names += (k ? ", " : "") + quoteIdentifier(item.columns[k]);
-        }
-        src.fromSql = "(WITH ora_named(" + names + ") AS (" + q.sql + ") SELECT * FROM ora_named)";
+        for (size_t k = 0; k < src.columns.size(); ++k) src.columns[k].name = item.columns[k];
+        bound.viewColumns = item.columns;
     }
-    src.columns = std::move(q.columns);
     src.alias = ref.alias.empty() ? item.name : ref.alias;
     src.aliased = !ref.alias.empty();
     return src;
 }
 
-// DUAL CONNECT BY LEVEL <= n: the levels 1 to n. The first level is there
-// whatever n is, as Oracle keeps the root row whatever the condition says.
-std::string Emitter::levelGenerator(const QueryBlock& b) {
-    if (!isBlockConstant(*b.connectByLimit)) fail(3001, "unimplemented feature: CONNECT BY over a column");
-    Scope none;
-    Ctx ctx;
-    ctx.scope = &none;
-    Emitted n = numberExpr(*b.connectByLimit, ctx);
-    if (n.aggregate) fail(934, "group function is not allowed here");
-    return "(WITH RECURSIVE ora_levels(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM ora_levels WHERE n + 1 " +
-           b.connectByOp + " (" + n.sql + ")) SELECT 'X' AS \"DUMMY\", n AS \"LEVEL\" FROM ora_levels)";
+// DUAL CONNECT BY LEVEL <= n: n is bound with the block, so a column in it
+// is seen for what it is; the generator pass checks and converts it.
+void Emitter::bindLevelLimit(const QueryBlock& b, BlockOut& out) {
+    BindContext ctx;
+    ctx.scope = &out.scope;
+    BoundSource& levels = out.sources[0];
+    levels.levelLimit = binder_.bind(*b.connectByLimit, ctx);
+    levels.levelOp = b.connectByOp;
 }
 
 }  // namespace norva::db::sqlite::bridge

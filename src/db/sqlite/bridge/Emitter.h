@@ -53,6 +53,7 @@ private:
     struct BlockOut {
         std::unique_ptr<BoundBlock> bound;
         Scope scope;
+        std::vector<BoundSource> sources;  // as scope.sources, until the join plan orders them
         bool grouped = false;
         std::set<std::string> groupKeys;
     };
@@ -73,9 +74,9 @@ private:
     void bindCompound(const Query& q, const Scope* outer, BoundSelect& out);
     BlockOut block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum = false);
     void buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer);
-    Source withSource(const WithItem& item, const TableRef& ref);
+    Source withSource(const WithItem& item, const TableRef& ref, BoundSource& bound);
     const WithItem* findWith(const TableRef& ref) const;
-    std::string levelGenerator(const QueryBlock& b);
+    void bindLevelLimit(const QueryBlock& b, BlockOut& out);
     // Binds the FROM list in join order and the WHERE conditions; conditions
     // on ROWNUM are left in rownumConds.
     void fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds);
@@ -112,8 +113,5 @@ private:
 // subqueries, which number their own rows).
 bool namesRownum(const Expr& e);
 bool namesRownum(const QueryBlock& b);
-// A value every row of a block shares: literals, binds, SYSDATE, USER and
-// calls over them.
-bool isBlockConstant(const Expr& e);
 
 }  // namespace norva::db::sqlite::bridge

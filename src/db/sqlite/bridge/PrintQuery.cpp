@@ -24,15 +24,42 @@ void appendList(std::string& out, const std::vector<BoundPtr>& nodes, const char
     }
 }
 
+void appendSource(std::string& out, const BoundSource& s) {
+    switch (s.kind) {
+        case BoundSource::Kind::Table: out += s.name; break;
+        case BoundSource::Kind::Dual: out += "(SELECT 'X' AS \"DUMMY\")"; break;
+        case BoundSource::Kind::View:
+            if (s.viewColumns.empty()) {
+                out += "(" + print(*s.view) + ")";
+                break;
+            }
+            // SQLite's own column list renames the columns by position.
+            out += "(WITH ora_named(";
+            for (size_t k = 0; k < s.viewColumns.size(); ++k)
+                out += (k ? ", " : "") + quoteIdentifier(s.viewColumns[k]);
+            out += ") AS (" + print(*s.view) + ") SELECT * FROM ora_named)";
+            break;
+        case BoundSource::Kind::Levels:
+            out += "(WITH RECURSIVE ora_levels(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM ora_levels WHERE n + 1 " +
+                   s.levelOp + " (" + print(*s.levelLimit) +
+                   ")) SELECT 'X' AS \"DUMMY\", n AS \"LEVEL\" FROM ora_levels)";
+            break;
+    }
+    out += " AS " + s.alias;
+}
+
 void appendFromWhere(std::string& out, const std::vector<BoundSource>& from, const std::vector<BoundPtr>& where) {
     if (!from.empty()) out += " FROM ";
     for (size_t k = 0; k < from.size(); ++k) {
         const BoundSource& s = from[k];
         if (!s.leftJoin) {
-            out += (k ? ", " : "") + s.sql;
+            if (k) out += ", ";
+            appendSource(out, s);
             continue;
         }
-        out += " LEFT JOIN " + s.sql + " ON ";
+        out += " LEFT JOIN ";
+        appendSource(out, s);
+        out += " ON ";
         appendList(out, s.on, " AND ");
     }
     if (where.empty()) return;

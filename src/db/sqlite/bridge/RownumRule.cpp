@@ -76,25 +76,6 @@ std::string flipped(const std::string& op) {
     return op;
 }
 
-// The same value for every row of the block: no column (of this block or an
-// outer one), no subquery, no analytic function.
-bool blockConstant(const Bound& n) {
-    switch (n.kind) {
-        case K::Column:
-        case K::Exists:
-        case K::Scalar:
-        case K::InQuery:
-        case K::Quantified: return false;
-        case K::Call:
-            if (n.window || !n.withinGroup.empty()) return false;
-            break;
-        default: break;
-    }
-    for (const BoundPtr& a : n.args)
-        if (!blockConstant(*a)) return false;
-    return true;
-}
-
 class Limit {
 public:
     explicit Limit(const std::string& rownumSql) : rownum_(rownumSql) {}
@@ -113,7 +94,7 @@ public:
             op = "BETWEEN", bound = std::move(cond->args[1]), upper = std::move(cond->args[2]);
         }
         if (!bound) fail(3001, "unimplemented feature: this condition on ROWNUM");
-        if (!blockConstant(*bound) || (upper && !blockConstant(*upper)))
+        if (!sameForEveryRow(*bound) || (upper && !sameForEveryRow(*upper)))
             fail(3001, "unimplemented feature: ROWNUM compared with a column");
         BoundPtr x = value(std::move(bound));
         if (upper) return between(std::move(x), value(std::move(upper)));
