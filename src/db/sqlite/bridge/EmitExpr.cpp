@@ -1,8 +1,7 @@
-// One expression through the bridge's stages: the binder's tree, the rewrite
-// passes, then the printer (with the group check where the block groups).
+// One expression of an INSERT, UPDATE or DELETE through the bridge's stages:
+// the binder's tree, the rewrite passes, then the printer.
 #include "db/sqlite/bridge/Conversions.h"
 #include "db/sqlite/bridge/Emitter.h"
-#include "db/sqlite/bridge/GroupCheck.h"
 #include "db/sqlite/bridge/Printer.h"
 #include "db/sqlite/bridge/Rewrite.h"
 
@@ -16,29 +15,19 @@ BoundPtr Emitter::bound(const Expr& e, const Ctx& ctx) {
     return rewrite(binder_.bind(e, where), ctx.place);
 }
 
-Emitted Emitter::written(const Bound& n, const Ctx& ctx) {
+Emitted Emitter::written(const Bound& n) {
     Emitted out;
     out.type = n.type;
     out.aggregate = n.aggregate;
     out.notNull = n.notNull;
-    if (ctx.groupKeys && !ctx.groupKeys->empty()) {
-        GroupChecked checked = checkGroup(n, *ctx.groupKeys);
-        out.sql = std::move(checked.sql);
-        out.groupSafe = checked.groupSafe;
-        return out;
-    }
     out.sql = print(n);
-    // Only the select list, HAVING and ORDER BY are checked against the groups.
-    if (ctx.groupKeys) out.groupSafe = groupSafe(n);
     return out;
 }
 
-Emitted Emitter::expr(const Expr& e, const Ctx& ctx) { return written(*bound(e, ctx), ctx); }
-
-Emitted Emitter::numberExpr(const Expr& e, const Ctx& ctx) { return written(*toNumber(bound(e, ctx)), ctx); }
+Emitted Emitter::expr(const Expr& e, const Ctx& ctx) { return written(*bound(e, ctx)); }
 
 Emitted Emitter::storedExpr(const Expr& e, const Ctx& ctx, const OraType& column) {
-    return written(*storedAs(bound(e, ctx), column), ctx);
+    return written(*storedAs(bound(e, ctx), column));
 }
 
 BoundQuery Emitter::bindSubquery(const Query& q, const Scope* outer) { return query(q, outer); }

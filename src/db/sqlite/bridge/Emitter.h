@@ -16,13 +16,12 @@
 
 namespace norva::db::sqlite::bridge {
 
-// An expression bound, rewritten and written: SQLite text, its Oracle type,
-// and what the group checks need to know.
+// An expression bound, rewritten and written: SQLite text, its Oracle type
+// and facts about it.
 struct Emitted {
     std::string sql;
     OraType type;
     bool aggregate = false;  // holds COUNT/SUM/... that is not analytic
-    bool groupSafe = true;   // built only from GROUP BY keys, constants, aggregates
     bool notNull = false;    // known never to be NULL (NOT NULL column, literal, ...)
 };
 
@@ -41,7 +40,6 @@ public:
 private:
     struct Ctx {
         const Scope* scope = nullptr;
-        const std::set<std::string>* groupKeys = nullptr;
         bool outerJoinAllowed = false;
         // Analytic functions belong to the select list and ORDER BY only.
         bool windowAllowed = false;
@@ -89,12 +87,10 @@ private:
 
     // expressions: bound, rewritten and written, one at a time
     Emitted expr(const Expr& e, const Ctx& ctx);
-    // The same, then converted to a number (a row count, a level limit).
-    Emitted numberExpr(const Expr& e, const Ctx& ctx);
     // The same, as a value stored into a column of type `column`.
     Emitted storedExpr(const Expr& e, const Ctx& ctx, const OraType& column);
     BoundPtr bound(const Expr& e, const Ctx& ctx);
-    Emitted written(const Bound& n, const Ctx& ctx);
+    Emitted written(const Bound& n);
 
     // QueryBinder
     BoundQuery bindSubquery(const Query& q, const Scope* outer) override;
