@@ -2,6 +2,7 @@
 // sort through ORA_NUM_KEY because they may hold numbers too long for SQLite.
 #include <gtest/gtest.h>
 
+#include "TestDb.h"
 #include "db/sqlite/bridge/Printer.h"
 #include "db/sqlite/bridge/SortRule.h"
 
@@ -110,6 +111,27 @@ TEST(SortRule, CompoundQueryWithLongNumbersIsSortedFromOutside) {
     b::sortRule(*twice, noAlias);
     EXPECT_TRUE(twice->outerAlias.empty());
     EXPECT_FALSE(twice->orderBy[1].expr);
+}
+
+// The same, run: numbers longer than a double holds sort by value, in one
+// block and in a compound query, with NULLs where Oracle puts them. Each row
+// is told by its CHAVE.
+TEST(SortRule, LongNumbersSortByValueWhenRun) {
+    TestDb db;
+    db.run("INSERT INTO norva.clausula_in (chave, numero) VALUES (1, 123456789012345678901234567890)");
+    db.run("INSERT INTO norva.clausula_in (chave, numero) VALUES (2, 5)");
+    db.run("INSERT INTO norva.clausula_in (chave, numero) VALUES (3, NULL)");
+    db.run("INSERT INTO norva.clausula_in (chave, numero) VALUES (4, -123456789012345678901234567890.5)");
+    auto keys = [&](const std::string& sql) {
+        std::string out;
+        for (const TestDb::Row& r : db.run(sql)) out += r[0];
+        return out;
+    };
+    EXPECT_EQ(keys("SELECT chave FROM norva.clausula_in ORDER BY numero DESC"), "3124");
+    EXPECT_EQ(keys("SELECT chave, numero FROM norva.clausula_in ORDER BY 2"), "4213");
+    EXPECT_EQ(keys("SELECT chave, numero n FROM norva.clausula_in WHERE numero > 0 UNION "
+                   "SELECT chave, numero FROM norva.clausula_in WHERE numero IS NULL OR numero < 6 ORDER BY n DESC"),
+              "3124");
 }
 
 }  // namespace
