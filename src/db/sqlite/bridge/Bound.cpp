@@ -40,6 +40,16 @@ BoundPtr makeLogical(const std::string& op, BoundPtr a, BoundPtr b) {
     return n;
 }
 
+BoundPtr makeBetween(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated) {
+    std::vector<BoundPtr> args;
+    args.push_back(std::move(x));
+    args.push_back(std::move(lo));
+    args.push_back(std::move(hi));
+    BoundPtr n = makeNode(Bound::Kind::Between, std::move(args));
+    n->negated = negated;
+    return n;
+}
+
 namespace {
 
 std::vector<BoundOrderKey> cloneKeys(const std::vector<BoundOrderKey>& keys) {

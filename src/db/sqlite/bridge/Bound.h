@@ -111,6 +111,8 @@ BoundPtr makeCall(const std::string& name, std::vector<BoundPtr> args, OraType t
 BoundPtr makeLiteral(const std::string& sql, OraType type);
 BoundPtr makeCompare(const std::string& op, BoundPtr a, BoundPtr b);
 BoundPtr makeLogical(const std::string& op, BoundPtr a, BoundPtr b);
+// x [NOT] BETWEEN lo AND hi, written as it stands.
+BoundPtr makeBetween(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated);
 // The same value for every row of a block: no column (of the block or an
 // outer one), no subquery, no analytic function.
 bool sameForEveryRow(const Bound& n);

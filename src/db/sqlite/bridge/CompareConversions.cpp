@@ -39,13 +39,7 @@ BoundPtr between(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated) {
         hi = convertTo(std::move(hi), target);
     }
     if (target.isNumber()) return numberBetween(std::move(x), std::move(lo), std::move(hi), negated);
-    std::vector<BoundPtr> args;
-    args.push_back(std::move(x));
-    args.push_back(std::move(lo));
-    args.push_back(std::move(hi));
-    BoundPtr n = makeNode(Bound::Kind::Between, std::move(args));
-    n->negated = negated;
-    return n;
+    return makeBetween(std::move(x), std::move(lo), std::move(hi), negated);
 }
 
 bool convertInList(BoundPtr& left, std::vector<BoundPtr>& items) {

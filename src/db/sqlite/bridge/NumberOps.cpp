@@ -113,13 +113,7 @@ BoundPtr numberAsDays(BoundPtr n) {
 
 BoundPtr numberBetween(BoundPtr a, BoundPtr lo, BoundPtr hi, bool negated) {
     if (fitsDouble(a->type) && fitsDouble(lo->type) && fitsDouble(hi->type)) {
-        std::vector<BoundPtr> args;
-        args.push_back(std::move(a));
-        args.push_back(std::move(lo));
-        args.push_back(std::move(hi));
-        BoundPtr n = makeNode(Bound::Kind::Between, std::move(args));
-        n->negated = negated;
-        return n;
+        return makeBetween(std::move(a), std::move(lo), std::move(hi), negated);
     }
     BoundPtr a2 = clone(*a);
     BoundPtr both = makeLogical("AND", numberComparison(">=", std::move(a), std::move(lo)),
