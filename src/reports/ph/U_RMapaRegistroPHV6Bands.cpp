@@ -7,6 +7,7 @@
 #include "data/U_NORVA7.h"
 #include "report/ReportError.h"
 #include "reports/ph/ChavesClausulaIn.h"
+#include "reports/ph/TotaisPorStatus.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 namespace norva::reports::ph {
@@ -148,6 +149,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand5BeforePrint(report::EventArgs& Sender) 
     Q_Total.setAsInteger("SITUACAO", rgSituacaoItemIndex());
     CDS_Total.setIndexFieldNames(kOrdemDosTotais);
     CDS_Total.open();
+    juntarStatusRepetidos(CDS_Total);
     resumosLidos_.guardarTotais(aberturaAtual(), CDS_Total);
     registrarAbertura(aberturaAtual());
 }
@@ -188,6 +190,7 @@ void TF_RMapaRegistroPHV6::ppSummaryBand1BeforePrint(report::EventArgs& Sender) 
     Q_TotalGeral.setAsInteger("SITUACAO", rgSituacaoItemIndex());
     CDS_TotalGeral.setIndexFieldNames(kOrdemDosTotais);
     CDS_TotalGeral.open();
+    juntarStatusRepetidos(CDS_TotalGeral);
     resumosLidos_.guardarTotalGeral(CDS_TotalGeral);
 
     cdsLegendaAnomalias.close();
