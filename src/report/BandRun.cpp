@@ -276,13 +276,16 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
 
     // A first piece whose subreports all wait would leave the band's own
     // elements alone at the bottom of the page: the band moves on whole.
-    if (first && (headTooTall || (!fresh && flowWaiting && !flowPlaced))) {
+    // Not so a band that closes what came before it (a sum under its rows):
+    // its own elements stay with them and only the subreport moves on.
+    const bool closesAbove = band_.type == BandType::Summary || band_.type == BandType::GroupFooter;
+    if (first && (headTooTall || (!fresh && flowWaiting && !flowPlaced && !closesAbove))) {
         cutBack(page, start);
         restart();
         return FillResult::noFit();
     }
     const Mm100 height = pending ? avail : std::max(first ? band_.height : 0, bottom);
-    ElementLayout::stretchTo(local, stretching, height);
+    ElementLayout::stretchTo(local, stretching, height, first ? band_.height : 0);
     for (DrawOp& op : local) translate(op, x, y);
     // The band's own elements paint under its subreports.
     page.ops.insert(page.ops.begin() + static_cast<std::ptrdiff_t>(start.ops), std::make_move_iterator(local.begin()),

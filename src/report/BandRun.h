@@ -26,6 +26,8 @@ public:
     FillResult fill(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fresh, Mm100 freshRoom = -1);
     Band& band() const { return band_; }
     bool splits() const { return splits_; }
+    // It placed a first piece and goes on in the next space.
+    bool started() const { return piece_ > 0; }
     // Forgets what was placed so the band prints again from its top (its
     // event does not run again); the caller cuts what it placed.
     void restart();

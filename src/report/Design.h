@@ -43,6 +43,9 @@ struct Element {
     int minCentiPoints = 0;
     bool autoSize = false;  // as wide as its text (right-aligned: grows leftwards)
     bool blankWhenZero = false;
+    // Printed only where its band is repeated at the top of a following
+    // page or column ("(continuação)" on a header), never the first time.
+    bool onlyWhenRepeated = false;
 
     // Shapes, lines and regions.
     QRgb penColor = 0xff000000;  // alpha 0: no border

@@ -179,9 +179,11 @@ std::unique_ptr<Element> readElement(const Reader& r) {
     switch (e->type) {
         case ElementType::Label:
             r.allow({"type", "name", "left", "top", "width", "height", "visible", "onPrint", "shiftBelow", "text",
-                     "font", "color", "align", "format", "wordWrap", "autoSize", "blankWhenZero", "minFontSize"});
+                     "font", "color", "align", "format", "wordWrap", "autoSize", "blankWhenZero", "minFontSize",
+                     "onlyWhenRepeated"});
             readText(r, *e);
             e->text = r.string("text");
+            e->onlyWhenRepeated = r.boolean("onlyWhenRepeated", false);
             break;
         case ElementType::DataText:
             r.allow({"type", "name", "left", "top", "width", "height", "visible", "onPrint", "shiftBelow", "field",
@@ -230,8 +232,9 @@ std::unique_ptr<Element> readElement(const Reader& r) {
         }
         case ElementType::Region:
             r.allow({"type", "name", "left", "top", "width", "height", "visible", "onPrint", "shiftBelow", "pen",
-                     "penWidth", "fill", "elements"});
+                     "penWidth", "fill", "stretch", "elements"});
             readPen(r, *e, 0);
+            e->stretch = r.boolean("stretch", false);
             e->keepTogether = true;
             for (const Reader& child : r.array("elements")) e->children.push_back(readElement(child));
             break;

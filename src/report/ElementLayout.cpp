@@ -57,8 +57,9 @@ ElementLayout::Result ElementLayout::layoutAll(const std::vector<std::unique_ptr
     Result result;
     result.height = bottom;
     for (size_t i = 0; i < elements.size(); ++i) {
-        stretchTo(perElement[i], stretching[i], bottom);
+        stretchTo(perElement[i], stretching[i], bottom, designHeight);
         if (!canGrow) keepTextBoxesIn(perElement[i], bottom);
+        for (size_t s : stretching[i]) result.stretched.push_back(result.ops.size() + s);
         for (DrawOp& op : perElement[i]) result.ops.push_back(std::move(op));
     }
     return result;
@@ -73,18 +74,22 @@ void ElementLayout::keepTextBoxesIn(std::vector<DrawOp>& ops, Mm100 height) {
             t->box.setHeight(std::max(0, height - t->box.top()));
 }
 
-void ElementLayout::stretchTo(std::vector<DrawOp>& ops, const std::vector<size_t>& stretching, Mm100 height) {
+void ElementLayout::stretchTo(std::vector<DrawOp>& ops, const std::vector<size_t>& stretching, Mm100 height,
+                              Mm100 designHeight) {
     for (size_t index : stretching) {
         DrawOp& op = ops[index];
-        if (auto* r = std::get_if<RectOp>(&op))
-            r->box.setHeight(std::max(0, height - r->box.top()));
-        else if (auto* l = std::get_if<LineOp>(&op))
-            l->to.setY(height);
+        if (auto* r = std::get_if<RectOp>(&op)) {
+            const Mm100 gap = std::max(0, designHeight - (r->box.top() + r->box.height()));
+            r->box.setHeight(std::max(0, height - gap - r->box.top()));
+        } else if (auto* l = std::get_if<LineOp>(&op)) {
+            const Mm100 gap = std::max(0, designHeight - l->to.y());
+            l->to.setY(std::max(l->from.y(), height - gap));
+        }
     }
 }
 
 Mm100 ElementLayout::place(Element& e, Mm100 top, std::vector<DrawOp>& out, std::vector<size_t>& stretching) {
-    if (!e.visible) return top;
+    if (!e.visible || (e.onlyWhenRepeated && !ctx_.repeatingHeader)) return top;
     ctx_.fire(e.onPrint, nullptr, &e, pipeline_);
     if (!e.visible) return top;
     switch (e.type) {
@@ -104,7 +109,7 @@ Mm100 ElementLayout::place(Element& e, Mm100 top, std::vector<DrawOp>& out, std:
             return top + e.height;
         }
         case ElementType::Image: placeImage(e, top, out); return top + e.height;
-        case ElementType::Region: return placeRegion(e, top, out);
+        case ElementType::Region: return placeRegion(e, top, out, stretching);
         case ElementType::SubReport:
             throw ReportError(QStringLiteral("subreport \"%1\" must sit directly on a band").arg(e.name));
     }
@@ -154,12 +159,19 @@ Mm100 ElementLayout::placeText(Element& e, Mm100 top, std::vector<DrawOp>& out) 
             left = e.right() - width;
         else if (e.align == HAlign::Center)
             left = e.left + (e.width - width) / 2;
-    } else {
-        checkTextBox(e);
-        if (e.minCentiPoints > 0) font = fittingFont(e, text);
-        if (e.wordWrap) height = std::max(height, ctx_.measurer.measure(font, text, width)->height());
     }
-    out.push_back(TextOp{QRect(left, top, width, height), text, font, e.color, e.align, e.wordWrap, e.name});
+    bool wrap = e.wordWrap;
+    if (!e.autoSize) {
+        checkTextBox(e);
+        if (e.minCentiPoints > 0) {
+            font = fittingFont(e, text);
+            // Shrinking stops at the element's floor so the text stays
+            // legible; what is still too wide there wraps and its row grows.
+            wrap = wrap || ctx_.measurer.measure(font, text, -1)->width > width;
+        }
+        if (wrap) height = std::max(height, ctx_.measurer.measure(font, text, width)->height());
+    }
+    out.push_back(TextOp{QRect(left, top, width, height), text, font, e.color, e.align, wrap, e.name});
     return top + height;
 }
 
@@ -199,8 +211,15 @@ FontSpec ElementLayout::fittingFont(const Element& e, const QString& text) {
     return font;
 }
 
-Mm100 ElementLayout::placeRegion(Element& e, Mm100 top, std::vector<DrawOp>& out) {
+Mm100 ElementLayout::placeRegion(Element& e, Mm100 top, std::vector<DrawOp>& out, std::vector<size_t>& stretching) {
     Result inner = layoutAll(e.children, e.height, true);
+    // A stretching region grows with its band, and what stretches inside it
+    // grows along.
+    if (e.stretch) {
+        const size_t base = out.size() + ((qAlpha(e.penColor) || qAlpha(e.fillColor)) ? 1 : 0);
+        if (base > out.size()) stretching.push_back(out.size());
+        for (size_t s : inner.stretched) stretching.push_back(base + s);
+    }
     if (qAlpha(e.penColor) || qAlpha(e.fillColor))
         out.push_back(RectOp{QRect(e.left, top, e.width, inner.height), e.penColor, e.penWidth, e.fillColor, e.name});
     for (DrawOp& op : inner.ops) {

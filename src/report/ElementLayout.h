@@ -16,6 +16,7 @@ public:
     struct Result {
         std::vector<DrawOp> ops;
         Mm100 height = 0;
+        std::vector<size_t> stretched;  // ops that took the final height
     };
 
     // All elements of a band or region; texts grow, followers shift down,
@@ -27,8 +28,12 @@ public:
     // returns the element's bottom (its top when it printed nothing).
     Mm100 place(Element& e, Mm100 top, std::vector<DrawOp>& out, std::vector<size_t>& stretching);
 
-    // Gives every remembered stretching operation the height `height`.
-    static void stretchTo(std::vector<DrawOp>& ops, const std::vector<size_t>& stretching, Mm100 height);
+    // Gives every remembered stretching operation the height `height`,
+    // keeping the room the design leaves under it in a band `designHeight`
+    // high: a cell frame 3.2 mm high in a 3.7 mm row grows with the row and
+    // keeps its gap to the next.
+    static void stretchTo(std::vector<DrawOp>& ops, const std::vector<size_t>& stretching, Mm100 height,
+                          Mm100 designHeight);
     // Cuts the boxes of texts that grew past `height` back to it.
     static void keepTextBoxesIn(std::vector<DrawOp>& ops, Mm100 height);
 
@@ -38,7 +43,7 @@ private:
     Mm100 placeText(Element& e, Mm100 top, std::vector<DrawOp>& out);
     static void checkTextBox(const Element& e);
     FontSpec fittingFont(const Element& e, const QString& text);
-    Mm100 placeRegion(Element& e, Mm100 top, std::vector<DrawOp>& out);
+    Mm100 placeRegion(Element& e, Mm100 top, std::vector<DrawOp>& out, std::vector<size_t>& stretching);
     void placeImage(Element& e, Mm100 top, std::vector<DrawOp>& out);
 
     LayoutContext& ctx_;

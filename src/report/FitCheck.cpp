@@ -10,6 +10,10 @@ constexpr Mm100 kSlack = 1;
 
 bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText& out) {
     if (t.text.isEmpty()) return false;
+    if (t.font.centiPoints < kLegibleCentiPoints) {
+        out = {0, t.source, t.text, CutText::Kind::TooSmall, kLegibleCentiPoints, t.font.centiPoints};
+        return true;
+    }
     const auto lines = measurer.measure(t.font, t.text, t.wrap ? t.box.width() : -1);
     if (page.height > 0 && t.box.top() + lines->height() > page.height + kSlack) {
         out = {0, t.source, t.text, CutText::Kind::PastPage, lines->height(), page.height - t.box.top()};
@@ -49,6 +53,13 @@ std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer) {
 }
 
 QString describe(const CutText& cut) {
+    if (cut.kind == CutText::Kind::TooSmall)
+        return QStringLiteral("page %1, %2: drawn at %3 pt, below the %4 pt floor: \"%5\"")
+            .arg(cut.page)
+            .arg(cut.element)
+            .arg(cut.available / 100.0)
+            .arg(cut.needed / 100.0)
+            .arg(cut.text);
     const char* what = cut.kind == CutText::Kind::Wider    ? "wider than its box"
                        : cut.kind == CutText::Kind::Taller ? "taller than its box"
                                                            : "past the bottom of the page";

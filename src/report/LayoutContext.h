@@ -43,6 +43,9 @@ struct LayoutContext {
     // the printing that holds what is laid out now.
     EventMemo* memo = nullptr;
     std::string memoPrefix{};
+    // A header is being printed again above what continues from an earlier
+    // page or column.
+    bool repeatingHeader = false;
 
     // Runs the handler bound under `name` (nothing when the name is empty).
     void fire(const QString& name, Band* band, Element* element, Pipeline* pipeline) const;

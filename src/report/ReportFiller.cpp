@@ -158,13 +158,19 @@ Mm100 ReportFiller::columnWidth() const {
     return across() ? design_.page.printableWidth() : design_.page.effectiveColumnWidth();
 }
 
-bool ReportFiller::placeHeader(Band* band, Mm100* height) {
+bool ReportFiller::placeHeader(Band* band, Mm100* height, bool repeated) {
     if (!band || !band->visible) return true;
     ensureRecord(queue_.empty() ? rec_ : queue_.front().recNo);
+    const bool wasRepeating = ctx_.repeatingHeader;
+    ctx_.repeatingHeader = repeated;
     BandRun run(ctx_, *band, pipe_, &calcs_);
-    if (!band->visible) return true;
+    if (!band->visible) {
+        ctx_.repeatingHeader = wasRepeating;
+        return true;
+    }
     const Mm100 x = columnX();
     const FillResult r = run.fill(*page_, x, y_, colBottom_ - y_, frameFresh_);
+    ctx_.repeatingHeader = wasRepeating;
     if (r.status == FillResult::NoFit) return false;
     page_->bands.push_back(BandMark{band->name, col_, QRect(x, y_, columnWidth(), r.height)});
     y_ += r.height;
@@ -182,7 +188,7 @@ bool ReportFiller::startColumn() {
     // The title opens the report and the column header follows it; on every
     // later column and page the column header comes first.
     columnHeaderAfterTitle_ = !titleDone_ && design_.titleBand && design_.titleBand->visible && !across();
-    if (columnHeaderAfterTitle_) {
+    if (columnHeaderAfterTitle_ || summaryGoesOn()) {
         colHeaderHeight_ = 0;
         return true;
     }
@@ -199,7 +205,7 @@ bool ReportFiller::startColumn() {
         }
         y_ += tallest;
         maxY_ = std::max(maxY_, y_);
-    } else if (!placeHeader(header)) {
+    } else if (!placeHeader(header, nullptr, startedOnce_)) {
         return false;
     }
     colHeaderHeight_ = y_ - top_;
@@ -207,10 +213,27 @@ bool ReportFiller::startColumn() {
         for (size_t g = 0; g < design_.groups.size(); ++g) {
             const Group& group = design_.groups[g];
             if (open_[g] && headerPlaced_[g] && group.reprintHeader &&
-                !placeHeader(group.header.get(), &headerHeight_[g]))
+                !placeHeader(group.header.get(), &headerHeight_[g], true))
                 return false;
         }
     }
+    return true;
+}
+
+bool ReportFiller::summaryGoesOn() const {
+    if (queue_.empty()) return false;
+    const Job& job = queue_.front();
+    return job.kind == Kind::Summary && job.run && job.run->started();
+}
+
+bool ReportFiller::takeBackLastDetail() {
+    if (!lastDetail_ || detailsInFrame_ < 2) return false;
+    cutBack(*page_, lastDetail_->mark);
+    y_ = lastDetail_->y;
+    --detailsInFrame_;
+    lastDetail_->job.run->restart();
+    queue_.push_front(std::move(lastDetail_->job));
+    lastDetail_.reset();
     return true;
 }
 
@@ -220,7 +243,8 @@ Mm100 ReportFiller::roomUnderRepeatedHeaders() const {
         if (open_[g] && headerPlaced_[g] && design_.groups[g].reprintHeader) repeated += headerHeight_[g];
     // Headers that would follow the block to the next page need room there too.
     for (const Placed& p : trailing_)
-        if (!design_.groups[size_t(p.job.group)].reprintHeader) repeated += headerHeight_[size_t(p.job.group)];
+        if (p.job.kind == Kind::GroupHeader && !design_.groups[size_t(p.job.group)].reprintHeader)
+            repeated += headerHeight_[size_t(p.job.group)];
     return std::max<Mm100>(0, freshRoom_ - repeated);
 }
 
@@ -262,6 +286,7 @@ void ReportFiller::beginFrame(Page& page, Mm100 x, Mm100 top, Mm100 bottom, bool
     cell_ = 0;
     rowHeight_ = 0;
     trailing_.clear();
+    lastDetail_.reset();
 }
 
 bool ReportFiller::nextColumn() {
@@ -278,7 +303,8 @@ void ReportFiller::restoreTrailingHeaders() {
     y_ = trailing_.front().y;
     frameHasContent_ = trailing_.front().frameHadContent;
     for (auto it = trailing_.rbegin(); it != trailing_.rend(); ++it) {
-        headerPlaced_[size_t(it->job.group)] = false;
+        if (it->job.kind == Kind::Title) titleDone_ = false;
+        if (it->job.kind == Kind::GroupHeader) headerPlaced_[size_t(it->job.group)] = false;
         it->job.run->restart();
         queue_.push_front(std::move(it->job));
     }
@@ -349,6 +375,8 @@ ReportFiller::Step ReportFiller::placeFront() {
             closeRow();
             return Step::Continue;
         }
+        if (job.kind == Kind::Summary && !cellMode && takeBackLastDetail())
+            return nextColumn() ? Step::Continue : Step::FrameFull;
         restoreTrailingHeaders();
         if (nextColumn()) return Step::Continue;
         return !frameHasContent_ && !frameFresh_ ? Step::NothingPlaced : Step::FrameFull;
@@ -367,6 +395,7 @@ ReportFiller::Step ReportFiller::placeFront() {
         y_ += r.height;
         maxY_ = std::max(maxY_, y_);
     }
+    lastDetail_.reset();
     if (r.status == FillResult::Overflow) {
         trailing_.clear();
         return nextColumn() ? Step::Continue : Step::FrameFull;
@@ -376,11 +405,17 @@ ReportFiller::Step ReportFiller::placeFront() {
         return !frameHasContent_ && !frameFresh_ ? Step::NothingPlaced : Step::FrameFull;
 
     finishJob(job);
+    // Headings keep with what follows them: a group header, or a title
+    // with the column header under it, placed below other content is taken
+    // back when its first row does not fit after it.
     if (wholeHeader) {
         headerHeight_[size_t(job.group)] = r.height;
         if (!placeFresh) trailing_.push_back(Placed{std::move(job), before, yBefore, hadContent});
+    } else if (job.kind == Kind::Title && !placeFresh) {
+        trailing_.push_back(Placed{std::move(job), before, yBefore, hadContent});
     } else {
         trailing_.clear();
+        if (job.kind == Kind::Detail && !cellMode) lastDetail_ = Placed{std::move(job), before, yBefore, hadContent};
     }
     queue_.pop_front();
     return Step::Continue;

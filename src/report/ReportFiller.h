@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "report/BandRun.h"
@@ -62,8 +63,16 @@ private:
     // not fit; then the title was taken back too.
     bool placeColumnHeaderAfterTitle(Job& title, PageMark before, Mm100 yBefore, bool hadContent);
     // A column header or a repeated group header; false when it does not fit.
-    // Its height goes to `height` when given.
-    bool placeHeader(Band* band, Mm100* height = nullptr);
+    // Its height goes to `height` when given. `repeated`: printed again above
+    // what continues from an earlier page or column.
+    bool placeHeader(Band* band, Mm100* height = nullptr, bool repeated = false);
+    // The summary goes on from an earlier space: it continues none of the
+    // rows the column header and the group headers stand over.
+    bool summaryGoesOn() const;
+    // A summary that does not fit under the last row takes that row along,
+    // so a sum never stands alone under repeated headers. False when the
+    // row cannot be taken back (none here, or the only one of the space).
+    bool takeBackLastDetail();
     // The room a band would have under the headers a fresh page repeats.
     Mm100 roomUnderRepeatedHeaders() const;
     FillResult frameResult(bool more);
@@ -114,6 +123,8 @@ private:
         bool frameHadContent;
     };
     std::vector<Placed> trailing_;
+    // The detail placed last in this space, while nothing was placed after it.
+    std::optional<Placed> lastDetail_;
 };
 
 }  // namespace norva::report

@@ -43,7 +43,16 @@ TEST(TextFit, WrapsShrinksToItsFloorOrIsReported) {
         {"fits as designed", "ABCDE", "", true, 1000, 1, {}},
         {"too wide with neither allowed", "ABCDEFGHIJKLMNO", "", true, 1000, 1, {Kind::Wider}},
         {"shrinks until it fits", "ABCDEFGHIJKLMNO", R"(, "minFontSize": 5)", true, 750, 1, {}},
-        {"stops shrinking at its floor", "ABCDEFGHIJKLMNO", R"(, "minFontSize": 9)", true, 900, 1, {Kind::Wider}},
+        {"at its floor it wraps and its band grows", "ABCDEFGHIJKLMNO", R"(, "minFontSize": 9)", true, 900, 2, {}},
+        {"at its floor in a band that cannot grow",
+         "ABCDEFGHIJKLMNO",
+         R"(, "minFontSize": 9)",
+         false,
+         900,
+         2,
+         {Kind::Taller}},
+        // Both rows print below it: this one and the next ("x").
+        {"below the legible size", "ABC", R"(, "font": {"size": 5})", true, 500, 1, {Kind::TooSmall, Kind::TooSmall}},
         {"wraps and its band grows", "ABCD EFGH IJKL MNOP", R"(, "wordWrap": true)", true, 1000, 2, {}},
         {"wraps in a band that cannot grow",
          "ABCD EFGH IJKL MNOP",
@@ -72,11 +81,13 @@ TEST(TextFit, WrapsShrinksToItsFloorOrIsReported) {
         const QString json = QStringLiteral(R"({"name": "f", "pipeline": "rows",
           "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
           "bands": [{"type": "detail", "name": "row", "height": 5, "canGrow": %1, "elements": [
-            {"type": "dataText", "name": "t", "field": "T", "left": 10, "top": 0, "width": 20, "height": 4,
-             "font": {"size": 10}%2},
+            {"type": "dataText", "name": "t", "field": "T", "left": 10, "top": 0, "width": 20, "height": 4%2},
             {"type": "dataText", "name": "after", "field": "T", "left": 40, "top": 0, "width": 50, "height": 4,
              "font": {"size": 10}}]}]})")
-                                 .arg(c.bandGrows ? "true" : "false", QString::fromUtf8(c.options));
+                                 .arg(c.bandGrows ? "true" : "false",
+                                      QString::fromUtf8(c.options).contains(QLatin1String("\"font\""))
+                                          ? QString::fromUtf8(c.options)
+                                          : QStringLiteral(R"(, "font": {"size": 10})") + QString::fromUtf8(c.options));
         const QByteArray utf8 = json.toUtf8();
         LayoutRun run(utf8.constData());
         MemoryPipeline rows({"T"}, {{QString::fromUtf8(c.text)}, {QStringLiteral("x")}});
@@ -102,8 +113,8 @@ TEST(TextFit, WrapsShrinksToItsFloorOrIsReported) {
         for (const CutText& cut : cuts) {
             EXPECT_EQ(cut.page, 1);
             EXPECT_EQ(cut.element, "t");
-            EXPECT_EQ(cut.text, QString::fromUtf8(c.text));
         }
+        if (!cuts.empty()) EXPECT_EQ(cuts.front().text, QString::fromUtf8(c.text));
     }
 }
 

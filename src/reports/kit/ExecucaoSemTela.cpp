@@ -21,13 +21,14 @@ const char* comoCortado(report::CutText::Kind kind) {
         case Kind::Wider: return "mais largo que a sua caixa";
         case Kind::Taller: return "mais alto que a sua caixa";
         case Kind::PastPage: return "passa do fim da página";
+        case Kind::TooSmall: return "menor que o mínimo legível";
     }
     return "";
 }
 
-// Millimetres as the plant writes them, with a decimal comma whatever the
+// Hundredths (of a millimetre, of a point) as the plant writes them, with a decimal comma whatever the
 // process's locale.
-QString milimetros(report::Mm100 units) {
+QString centesimos(report::Mm100 units) {
     units = std::max(0, units);
     return QString::number(units / 100) + QLatin1Char(',') +
            QStringLiteral("%1").arg(units % 100, 2, 10, QLatin1Char('0'));
@@ -58,10 +59,18 @@ ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArqui
 
 std::size_t avisarTextosCortados(ReportForm& form, const std::string& programa) {
     const auto cortados = report::checkFit(form.ppRelatorio.document(), form.ppRelatorio.measurer());
-    for (const auto& c : cortados)
+    for (const auto& c : cortados) {
+        if (c.kind == report::CutText::Kind::TooSmall) {
+            std::cerr << programa << ": aviso: texto pequeno demais na página " << c.page << " ("
+                      << c.element.toStdString() << ", " << comoCortado(c.kind) << ": impresso em "
+                      << centesimos(c.available).toStdString() << " pt, mínimo " << centesimos(c.needed).toStdString()
+                      << " pt): \"" << c.text.toStdString() << "\"\n";
+            continue;
+        }
         std::cerr << programa << ": aviso: texto cortado na página " << c.page << " (" << c.element.toStdString()
-                  << ", " << comoCortado(c.kind) << ": precisa de " << milimetros(c.needed).toStdString() << " mm, tem "
-                  << milimetros(c.available).toStdString() << " mm): \"" << c.text.toStdString() << "\"\n";
+                  << ", " << comoCortado(c.kind) << ": precisa de " << centesimos(c.needed).toStdString() << " mm, tem "
+                  << centesimos(c.available).toStdString() << " mm): \"" << c.text.toStdString() << "\"\n";
+    }
     return cortados.size();
 }
 
