@@ -9,6 +9,7 @@
 #include "reports/ph/ChavesClausulaIn.h"
 #include "reports/ph/ColetaAnomalias.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
+#include "reports/ph/TotaisPorStatus.h"
 
 namespace norva::reports::ph {
 namespace {
@@ -151,6 +152,64 @@ TEST(ColetaAnomalias, CountsEveryOccurrenceAndEachDestinationOnce) {
     coleta.adicionarAnomalias("12, 12");
     EXPECT_EQ(coleta.siglas(), (std::vector<std::string>{"CE", "MI"}));
     EXPECT_EQ(coleta.codigos(), (std::vector<std::pair<std::string, int>>{{"12", 3}, {"15", 1}}));
+}
+
+// Rows of a totals statement: caption, status, quantity.
+struct LinhaTotal {
+    std::string situacao, status;
+    double quantidade;
+    bool operator==(const LinhaTotal&) const = default;
+};
+
+void PrintTo(const LinhaTotal& l, std::ostream* os) { *os << l.situacao << "|" << l.status << "|" << l.quantidade; }
+
+std::vector<LinhaTotal> juntar(const std::vector<LinhaTotal>& linhas) {
+    db::ClientDataSet totais;
+    totais.addFieldDef("SITUACAO", db::DataType::WideString, 40);
+    totais.addFieldDef("STATUS", db::DataType::WideString, 100);
+    totais.addFieldDef("QUANTIDADE", db::DataType::Double);
+    totais.addFieldDef("QTDE_TOTAL", db::DataType::Double);
+    totais.createDataSet();
+    double todas = 0;
+    for (const LinhaTotal& l : linhas) todas += l.quantidade;
+    for (const LinhaTotal& l : linhas) {
+        totais.append();
+        totais.fieldByName("SITUACAO").setAsString(l.situacao);
+        if (!l.status.empty()) totais.fieldByName("STATUS").setAsString(l.status);
+        totais.fieldByName("QUANTIDADE").setAsFloat(l.quantidade);
+        totais.fieldByName("QTDE_TOTAL").setAsFloat(todas);
+        totais.post();
+    }
+    totais.setIndexFieldNames("SITUACAO;STATUS");
+    juntarStatusRepetidos(totais);
+    std::vector<LinhaTotal> saida;
+    EXPECT_EQ(totais.recNo(), totais.isEmpty() ? 0 : 1) << "the cursor is left on the first row";
+    for (totais.first(); !totais.eof(); totais.next()) {
+        saida.push_back({totais.fieldByName("SITUACAO").asString(), totais.fieldByName("STATUS").asString(),
+                         totais.fieldByName("QUANTIDADE").asFloat()});
+        EXPECT_EQ(totais.fieldByName("QTDE_TOTAL").asFloat(), todas) << "the day's total is untouched";
+    }
+    return saida;
+}
+
+TEST(TotaisPorStatus, OneLinePerCaptionAndStatusWithTheSummedCount) {
+    const std::string a = "Número de Carcaças Aprovadas:", r = "Número de Carcaças Reprovadas:";
+    const struct {
+        const char* nome;
+        std::vector<LinhaTotal> linhas, esperado;
+    } casos[] = {
+        {"nothing to join", {{a, "ME", 4}, {r, "ME", 2}}, {{a, "ME", 4}, {r, "ME", 2}}},
+        {"one status of several classes under one caption",
+         {{r, "MI", 4}, {a, "UE", 10}, {r, "MI", 96}, {r, "GRAXARIA", 2}, {r, "MI", 1}},
+         {{a, "UE", 10}, {r, "GRAXARIA", 2}, {r, "MI", 101}}},
+        {"a status without text joins its like", {{r, "", 1}, {r, "", 2}, {r, "MI", 3}}, {{r, "", 3}, {r, "MI", 3}}},
+        {"the last rows join", {{a, "ME", 1}, {a, "MI", 1}, {a, "MI", 1}}, {{a, "ME", 1}, {a, "MI", 2}}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(juntar(c.linhas), c.esperado);
+    }
 }
 
 }  // namespace

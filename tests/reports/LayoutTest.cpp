@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 
 #include "LayoutFixture.h"
+#include "data/U_Global_Library.h"
+#include "db/Query.h"
 
 namespace norva::reports::ph::layouttest {
 namespace {
@@ -199,6 +201,82 @@ TEST_F(LayoutTest, HeaderShowsTheOpeningsDatesAndHeadCount) {
               QStringList{QString::fromStdString(form->cds_Relatorio.fieldByName("TOTAL_HORAS").asString())});
     EXPECT_EQ(valor(textos(primeira, QStringLiteral("ppDBText17")).value(0)),
               form->cds_Relatorio.fieldByName("TOTAL_CABECAS_CAMARA").asInteger());
+}
+
+// Each row's opening as the tables hold it: lot, sequence and band to the
+// opening's Abertura as the header prints it.
+std::map<QString, QString> aberturaDeCadaMeia(int64_t linha, const std::string& dia) {
+    db::Query q(&data::Global_Library->DBXConnection);
+    q.setText(
+        "SELECT L.SEQUENCIA, R.SEQUENCIA_ABATE, DECODE(I.BANDA, 1, 'A', 'B') BANDA,"
+        " TO_CHAR(H.DATA_ABERTURA_CAMARA, 'DD/MM/YYYY HH24:MI:SS') ABERTURA"
+        " FROM NORVA_PEC.HISTORICO_ABERTURA_CAMARA H, NORVA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I,"
+        " NORVA_PEC.REGISTRO_ABATE R, NORVA_PEC.LOTE_ABATE L"
+        " WHERE H.ID_HISTORICO_ABERTURA_CAMARA = I.ID_HISTORICO_ABERTURA_CAMARA"
+        " AND I.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE AND R.ID_LOTE_ABATE = L.ID_LOTE_ABATE"
+        " AND H.ID_LINHA_PRODUCAO = " +
+        std::to_string(linha) + " AND H.DATA_ABATE = TO_DATE('" + dia + "', 'DD/MM/YYYY')");
+    q.open();
+    std::map<QString, QString> abertura;
+    for (; !q.eof(); q.next())
+        abertura[QString::fromStdString(q.field(0).asString() + "/" + q.field(1).asString() + "/" +
+                                        q.field(2).asString())] = QString::fromStdString(q.field(3).asString());
+    return abertura;
+}
+
+class OpeningHeaders : public LayoutTest, public ::testing::WithParamInterface<Filtro> {};
+
+// A chamber's later openings start mid-page: each under a header of its own,
+// so no pH value is read against another opening's times.
+TEST_P(OpeningHeaders, EveryHalfCarcassStandsUnderItsOwnOpeningsHeader) {
+    const Filtro& f = GetParam();
+    auto form = novoFormulario();
+    form->edtDestinos->setPlainText(QString::fromUtf8(f.destinos));
+    form->edtLote->setPlainText(QString::fromUtf8(f.lotes));
+    form->edtCamara->setPlainText(QString::fromUtf8(f.camaras));
+    const report::Document doc = gerar(*form);
+    const auto abertura = aberturaDeCadaMeia(planta().linha, planta().dia);
+    const std::vector<LinhaItem> linhas = linhasDaTabela(doc);
+    ASSERT_FALSE(linhas.empty());
+    for (const LinhaItem& linha : linhas) {
+        const report::Page& page = doc.pages[size_t(linha.pagina - 1)];
+        const report::TextOp* acima = nullptr;  // the last Abertura printed above the row
+        for (const report::DrawOp& op : page.ops)
+            if (const auto* t = std::get_if<report::TextOp>(&op); t && t->source == QLatin1String("ppDBText3") &&
+                                                                  t->box.top() < linha.caixa.top() &&
+                                                                  (!acima || t->box.top() > acima->box.top()))
+                acima = t;
+        ASSERT_NE(acima, nullptr) << "page " << linha.pagina << ": a row under no opening's header";
+        const QString chave = linha.lote + "/" + linha.sequencial + "/" + linha.banda;
+        ASSERT_TRUE(abertura.count(chave)) << chave.toStdString();
+        EXPECT_EQ(acima->text, abertura.at(chave))
+            << "page " << linha.pagina << ": half " << chave.toStdString() << " under another opening";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ComESemFiltros, OpeningHeaders,
+                         ::testing::Values(Filtro{"SemFiltros", "", "", "", "", "", ""},
+                                           Filtro{"LotesEDestinos", "ME\nCHINA", "1\n3", "", "", "", ""},
+                                           Filtro{"Camaras", "", "", "101\n103", "", "", ""}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A company without a parameters row still has its half carcasses listed,
+// with both bands disqualified together as the totals count them: rows and
+// totals tell the same day.
+TEST_F(LayoutTest, ACompanyWithoutParametersPrintsEveryHalfItsTotalsCount) {
+    const auto linha =
+        int64_t(numero("SELECT MIN(L.ID_LINHA_PRODUCAO) FROM NORVA_PCP.LINHA_PRODUCAO L WHERE NOT EXISTS"
+                       " (SELECT 1 FROM NORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = L.CODIGO_EMPRESA)"));
+    ASSERT_GT(linha, 0) << "the demo plant has a company without parameters";
+    const int meias = int(meiasCarcacasDoDia(linha, planta().dia));
+    ASSERT_GT(meias, 0);
+    auto form = novoFormulario();
+    ASSERT_TRUE(form->escolherLinha(double(linha)));
+    form->DBLookupComboBoxLinhaCloseUp(form.get());
+    const report::Document doc = gerar(*form);
+    EXPECT_EQ(int(linhasDaTabela(doc).size()), meias);
+    EXPECT_EQ(soma(textos(doc, QStringLiteral("ppDBCalc1"))), meias);
+    EXPECT_EQ(valor(textos(doc, QStringLiteral("ppDBText31")).value(0)), meias);
 }
 
 // --- Half-carcass table ---------------------------------------------------------------
