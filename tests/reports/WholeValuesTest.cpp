@@ -57,6 +57,15 @@ TEST_P(WholeValues, EveryTextFitsItsBoxAndNoLabelTouchesItsValue) {
     const auto cortados = report::checkFit(doc, medidor);
     EXPECT_TRUE(cortados.empty()) << descrever(cortados).toStdString();
 
+    // Everything is drawn inside the margins (6.35 mm each side).
+    for (size_t p = 0; p < doc.pages.size(); ++p)
+        for (const report::DrawOp& op : doc.pages[p].ops) {
+            const QRect caixa = report::boundsOf(op);
+            EXPECT_GE(caixa.left(), 635 - 1) << "page " << p + 1 << ": " << report::sourceOf(op).toStdString();
+            EXPECT_LE(caixa.left() + caixa.width(), doc.pages[p].width - 635 + 1)
+                << "page " << p + 1 << ": " << report::sourceOf(op).toStdString() << " ends past the margin";
+        }
+
     // A caption ending in ":" and the first text to its right on the same
     // line keep at least half a millimetre between their glyphs.
     for (size_t p = 0; p < doc.pages.size(); ++p) {
