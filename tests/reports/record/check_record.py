@@ -62,7 +62,9 @@ def _words(text):
 
 def _arguments(argv):
     p = argparse.ArgumentParser(description="Checks a printed R10 against its day in the stand-in database.")
-    p.add_argument("pdf")
+    p.add_argument("pdf", nargs="?")
+    p.add_argument("--sem-relatorio", action="store_true",
+                   help="the run printed nothing (no openings): check that the day selects nothing")
     p.add_argument("--db", required=True)
     p.add_argument("--linha", required=True, type=int)
     p.add_argument("--data", required=True)
@@ -90,10 +92,15 @@ def _regular_file(path, option):
 
 def check(args):
     """Returns (violations, summary line)."""
-    _regular_file(args.pdf, "PDF")
     _regular_file(args.db, "--db")
     halves = record_db.selected_halves(args.db, args.linha, args.data, args.situacao,
                                        _numbers(args.lotes), _numbers(args.camaras), _words(args.destinos))
+    if args.sem_relatorio:
+        found = [rules.Violation("relatório não emitido", 0, "o banco seleciona %d meias carcaças" % len(halves))]
+        return found if halves else [], "sem relatório: o banco seleciona %d meias carcaças" % len(halves)
+    if not args.pdf:
+        raise SystemExit("check_record: give the PDF, or --sem-relatorio")
+    _regular_file(args.pdf, "PDF")
     halves_by_key = defaultdict(list)
     for h in halves:
         halves_by_key[h.key].append(h)

@@ -111,11 +111,15 @@ def check_block_splits(blocks, items):
             if not _marked_continued(piece, items):
                 out.append(Violation("continuação sem '(continuação)'", piece[0].page,
                                      "%s continua em '%s'" % (_block_name(block), piece[0].text[:60])))
-        for piece in pieces[:-1]:
+        # The sum closes the counted lines; a legend may follow it.
+        counted = (it.STATUS_ROW, it.CAPTION, it.MOTIVO_ROW)
+        for n, piece in enumerate(pieces[:-1]):
+            later = [i for p in pieces[n + 1:] for i in p if i.kind in counted]
             for s in (i for i in piece if i.kind in _sum_kinds(block)):
-                out.append(Violation("soma antes do fim do bloco", s.page,
-                                     "%s: soma %s na página %d; o bloco continua" %
-                                     (_block_name(block), s.text, s.page)))
+                if later:
+                    out.append(Violation("soma antes do fim do bloco", s.page,
+                                         "%s: soma %s na página %d; as linhas continuam na página %d" %
+                                         (_block_name(block), s.text, s.page, later[0].page)))
     return out
 
 
