@@ -167,7 +167,7 @@ def check_repeated_statuses(blocks):
     return out
 
 
-def _block_opening(block, halves_by_key, openings_by_header):
+def _block_opening(block, halves_by_key):
     """The opening a totals block counts: that of the rows just before it."""
     for row in reversed(block.rows_before):
         halves = halves_by_key.get(row_key(row))
@@ -198,7 +198,7 @@ def check_sums(blocks, items, halves, halves_by_key):
         if block.kind == rb.GERAL_BLOCK:
             continue
         block_total += total
-        opening = _block_opening(block, halves_by_key, None)
+        opening = _block_opening(block, halves_by_key)
         if opening is None:
             out.append(Violation("bloco sem abertura", block.first_page,
                                  "%s não segue linhas de meias carcaças" % name))
