@@ -73,8 +73,8 @@ def _arguments(argv):
     p.add_argument("--camaras", default="")
     p.add_argument("--destinos", default="")
     p.add_argument("--max-per-check", type=int, default=40)
-    p.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1),
-                   help="processes that read the pages (default: up to 4)")
+    p.add_argument("--jobs", type=int, default=min(4, len(os.sched_getaffinity(0))),
+                   help="processes that read the pages (default: the CPUs this process may use, up to 4)")
     return p.parse_args(argv)
 
 
