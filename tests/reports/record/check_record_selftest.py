@@ -70,11 +70,12 @@ class Writer:
     def rule(self, x0, y0, x1, y1):
         self.ops.append("%.2f %.2f m %.2f %.2f l S" % (x0, PAGE_H - y0, x1, PAGE_H - y1))
 
-    def opening(self, n):
+    def opening(self, n, bar=True):
         abertura, fechamento = HEADERS[n]
         y = self.y
-        self.text(29, y + 4, "Câmara:", 9, True)
-        self.text(70, y + 4, "1 - CAMARA 01", 9, True)
+        if bar:
+            self.text(29, y + 4, "Câmara:", 9, True)
+            self.text(70, y + 4, "1 - CAMARA 01", 9, True)
         self.text(43, y + 17, "Fechamento:", 8, True)
         self.text(97, y + 17, fechamento, 8)
         self.text(57, y + 28, "Abertura:", 8, True)
@@ -162,6 +163,9 @@ def clean_record(w, **faults):
             split_before_sum=faults.get("split", False))
     if faults.get("rows_under_first_header"):
         w.captions()
+    elif faults.get("second_header_mid_page"):
+        w.opening(2, bar=faults.get("with_bar", False))
+        w.captions()
     else:
         if faults.get("heading_at_foot"):
             w.text(23, 500, "Legenda", 9, True)
@@ -205,6 +209,13 @@ class CheckRecordTest(unittest.TestCase):
         self.assertEqual(found, [])
         self.assertIn("4 linhas de meias carcaças", summary)
         self.assertIn("2 blocos de totais, 1 Total Geral", summary)
+
+    def test_a_later_opening_may_start_mid_page_under_its_own_header(self):
+        for with_bar in (False, True):
+            with self.subTest(with_bar=with_bar):
+                found, summary = self.run_checker(second_header_mid_page=True, with_bar=with_bar)
+                self.assertEqual(found, [])
+                self.assertIn("2 páginas, 2 cabeçalhos de abertura, 4 linhas", summary)
 
     def test_each_fault_is_named(self):
         cases = [

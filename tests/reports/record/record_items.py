@@ -93,23 +93,37 @@ def _value_right_of(label, spans):
     return min(candidates, key=lambda s: s.x0) if candidates else None
 
 
+def _chamber_bar(bar, body):
+    """The chamber's name and maturation beside a "Câmara:" bar."""
+    spans, data = [bar], {"chamber": "", "maturacao": ""}
+    for s in _same_line(body, bar.base, 3):
+        if s.bold and s.x0 > bar.x1 and s.text.endswith("MATURAÇÃO"):
+            data["maturacao"] = s.text
+            spans.append(s)
+        elif s.bold and s.x0 > bar.x1 and not data["chamber"] and s.text != CONTINUED:
+            # A reprinted header may say it continues; the chamber is the same.
+            data["chamber"] = s.text.replace(CONTINUED, "").strip()
+            spans.append(s)
+    return spans, data
+
+
 def _opening_headers(body, used):
+    """An opening header is found by its "Fechamento:" line; the chamber bar
+    just above it belongs to it, and a header printed without a bar (a later
+    opening of the same chamber) names the chamber of the last bar above."""
     items = []
-    bars = sorted((s for s in body if _is(s, "Câmara:", bold=True, min_size=8.5)),
-                  key=lambda s: s.base)
-    for n, bar in enumerate(bars):
-        limit = bars[n + 1].top if n + 1 < len(bars) else float("inf")
-        spans = [bar]
-        data = {"chamber": "", "maturacao": ""}
-        for s in _same_line(body, bar.base, 3):
-            if s.bold and s.x0 > bar.x1 and s.text.endswith("MATURAÇÃO"):
-                data["maturacao"] = s.text
-                spans.append(s)
-            elif s.bold and s.x0 > bar.x1 and not data["chamber"]:
-                data["chamber"] = s.text
-                spans.append(s)
-        labels = [s for s in body if s.bold and s.text in _HEADER_LABELS and bar.base < s.base < limit
-                  and s.base < bar.base + 60]
+    bars = sorted((s for s in body if _is(s, "Câmara:", bold=True, min_size=8.5)), key=lambda s: s.base)
+    closings = sorted((s for s in body if s.bold and s.text == "Fechamento:"), key=lambda s: s.base)
+    for n, closing in enumerate(closings):
+        limit = closings[n + 1].top - 1 if n + 1 < len(closings) else float("inf")
+        above = [b for b in bars if b.base < closing.base]
+        spans, data = [], {"chamber": "", "maturacao": ""}
+        if above:
+            bar_spans, data = _chamber_bar(above[-1], body)
+            if closing.base - above[-1].base < 25:
+                spans += bar_spans
+        labels = [s for s in body if s.bold and s.text in _HEADER_LABELS
+                  and closing.base - 14 < s.base < min(limit, closing.base + 45)]
         for label in labels:
             spans.append(label)
             if label.text == "Identificação dos Lotes:":
@@ -154,7 +168,7 @@ def _caption_rows(body, used):
     return items
 
 
-def _marker(kind, span, body, used, extra=()):
+def _marker(kind, span, used, extra=()):
     spans = [span] + [s for s in extra]
     used.update(id(s) for s in spans)
     return Item(kind, 0, spans, {"continued": any(CONTINUED in s.text for s in spans)})
@@ -166,27 +180,27 @@ def _markers(body, used):
         if id(s) in used:
             continue
         if _is(s, "Total de Meias Carcaças", bold=True):
-            items.append(_marker(TOTALS, s, body, used))
+            items.append(_marker(TOTALS, s, used))
         elif _is(s, "Total Geral", bold=True):
-            items.append(_marker(GERAL, s, body, used))
+            items.append(_marker(GERAL, s, used))
         elif _is(s, "Motivo Desclassificações", bold=True):
-            items.append(_marker(MOTIVO, s, body, used))
+            items.append(_marker(MOTIVO, s, used))
         elif _is(s, "Legenda", bold=True):
-            items.append(_marker(LEGEND, s, body, used))
+            items.append(_marker(LEGEND, s, used))
         elif s.bold and (_is(s, APPROVED) or _is(s, REJECTED)):
-            item = _marker(CAPTION, s, body, used)
+            item = _marker(CAPTION, s, used)
             item.data["caption"] = APPROVED if _is(s, APPROVED) else REJECTED
             items.append(item)
         elif _is(s, "Status", bold=False):
             line = [t for t in _same_line(body, s.base, 2) if t is not s and id(t) not in used
                     and (t.text.startswith("Quantidade") or CONTINUED in t.text)]
-            item = _marker(STATUS_HEADER, s, body, used, line)
+            item = _marker(STATUS_HEADER, s, used, line)
             item.data["qty_right"] = max((t.x1 for t in line if t.text.startswith("Quantidade")),
                                          default=None)
             items.append(item)
         elif _is(s, "Código", bold=False):
             line = [t for t in _same_line(body, s.base, 2) if t is not s and id(t) not in used]
-            item = _marker(MOTIVO_HEADER, s, body, used, line)
+            item = _marker(MOTIVO_HEADER, s, used, line)
             item.data["qty_right"] = max((t.x1 for t in line if t.text.startswith("Quantidade")),
                                          default=None)
             items.append(item)
@@ -194,7 +208,7 @@ def _markers(body, used):
             line = [t for t in _same_line(body, s.base, 2) if t is not s and id(t) not in used
                     and (t.text.lower().startswith("ph") or CONTINUED in t.text)]
             if line or s.text.startswith("Descrição ph Aceito"):
-                items.append(_marker(LEGEND_HEADER, s, body, used, line))
+                items.append(_marker(LEGEND_HEADER, s, used, line))
     return items
 
 

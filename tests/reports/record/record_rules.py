@@ -59,7 +59,9 @@ def check_row_headers(items, halves_by_key):
             continue
         printed = (header.data.get("chamber", ""), header.data.get("Fechamento:", ""),
                    header.data.get("Abertura:", ""))
-        own = [(h.opening.chamber, h.opening.fechamento, h.opening.abertura) for h in halves]
+        # A header printed without its chamber bar is held to its times alone.
+        own = [(h.opening.chamber if printed[0] else "", h.opening.fechamento, h.opening.abertura)
+               for h in halves]
         if printed not in own:
             out.append(Violation(
                 "linha sob o cabeçalho de outra abertura", row.page,
