@@ -100,28 +100,38 @@ class Writer:
         self.text(250, y, "ME", 6)
         self.y += 10.5
 
-    def block(self, statuses, total, split_before_sum=False, heading_only=False):
+    def block(self, statuses, total, split_before_sum=False, continue_after=None, marked=True, early_sum=False):
         self.text(23, self.y, "Total de Meias Carcaças", 9, True)
         self.y += 15
-        if heading_only:
-            return
         self.text(23, self.y, "Status", 8)
         self.text(147, self.y, "Quantidade", 7)
         self.y += 11
         self.text(23, self.y, "Número de Carcaças Aprovadas:", 7, True)
         self.y += 10
-        for status, qty in statuses:
+        for n, (status, qty) in enumerate(statuses):
+            if n == continue_after:
+                if early_sum:
+                    self.quantity(total)
+                self.new_page()
+                self.opening(1)
+                heading = "Total de Meias Carcaças (continuação)" if marked else "Total de Meias Carcaças"
+                self.text(23, self.y, heading, 9, True)
+                self.y += 15
             self.text(23, self.y, status, 7)
-            self.text(184 - 3.9 * len(str(qty)), self.y, str(qty), 7)
-            self.y += 10
+            self.quantity(qty)
         if split_before_sum:
             self.new_page()
             self.opening(1)
             self.text(23, self.y, "Status", 8)
             self.text(147, self.y, "Quantidade", 7)
             self.y += 11
-        self.text(184 - 3.9 * len(str(total)), self.y, str(total), 7)
-        self.y += 25
+        if not early_sum:
+            self.quantity(total)
+        self.y += 15
+
+    def quantity(self, qty):
+        self.text(184 - 3.9 * len(str(qty)), self.y, str(qty), 7)
+        self.y += 10
 
     def geral(self, total):
         self.new_page()
@@ -159,8 +169,13 @@ def clean_record(w, **faults):
     w.captions()
     w.row(1, "A", "5,70", size=faults.get("row_size", 7))
     w.row(1, "B", "5,60")
-    w.block([("ME", 2)] + faults.get("extra_status", []), faults.get("sum_1", 2),
-            split_before_sum=faults.get("split", False))
+    if "long_block" in faults:
+        # A block of 26 statuses, far more than 70 mm, over two pages.
+        w.block([("ME", 2)] + [("ST%02d" % n, 0) for n in range(25)], 2, continue_after=20,
+                **faults["long_block"])
+    else:
+        w.block([("ME", 2)] + faults.get("extra_status", []), faults.get("sum_1", 2),
+                split_before_sum=faults.get("split", False))
     if faults.get("rows_under_first_header"):
         w.captions()
     elif faults.get("second_header_mid_page"):
@@ -216,6 +231,19 @@ class CheckRecordTest(unittest.TestCase):
                 found, summary = self.run_checker(second_header_mid_page=True, with_bar=with_bar)
                 self.assertEqual(found, [])
                 self.assertIn("2 páginas, 2 cabeçalhos de abertura, 4 linhas", summary)
+
+    def test_a_long_block_goes_on_under_its_marked_heading_with_its_sum_at_the_end(self):
+        cases = [
+            ({"marked": True}, []),
+            # Repeated without the mark, the heading reads as a new block: the
+            # first part is left without its sum.
+            ({"marked": False}, ["bloco sem uma soma única"]),
+            ({"marked": True, "early_sum": True}, ["soma antes do fim do bloco"]),
+        ]
+        for faults, expected in cases:
+            with self.subTest(**faults):
+                found, _ = self.run_checker(long_block=faults)
+                self.assertEqual(found[:1], expected)
 
     def test_each_fault_is_named(self):
         cases = [

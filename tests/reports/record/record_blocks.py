@@ -72,6 +72,11 @@ class _Walk:
 
     def heading(self, item, first_on_page):
         k = item.kind
+        if item.data.get("continued") and self.block is not None and k in (it.TOTALS, it.GERAL, it.MOTIVO):
+            # The block's heading repeated on its next page: the same block goes on.
+            self.context = "motivo" if k == it.MOTIVO else "status" if k == it.TOTALS else self.context
+            self.add(item)
+            return
         if k == it.OPENING:
             if not first_on_page:
                 self.end_block()
