@@ -51,40 +51,46 @@ SELECT (SELECT max(ID_HISTORICO_ANOMALIA) FROM "NORVA_PEC.HISTORICO_ANOMALIA") +
 SQL
 }
 
-# check_day NAME DATE FILTERS...: prints and checks the day in each situation,
-# without filters and with the ones given.
+# check_one NAME DATE SITUACAO LABEL [FILTERS...]: prints the day in one
+# situation with the filters given and checks the PDF.
+check_one() {
+  local name=$1 date=$2 situacao=$3 label=$4 status
+  shift 4
+  local pdf="$work/$name-$situacao-$label.pdf"
+  local args=(--linha 10 --data "$date" --situacao "$situacao" "$@")
+  status=0
+  "$bin/r10ph" --connect "$work/$name.connection" "${args[@]}" --pdf "$pdf" \
+    >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
+    echo "FAIL: $name, $situacao, filters $label: r10ph exit $status"
+    cat "$work/err.txt"
+    failed=1
+    return
+  fi
+  # Exit 3 is a day without openings: the database must select nothing then.
+  local record=("$pdf")
+  [ "$status" -eq 3 ] && record=(--sem-relatorio)
+  status=0
+  "$python" "$here/check_record.py" "${record[@]}" --db "$work/$name.db" "${args[@]}" \
+    --max-per-check 8 >"$work/check.txt" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL: $name, $situacao, filters $label:"
+    failed=1
+  else
+    echo "ok: $name, $situacao, filters $label:"
+  fi
+  sed 's/^/    /' "$work/check.txt"
+  rm -f "$pdf"
+}
+
+# check_day NAME DATE FILTERS...: each situation, without filters and with
+# the ones given.
 check_day() {
-  local name=$1 date=$2
+  local name=$1 date=$2 situacao
   shift 2
-  local situacao filtros status
   for situacao in conforme nao-conforme todas; do
-    for filtros in off on; do
-      local pdf="$work/$name-$situacao-$filtros.pdf"
-      local args=(--linha 10 --data "$date" --situacao "$situacao")
-      [ "$filtros" = on ] && args+=("$@")
-      status=0
-      "$bin/r10ph" --connect "$work/$name.connection" "${args[@]}" --pdf "$pdf" \
-        >"$work/out.txt" 2>"$work/err.txt" || status=$?
-      if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
-        echo "FAIL: $name, $situacao, filters $filtros: r10ph exit $status"
-        cat "$work/err.txt"
-        failed=1
-        continue
-      fi
-      # Exit 3 is a day without openings: the database must select nothing then.
-      local record=("$pdf")
-      [ "$status" -eq 3 ] && record=(--sem-relatorio)
-      status=0
-      "$python" "$here/check_record.py" "${record[@]}" --db "$work/$name.db" "${args[@]}" \
-        --max-per-check 8 >"$work/check.txt" 2>&1 || status=$?
-      if [ "$status" -ne 0 ]; then
-        echo "FAIL: $name, $situacao, filters $filtros:"
-        failed=1
-      else
-        echo "ok: $name, $situacao, filters $filtros:"
-      fi
-      sed 's/^/    /' "$work/check.txt"
-    done
+    check_one "$name" "$date" "$situacao" off
+    check_one "$name" "$date" "$situacao" on "$@"
   done
 }
 
@@ -106,7 +112,8 @@ case "$set_name" in
     "$bin/norva-demo-db" --out "$work/d6k.db" --heads-per-day 6000 --chambers 40 --days 1 \
       --first-date 02/06/2025 --force >/dev/null
     check_day d6k 02/06/2025 "${large_filters[@]}"
-    rm -f "$work"/d6k-*.pdf
+    # Two destinations only: the general legend then reaches a page foot.
+    check_one d6k 02/06/2025 todas destinos --destinos ME,CHINA
     "$bin/norva-demo-db" --out "$work/d12k.db" --heads-per-day 12000 --chambers 20 --days 1 \
       --first-date 02/06/2025 --force >/dev/null
     check_day d12k 02/06/2025 "${large_filters[@]}"
