@@ -12,7 +12,7 @@ PACKAGES=(
   poppler-utils fonts-liberation2 xvfb xauth
   cups printer-driver-cups-pdf
   locales
-  libxlsxwriter-dev python3-openpyxl
+  libxlsxwriter-dev python3-openpyxl python3-pdfminer
 )
 
 missing=()
