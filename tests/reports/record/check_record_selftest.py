@@ -100,7 +100,8 @@ class Writer:
         self.text(250, y, "ME", 6)
         self.y += 10.5
 
-    def block(self, statuses, total, split_before_sum=False, continue_after=None, marked=True, early_sum=False):
+    def block(self, statuses, total, split_before_sum=False, continue_after=None, marked=True, early_sum=False,
+              legend=None):
         self.text(23, self.y, "Total de Meias Carcaças", 9, True)
         self.y += 15
         self.text(23, self.y, "Status", 8)
@@ -128,6 +129,26 @@ class Writer:
         if not early_sum:
             self.quantity(total)
         self.y += 15
+        if legend:
+            self.legend(legend)
+
+    def legend(self, where):
+        """The opening's legend after the block's sum: on the same page, moved
+        whole to the next one, or with its rows torn from its heading."""
+        if where == "next":
+            self.new_page()
+            self.opening(1)
+        self.text(23, self.y, "Legenda", 9, True)
+        self.y += 12
+        self.text(23, self.y, "Descrição", 8)
+        self.text(200, self.y, "pH Aceito", 8)
+        self.y += 11
+        if where == "split":
+            self.new_page()
+            self.opening(1)
+        self.text(23, self.y, "ME - MERCADO EXTERNO", 7)
+        self.text(230, self.y, "<= 6,00", 7)
+        self.y += 10.5
 
     def quantity(self, qty):
         self.text(184 - 3.9 * len(str(qty)), self.y, str(qty), 7)
@@ -239,6 +260,10 @@ class CheckRecordTest(unittest.TestCase):
             # first part is left without its sum.
             ({"marked": False}, ["bloco sem uma soma única"]),
             ({"marked": True, "early_sum": True}, ["soma antes do fim do bloco"]),
+            # After the sum the legend may move on whole, but not leave its
+            # heading behind.
+            ({"marked": True, "legend": "next"}, []),
+            ({"marked": True, "legend": "split"}, ["continuação sem '(continuação)'"]),
         ]
         for faults, expected in cases:
             with self.subTest(**faults):

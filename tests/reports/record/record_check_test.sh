@@ -2,8 +2,10 @@
 # The printed record read back from its PDF (check_record.py) on whole plant
 # days, in the three situations with the lot, chamber and destination filters
 # off and on:
-#   demo:  the demo day, and a copy of it in which every description the
-#          report prints is as long as its column allows;
+#   demo:  the demo day, a copy of it in which every description the
+#          report prints is as long as its column allows, a copy whose
+#          sequences run past 99,999, and the line of a company without
+#          parameters;
 #   large: a 6,000-head day in 40 chambers and a 12,000-head day in 20.
 # Each PDF must read clean: every row under its own opening's header, no small
 # block split, no heading alone at a page foot, one line per status, sums that
@@ -51,13 +53,22 @@ SELECT (SELECT max(ID_HISTORICO_ANOMALIA) FROM "NORVA_PEC.HISTORICO_ANOMALIA") +
 SQL
 }
 
+# Slaughter sequences past 99,999 and lots past 999: masks that once cut
+# them merged different halves in the totals.
+raise_sequences() {
+  sqlite3 "$1" <<SQL
+UPDATE "NORVA_PEC.REGISTRO_ABATE" SET SEQUENCIA_ABATE = SEQUENCIA_ABATE + 99990;
+UPDATE "NORVA_PEC.LOTE_ABATE" SET SEQUENCIA = SEQUENCIA + 995;
+SQL
+}
+
 # check_one NAME DATE SITUACAO LABEL [FILTERS...]: prints the day in one
-# situation with the filters given and checks the PDF.
+# situation with the filters given and checks the PDF (line $LINHA, else 10).
 check_one() {
   local name=$1 date=$2 situacao=$3 label=$4 status
   shift 4
   local pdf="$work/$name-$situacao-$label.pdf"
-  local args=(--linha 10 --data "$date" --situacao "$situacao" "$@")
+  local args=(--linha "${LINHA:-10}" --data "$date" --situacao "$situacao" "$@")
   status=0
   "$bin/r10ph" --connect "$work/$name.connection" "${args[@]}" --pdf "$pdf" \
     >"$work/out.txt" 2>"$work/err.txt" || status=$?
@@ -105,6 +116,11 @@ case "$set_name" in
     demo_db longos
     lengthen_descriptions "$work/longos.db"
     check_day longos 10/12/2026 --lotes 1,3 --camaras 101,103 --destinos ME,CHINA
+    demo_db altas
+    raise_sequences "$work/altas.db"
+    check_day altas 10/12/2026 --lotes 996,998 --camaras 101,103 --destinos ME,CHINA
+    # Line 30's company has no parameters row: its halves print all the same.
+    LINHA=30 check_one demo 10/12/2026 todas sem-parametros
     ;;
   large)
     large_filters=(--lotes 1,2,3,4,5,6,7,8,9,10,11,12 --camaras 101,102,103,105,108,113,121,134

@@ -109,7 +109,9 @@ def check_block_splits(blocks, items):
                                  "%s, %.0f mm, nas páginas %s" % (_block_name(block), height * 25.4 / 72,
                                                                   pages)))
             continue
-        for piece in pieces[1:]:
+        for n, piece in enumerate(pieces[1:], start=1):
+            if _legend_moved_whole(pieces[:n], piece, block):
+                continue
             if not _marked_continued(piece, items):
                 out.append(Violation("continuação sem '(continuação)'", piece[0].page,
                                      "%s continua em '%s'" % (_block_name(block), piece[0].text[:60])))
@@ -123,6 +125,17 @@ def check_block_splits(blocks, items):
                                          "%s: soma %s na página %d; as linhas continuam na página %d" %
                                          (_block_name(block), s.text, s.page, later[0].page)))
     return out
+
+
+def _legend_moved_whole(before, piece, block):
+    """A legend that follows a sum printed on an earlier page and starts the
+    page with its own heading and header is not the counted lines going on:
+    it is a small block of its own moved whole under the reprinted opening
+    header. It needs no continuation mark, only to be whole."""
+    closed = any(i.kind in _sum_kinds(block) for p in before for i in p)
+    kinds = [i.kind for i in piece]
+    return (closed and kinds[:1] == [it.LEGEND] and
+            all(k in (it.LEGEND, it.LEGEND_HEADER, it.LEGEND_ROW) for k in kinds))
 
 
 def _marked_continued(piece, items):
