@@ -20,10 +20,6 @@ QFont FontSpec::toQFont() const {
     return f;
 }
 
-QString FontSpec::key() const {
-    return QStringLiteral("%1|%2|%3%4%5").arg(family).arg(centiPoints).arg(bold).arg(italic).arg(underline);
-}
-
 void installFontSubstitutions() {
     static const bool done = [] {
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

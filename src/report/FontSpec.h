@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHashFunctions>
 #include <QString>
 
 namespace norva::report {
@@ -18,10 +19,15 @@ struct FontSpec {
     // A QFont whose pixel size is the font's size in hundredths of a
     // millimetre: measuring and painting both work in those units.
     QFont toQFont() const;
-    QString key() const;
 
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
+
+// Layout and painting look fonts up hundreds of thousands of times: the
+// fields are hashed as they are, no text key is formatted.
+inline size_t qHash(const FontSpec& f, size_t seed = 0) {
+    return qHashMulti(seed, f.family, f.centiPoints, f.bold, f.italic, f.underline);
+}
 
 // Makes "Arial" (and the other classic office faces the designs name)
 // resolve to the metric-compatible Liberation faces. Safe to call often.

@@ -71,16 +71,15 @@ public:
 
 private:
     const QFont& fontFor(const FontSpec& fontSpec) {
-        const QString key = fontSpec.key();
-        auto it = fonts_.find(key);
-        if (it == fonts_.end()) it = fonts_.insert(key, fontSpec.toQFont());
+        auto it = fonts_.find(fontSpec);
+        if (it == fonts_.end()) it = fonts_.insert(fontSpec, fontSpec.toQFont());
         return it.value();
     }
 
     QPainter& p_;
     TextMeasurer& measurer_;
     double scale_;
-    QHash<QString, QFont> fonts_;
+    QHash<FontSpec, QFont> fonts_;
     FontSpec currentFont_{QString(), 0, false, false, false};
     QRgb currentInk_ = 0;
     bool textPen_ = false;

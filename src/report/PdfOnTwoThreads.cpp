@@ -1,5 +1,5 @@
+#include <QHash>
 #include <future>
-#include <unordered_map>
 
 #include <QBuffer>
 
@@ -47,24 +47,20 @@ public:
             for (const DrawOp& op : doc.pages[i].ops)
                 if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
                     const Mm100 wrap = text->wrap ? text->box.width() : -1;
-                    texts_.try_emplace(keyOf(text->font, text->text, wrap),
-                                       measurer.measure(text->font, text->text, wrap));
+                    TextKey key{text->font, wrap, text->text};
+                    if (!texts_.contains(key)) texts_.insert(key, measurer.measure(text->font, text->text, wrap));
                 }
     }
 
     std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) override {
-        const auto it = texts_.find(keyOf(font, text, wrapWidth));
-        if (it == texts_.end())
+        const auto it = texts_.constFind(TextKey{font, wrapWidth, text});
+        if (it == texts_.constEnd())
             throw ReportError(QStringLiteral("a text was not measured before painting: \"%1\"").arg(text));
-        return it->second;
+        return it.value();
     }
 
 private:
-    static QString keyOf(const FontSpec& font, const QString& text, Mm100 wrapWidth) {
-        return font.key() + QLatin1Char('\x1f') + QString::number(wrapWidth) + QLatin1Char('\x1f') + text;
-    }
-
-    std::unordered_map<QString, std::shared_ptr<const TextLines>> texts_;
+    QHash<TextKey, std::shared_ptr<const TextLines>> texts_;
 };
 
 }  // namespace

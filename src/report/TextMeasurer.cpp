@@ -55,8 +55,8 @@ void finish(TextLines& t) {
 
 struct QtTextMeasurer::Cache {
     std::mutex mutex;
-    QHash<QString, std::shared_ptr<const TextLines>> entries;
-    QHash<QString, QFont> fonts;
+    QHash<TextKey, std::shared_ptr<const TextLines>> entries;
+    QHash<FontSpec, QFont> fonts;
 };
 
 QtTextMeasurer::QtTextMeasurer() : cache_(std::make_unique<Cache>()) {}
@@ -71,13 +71,12 @@ size_t QtTextMeasurer::cacheSize() const { return static_cast<size_t>(cache_->en
 
 std::shared_ptr<const TextLines> QtTextMeasurer::measure(const FontSpec& fontSpec, const QString& text,
                                                          Mm100 wrapWidth) {
-    const QString fontKey = fontSpec.key();
-    const QString key = fontKey + QLatin1Char('\x1f') + QString::number(wrapWidth) + QLatin1Char('\x1f') + text;
+    const TextKey key{fontSpec, wrapWidth, text};
     std::lock_guard lock(cache_->mutex);
     if (auto it = cache_->entries.constFind(key); it != cache_->entries.constEnd()) return it.value();
 
-    auto fontIt = cache_->fonts.find(fontKey);
-    if (fontIt == cache_->fonts.end()) fontIt = cache_->fonts.insert(fontKey, fontSpec.toQFont());
+    auto fontIt = cache_->fonts.find(fontSpec);
+    if (fontIt == cache_->fonts.end()) fontIt = cache_->fonts.insert(fontSpec, fontSpec.toQFont());
     const QFont& font = fontIt.value();
     QFontMetricsF fm(font);
 

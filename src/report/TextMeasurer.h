@@ -26,6 +26,17 @@ struct TextLines {
     Mm100 height() const { return lineHeight * static_cast<Mm100>(std::max<size_t>(1, lines.size())); }
 };
 
+// What a measured text is known by: its font, its wrap width (negative: no
+// wrapping) and the text, hashed as they are.
+struct TextKey {
+    FontSpec font;
+    Mm100 wrapWidth = 0;
+    QString text;
+    bool operator==(const TextKey&) const = default;
+};
+
+inline size_t qHash(const TextKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.wrapWidth, k.text); }
+
 // The one text-measuring service of the engine: layout asks it how tall a
 // wrapped text is, painting asks it where each line goes, and both get the
 // same answer.
