@@ -279,7 +279,11 @@ FillResult BandRun::fillPiece(Page& page, Mm100 x, Mm100 y, Mm100 avail, bool fr
     // Not so a band that closes what came before it (a sum under its rows):
     // its own elements stay with them and only the subreport moves on.
     const bool closesAbove = band_.type == BandType::Summary || band_.type == BandType::GroupFooter;
-    if (first && (headTooTall || (!fresh && flowWaiting && !flowPlaced && !closesAbove))) {
+    // A group header names what follows it and is never split: with a
+    // subreport (a lot list) that runs out of room it moves on whole. On
+    // a fresh page, where moving could not help, it goes on as it can.
+    const bool splitHeader = band_.type == BandType::GroupHeader && pending && !fresh;
+    if (first && (headTooTall || splitHeader || (!fresh && flowWaiting && !flowPlaced && !closesAbove))) {
         cutBack(page, start);
         restart();
         return FillResult::noFit();

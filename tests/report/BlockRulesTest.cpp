@@ -204,5 +204,43 @@ TEST(BlockRules, EveryDetailRecordStartsUnderAHeaderNamingItsOwnOpening) {
     EXPECT_EQ(pageOfB2, pageOfB1);
 }
 
+// An opening header with a list inside it (its lots) never splits at a page
+// foot: it moves whole to the next page with its first row.
+const char* kHeaderWithList = R"({
+  "name": "main", "pipeline": "rows",
+  "page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+  "bands": [
+    {"type": "detail", "name": "det", "height": 10, "elements": [
+      {"type": "dataText", "name": "n", "field": "N", "left": 0, "top": 0, "width": 20, "height": 5}]}],
+  "groups": [
+    {"name": "opening", "field": "O", "reprintHeader": true,
+     "header": {"name": "oh", "height": 10, "elements": [
+       {"type": "dataText", "name": "openingName", "field": "O", "left": 0, "top": 0, "width": 20, "height": 5},
+       {"type": "subreport", "name": "lots", "left": 50, "top": 0, "width": 40, "height": 4,
+        "report": {"name": "lotList", "pipeline": "lots", "bands": [
+          {"type": "detail", "name": "lotRow", "height": 4, "elements": [
+            {"type": "dataText", "name": "lot", "field": "L", "left": 0, "top": 0, "width": 10, "height": 4}]}]}}]}}]
+})";
+
+TEST(BlockRules, AnOpeningHeaderWithItsListMovesWholeWithItsFirstRow) {
+    // Opening 1 takes 10 + 7 rows of 10 mm = 80 mm; opening 2's header with
+    // its 4 lots needs 16 mm, and only 20 are left: the header and its
+    // first row (26 mm) do not fit, so both go to page 2.
+    std::vector<MemoryPipeline::Row> rows;
+    for (int i = 1; i <= 7; ++i) rows.push_back({QStringLiteral("O1"), QVariant(qlonglong(i))});
+    for (int i = 8; i <= 9; ++i) rows.push_back({QStringLiteral("O2"), QVariant(qlonglong(i))});
+    MemoryPipeline data(QStringList{"O", "N"}, std::move(rows));
+    auto lots = numberedRows(4, QStringLiteral("L"));
+    LayoutRun run(kHeaderWithList);
+    run.pipelines.add("rows", &data);
+    run.pipelines.add("lots", lots.get());
+    const Document doc = run.generate();
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(textsOf(doc.pages[0], "openingName"), QStringList{"O1"});
+    EXPECT_EQ(textsOf(doc.pages[1], "openingName"), QStringList{"O2"});
+    EXPECT_EQ(textsOf(doc.pages[1], "lot").size(), 4) << "the whole list stands over the opening's rows";
+    EXPECT_EQ(textsOf(doc.pages[1], "n"), (QStringList{"8", "9"}));
+}
+
 }  // namespace
 }  // namespace norva::report::test
