@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QDateEdit>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include "PhFixture.h"
+#include "forms/DateEdit.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/LookupComboBox.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -262,6 +264,165 @@ TEST_F(FormTest, LeavingAMemoLabelsItsFilter) {
         QApplication::sendEvent(m.memo, &out);
         EXPECT_EQ(m.label->text(), QString::fromUtf8(m.empty));
     }
+}
+
+// The form as a clerk has it: shown, active, and driven through its widgets.
+class ShownFormTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Whether the company of the line at this place in the box prints the
+    // issue date, from the database rather than from the form.
+    bool printsIssueDate(int index) {
+        const int keep = form.cds_LinhaProducao.recNo();
+        form.cds_LinhaProducao.setRecNo(index + 1);
+        const double company = form.cds_LinhaProducao.fieldByName("CODIGO_EMPRESA").asFloat();
+        form.cds_LinhaProducao.setRecNo(keep);
+        return number("select count(*) from norva_pec.parametros where codigo_empresa = " +
+                      std::to_string(int(company)) + " and data_emissao_relatorio = 1") == 1;
+    }
+
+    // Two places in the line box whose companies disagree on the issue date.
+    std::pair<int, int> linesThatDisagree() {
+        auto* box = form.DBLookupComboBoxLinha;
+        for (int i = 0; i < box->count(); ++i)
+            for (int j = 0; j < box->count(); ++j)
+                if (printsIssueDate(i) && !printsIssueDate(j)) return {i, j};
+        ADD_FAILURE() << "the demo plant has no two lines that disagree on the issue date";
+        return {0, 0};
+    }
+
+    QAbstractItemView* openLineList() {
+        auto* box = form.DBLookupComboBoxLinha;
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(box->view()->isVisible());
+        // The list ignores a release that comes too soon after it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        return box->view();
+    }
+
+    void clickLine(int index) {
+        QAbstractItemView* list = openLineList();
+        const QRect item = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ShownFormTest, IssueDateFlagIsTheLineChosenInTheList) {
+    const auto [prints, doesNot] = linesThatDisagree();
+    auto* box = form.DBLookupComboBoxLinha;
+    for (int target : {doesNot, prints, doesNot}) {
+        clickLine(target);
+        EXPECT_FALSE(box->view()->isVisible());
+        ASSERT_EQ(box->currentIndex(), target);
+        EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(target)) << "clicked line " << target;
+    }
+    // Opening and closing the list without a choice keeps the line's flag.
+    openLineList();
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(doesNot));
+}
+
+TEST_F(ShownFormTest, IssueDateFlagFollowsTheKeyboardAndTyping) {
+    const auto [prints, doesNot] = linesThatDisagree();
+    auto* box = form.DBLookupComboBoxLinha;
+    box->setCurrentIndex(prints);
+    box->setFocus();
+    // The arrow keys on the closed box.
+    const int step = doesNot > prints ? 1 : -1;
+    for (int i = prints; i != doesNot; i += step) QTest::keyClick(box, step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(box->currentIndex(), doesNot);
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(doesNot));
+    // The list opened from the keyboard, a line picked with the arrows and Enter.
+    box->setCurrentIndex(doesNot);
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(box->view()->isVisible());
+    ASSERT_EQ(box->view()->currentIndex().row(), doesNot);
+    for (int i = doesNot; i != prints; i += -step) QTest::keyClick(box->view(), -step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(box->currentIndex(), prints);
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(prints));
+    // Typing the start of a description on the closed box (up to its first
+    // blank: a blank opens the list).
+    const QString word = box->itemText(doesNot).section(QLatin1Char(' '), 0, 0);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(box, word);
+    ASSERT_TRUE(box->currentText().startsWith(word)) << word.toStdString();
+    ASSERT_NE(box->currentIndex(), prints);
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(box->currentIndex()));
+}
+
+TEST_F(ShownFormTest, TheSlaughterDateIsTheDateTyped) {
+    forms::TDateEdit* field = form.cxDateEditDataAbate;
+    const QPoint start(4, field->height() / 2);
+    enum Entry { TabFromTheLine, ClickAtStart, DoubleClick };
+    const struct {
+        Entry entry;
+        const char* typed;
+        const char* date;
+    } cases[] = {
+        {TabFromTheLine, "10/12/2026", "10/12/2026"}, {TabFromTheLine, "5/3/2026", "05/03/2026"},
+        {ClickAtStart, "10/12/2026", "10/12/2026"},   {ClickAtStart, "10122026", "10/12/2026"},
+        {DoubleClick, "10/12/2026", "10/12/2026"},    {DoubleClick, "5/3/26", "05/03/2026"},
+    };
+    for (const auto& c : cases) {
+        form.setDataAbate(date("01/01/2027"));
+        form.DBLookupComboBoxLinha->setFocus();
+        switch (c.entry) {
+            case TabFromTheLine: QTest::keyClick(form.DBLookupComboBoxLinha, Qt::Key_Tab); break;
+            case ClickAtStart: QTest::mouseClick(field, Qt::LeftButton, {}, start); break;
+            case DoubleClick:
+                QTest::mouseClick(field, Qt::LeftButton, {}, start);
+                QTest::mouseDClick(field, Qt::LeftButton, {}, start);
+                break;
+        }
+        ASSERT_TRUE(field->hasFocus()) << c.typed;
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);  // on to the destinations
+        EXPECT_TRUE(form.edtDestinos->hasFocus()) << c.typed;
+        ASSERT_TRUE(form.dataAbate().has_value()) << c.typed;
+        EXPECT_EQ(form.dataAbate()->toDateText(), c.date) << c.typed << " entry " << c.entry;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShownFormTest, AnImpossibleDateStopsTheCommandWithOneMessage) {
+    form.setDataAbate(date("01/01/2027"));
+    form.cxDateEditDataAbate->setFocus();
+    form.cxDateEditDataAbate->selectAll();
+    QTest::keyClicks(form.cxDateEditDataAbate, "31/02/2026");
+    form.B_Visualiza()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\"Data do Abate\"")));
+    EXPECT_TRUE(form.cxDateEditDataAbate->hasFocus());
+    EXPECT_EQ(form.dataAbate()->toDateText(), "01/01/2027");
+    // The lot search reads a date still being typed, and refuses this one too.
+    messages.shown.clear();
+    form.btnLote->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("31/02/2026")));
+}
+
+TEST_F(ShownFormTest, TypingAfterASearchGoesAfterTheValuesAdded) {
+    form.edtDestinos->setPlainText("CE");
+    answerSearch({0});
+    form.b_pesquisaDestino->click();
+    // The window manager gives the form back its activation once the dialog
+    // has gone; offscreen the test does.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.edtDestinos->hasFocus());
+    const QString filled = form.edtDestinos->toPlainText();
+    QTest::keyClicks(form.edtDestinos, "Z");
+    EXPECT_EQ(form.edtDestinos->toPlainText(), filled + "Z");
 }
 
 }  // namespace

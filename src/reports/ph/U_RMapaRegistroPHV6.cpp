@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 #include "data/U_Global_Library.h"
 #include "data/U_NORVA7.h"
 #include "db/SqlQuote.h"
+#include "forms/DateEdit.h"
 #include "forms/MessageBox.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/ListaIn.h"
@@ -40,10 +40,6 @@ using kit::linhaPreenchida;
 using kit::linhasPreenchidas;
 
 using db::DataType;
-
-// The date edit's lowest date stands for "no date": the field then shows
-// nothing, as an emptied date field does.
-const QDate kSemData(1899, 12, 30);
 
 // Sees a memo's keys and its loss of focus. The form's own key preview has
 // already taken plain Enter (next control) before this runs.
@@ -141,8 +137,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     rgAssinaturaItens_->addButton(ui_->rgAssinatura1, 1);
     centrarColunas(ui_->rgAssinatura, {ui_->rgAssinatura0, ui_->rgAssinatura1});
 
-    cxDateEditDataAbate->setMinimumDate(kSemData);
-    cxDateEditDataAbate->setSpecialValueText(QStringLiteral(" "));
+    cxDateEditDataAbate->setFieldCaption(ui_->Label2->text());
     const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (QToolButton* botao : {b_pesquisaDestino, btnLote, btnCamara}) botao->setIcon(lupa);
 
@@ -261,7 +256,10 @@ void TF_RMapaRegistroPHV6::ligarEventos() {
 
     connect(DBLookupComboBoxLinha, &TLookupComboBox::closeUp, this,
             [this] { forms::runHandler([this] { DBLookupComboBoxLinhaCloseUp(DBLookupComboBoxLinha); }); });
-    connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this, [this] { seguirLinhaEscolhida(); });
+    // However the line changes (the list, the arrow keys or typing on the
+    // closed box), the issue-date flag is the new line's.
+    connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this,
+            [this] { forms::runHandler([this] { seguirLinhaEscolhida(); }); });
 
     auto memo = [this](QPlainTextEdit* editor, void (Self::*aoSair)(QObject*),
                        void (Self::*aoTeclar)(QObject*, int, Qt::KeyboardModifiers)) {
@@ -319,14 +317,14 @@ bool TF_RMapaRegistroPHV6::escolherLinha(double idLinhaProducao) {
 }
 
 std::optional<db::DateTime> TF_RMapaRegistroPHV6::dataAbate() const {
-    const QDate data = cxDateEditDataAbate->date();
-    if (!data.isValid() || data <= kSemData) return std::nullopt;
-    return db::DateTime::fromParts(data.year(), data.month(), data.day());
+    const std::optional<QDate> data = cxDateEditDataAbate->date();
+    if (!data) return std::nullopt;
+    return db::DateTime::fromParts(data->year(), data->month(), data->day());
 }
 
 void TF_RMapaRegistroPHV6::setDataAbate(std::optional<db::DateTime> data) {
     if (!data) {
-        cxDateEditDataAbate->setDate(kSemData);
+        cxDateEditDataAbate->setDate(std::nullopt);
         return;
     }
     int y, mo, d, h, mi, s, ms;
@@ -337,7 +335,12 @@ void TF_RMapaRegistroPHV6::setDataAbate(std::optional<db::DateTime> data) {
 void TF_RMapaRegistroPHV6::seguirLinhaEscolhida() {
     // The box is data-aware: the line table's current row is the chosen line.
     const int indice = DBLookupComboBoxLinha->currentIndex();
-    if (indice >= 0 && cds_LinhaProducao.active()) cds_LinhaProducao.setRecNo(indice + 1);
+    if (indice < 0 || !cds_LinhaProducao.active()) {
+        ImprimiDataEmissao = false;
+        return;
+    }
+    cds_LinhaProducao.setRecNo(indice + 1);
+    lerImprimeDataEmissao();
 }
 
 void TF_RMapaRegistroPHV6::showEvent(QShowEvent* event) {
@@ -408,6 +411,9 @@ void TF_RMapaRegistroPHV6::pesquisar(QPlainTextEdit* memo, const std::string& sq
     const std::optional<QStringList> escolhidos = dialogo->Open();
     if (!escolhidos) return;
     memo->setPlainText(acrescentarLinhas(memo->toPlainText(), *escolhidos));
+    // What the user types next goes after the values just added, not in
+    // front of the first one.
+    memo->moveCursor(QTextCursor::End);
     memo->setFocus();
     (this->*aoSair)(memo);
 }
@@ -418,6 +424,9 @@ void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject* Sender) {
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender) {
+    // The search buttons take no focus: a date still being typed is read
+    // here, and a text that is no date stops the search with its message.
+    if (!cxDateEditDataAbate->commitTypedText()) return;
     const std::optional<db::DateTime> data = dataAbate();
     if (!data) {
         forms::showMessage(QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "),
@@ -431,6 +440,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender) {
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender) {
+    if (!cxDateEditDataAbate->commitTypedText()) return;
     preencherChave(kChaveCamarasDoMemo, edtCamara, true);
     // An empty date goes as '' (NULL to the server): no chamber is listed.
     const std::optional<db::DateTime> data = dataAbate();

@@ -23,7 +23,6 @@
 #include "reports/ph/DiaR10.h"
 
 class QButtonGroup;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -31,6 +30,10 @@ class QToolButton;
 
 namespace Ui {
 class TF_RMapaRegistroPHV6;
+}
+
+namespace norva::forms {
+class TDateEdit;
 }
 
 namespace norva::reports::kit {
@@ -54,7 +57,7 @@ public:
 
     // --- Parameter controls --------------------------------------------
     TLookupComboBox* DBLookupComboBoxLinha = nullptr;
-    QDateEdit* cxDateEditDataAbate = nullptr;
+    forms::TDateEdit* cxDateEditDataAbate = nullptr;
     QPlainTextEdit* edtDestinos = nullptr;
     QPlainTextEdit* edtLote = nullptr;
     QPlainTextEdit* edtCamara = nullptr;
