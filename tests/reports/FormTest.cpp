@@ -425,5 +425,30 @@ TEST_F(ShownFormTest, TypingAfterASearchGoesAfterTheValuesAdded) {
     EXPECT_EQ(form.edtDestinos->toPlainText(), filled + "Z");
 }
 
+TEST_F(ShownFormTest, TabAndEnterVisitEachControlOnceInVisualOrderLandingOnTheChosenItem) {
+    const QStringList expected{"cxDateEditDataAbate", "edtDestinos",          "edtLote", "edtCamara", "rgSituacao2",
+                               "rgAssinatura0",       "DBLookupComboBoxLinha"};
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        form.DBLookupComboBoxLinha->setFocus();
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString())
+            << (key == Qt::Key_Tab ? "Tab" : "Enter");
+    }
+    // Another item chosen: Tab lands on it. The arrow keys move among the items.
+    form.setRgSituacaoItemIndex(0);
+    form.setRgAssinaturaItemIndex(1);
+    form.edtCamara->setFocus();
+    QTest::keyClick(form.edtCamara, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "rgSituacao0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(form.rgSituacaoItemIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "rgAssinatura1");
+}
+
 }  // namespace
 }  // namespace norva::reports::ph::test

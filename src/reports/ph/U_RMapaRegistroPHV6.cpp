@@ -18,6 +18,7 @@
 #include "db/SqlQuote.h"
 #include "forms/DateEdit.h"
 #include "forms/MessageBox.h"
+#include "forms/RadioTabStop.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/ListaIn.h"
 #include "reports/kit/LookupComboBox.h"
@@ -136,6 +137,8 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     rgAssinaturaItens_->addButton(ui_->rgAssinatura0, 0);
     rgAssinaturaItens_->addButton(ui_->rgAssinatura1, 1);
     centrarColunas(ui_->rgAssinatura, {ui_->rgAssinatura0, ui_->rgAssinatura1});
+    forms::tabToCheckedButton(rgSituacaoItens_);
+    forms::tabToCheckedButton(rgAssinaturaItens_);
 
     cxDateEditDataAbate->setFieldCaption(ui_->Label2->text());
     const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
