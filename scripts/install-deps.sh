@@ -13,6 +13,10 @@ PACKAGES=(
   cups printer-driver-cups-pdf
   locales
   libxlsxwriter-dev python3-openpyxl
+  # Qt's own texts (print dialog, edit menus, standard buttons) in Portuguese
+  qt6-translations-l10n
+  # a window manager and a driver of keys and clicks, to look at the windows under Xvfb
+  openbox xdotool
 )
 
 missing=()

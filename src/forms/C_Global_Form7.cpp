@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "forms/FormKeys.h"
+#include "forms/QtTranslation.h"
 #include "ui_C_Global_Form7.h"
 
 namespace norva::forms {
@@ -34,6 +35,7 @@ void paintWhite(QWidget* widget) {
 
 TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TCF_Global_Form7>()) {
     registerFontSubstitutes();
+    markModuleWindow(this);
     ui_->setupUi(this);
     QPalette text = palette();
     text.setColor(QPalette::WindowText, Qt::black);

@@ -15,6 +15,7 @@
 
 #include "forms/MessageBox.h"
 #include "forms/NumEdit.h"
+#include "forms/QtTranslation.h"
 #include "report/PageViewer.h"
 #include "report/Report.h"
 #include "ui_U_Preview7.h"
@@ -53,6 +54,7 @@ bool isMenuShortcut(const QKeyEvent* key) {
 }  // namespace
 
 TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TCF_Preview7>()) {
+    markModuleWindow(this);
     ui->setupUi(this);
     ui->ppViewer1->setDeadSpace(30);
     ui->ppViewer1->setPageColor(palette().color(QPalette::Base));

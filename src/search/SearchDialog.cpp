@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "data/U_Global_Library.h"
+#include "forms/QtTranslation.h"
 #include "search/ComboWidth.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
@@ -24,6 +25,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 }  // namespace
 
 SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
+    forms::markModuleWindow(this);
     query.setName("query");
     if (data::Global_Library) query.setConnection(&data::Global_Library->DBXConnection);
     dspMain.setName("dspMain");
