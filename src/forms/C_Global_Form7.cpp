@@ -5,24 +5,13 @@
 #include <QTableView>
 
 #include "forms/FormKeys.h"
+#include "forms/ModuleFont.h"
 #include "forms/QtTranslation.h"
 #include "ui_C_Global_Form7.h"
 
 namespace norva::forms {
 
 namespace {
-
-// The forms were drawn for "MS Sans Serif"; on this platform the nearest
-// metric-compatible sans face stands in for it.
-void registerFontSubstitutes() {
-    static const bool done = [] {
-        QFont::insertSubstitutions(
-            QStringLiteral("MS Sans Serif"),
-            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-        return true;
-    }();
-    (void)done;
-}
 
 void paintWhite(QWidget* widget) {
     QPalette palette = widget->palette();
@@ -34,9 +23,9 @@ void paintWhite(QWidget* widget) {
 }  // namespace
 
 TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TCF_Global_Form7>()) {
-    registerFontSubstitutes();
     markModuleWindow(this);
     ui_->setupUi(this);
+    useModuleFont(this);
     QPalette text = palette();
     text.setColor(QPalette::WindowText, Qt::black);
     setPalette(text);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "forms/MessageBox.h"
+#include "forms/ModuleFont.h"
 #include "forms/NumEdit.h"
 #include "forms/QtTranslation.h"
 #include "report/PageViewer.h"
@@ -56,6 +57,7 @@ bool isMenuShortcut(const QKeyEvent* key) {
 TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TCF_Preview7>()) {
     markModuleWindow(this);
     ui->setupUi(this);
+    useModuleFont(this);
     ui->ppViewer1->setDeadSpace(30);
     ui->ppViewer1->setPageColor(palette().color(QPalette::Base));
     ui->ppViewer1->setZoomMode(report::PageViewer::ZoomMode::PageWidth);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "data/U_Global_Library.h"
+#include "forms/ModuleFont.h"
 #include "forms/QtTranslation.h"
 #include "search/ComboWidth.h"
 #include "search/DataSetTableModel.h"
@@ -46,6 +47,7 @@ SearchDialog::~SearchDialog() {
 
 void SearchDialog::attachForm(const SearchWidgets& widgets, int width, int height) {
     widgets_ = widgets;
+    forms::useModuleFont(this);
     // 81 pixels cut "Contendo" and "Finalizado" in the plant's fonts.
     fitComboToItems(widgets_.ComboBox2, 81);
     setFixedSize(width, height);

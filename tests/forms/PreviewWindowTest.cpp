@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "FontFamilies.h"
 #include "MessageRecorder.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
@@ -118,6 +119,10 @@ TEST_F(PageField, ARefusedNumberGivesWayToThePageOnScreen) {
         EXPECT_EQ(field()->text(), QStringLiteral("4")) << typed;
         EXPECT_TRUE(preview_.L_Status()->text().contains(QLatin1Char('4'))) << typed;
     }
+}
+
+TEST_F(PageField, EveryControlIsInTheModulesOneFontFamily) {
+    EXPECT_EQ(norva::test::fontFamilies(&preview_), (std::set<std::string>{"Liberation Sans"}));
 }
 
 TEST_F(PageField, TabGoesRoundThePageFieldTheZoomListAndThePages) {

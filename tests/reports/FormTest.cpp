@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "FontFamilies.h"
 #include "PhFixture.h"
 #include "forms/DateEdit.h"
 #include "reports/kit/FiltroMemo.h"
@@ -423,6 +424,13 @@ TEST_F(ShownFormTest, TypingAfterASearchGoesAfterTheValuesAdded) {
     const QString filled = form.edtDestinos->toPlainText();
     QTest::keyClicks(form.edtDestinos, "Z");
     EXPECT_EQ(form.edtDestinos->toPlainText(), filled + "Z");
+}
+
+TEST_F(ShownFormTest, EveryControlIsInTheModulesOneFontFamily) {
+    EXPECT_EQ(norva::test::fontFamilies(&form), (std::set<std::string>{"Liberation Sans"}));
+    // The signature options as large as the situation's.
+    EXPECT_EQ(form.findChild<QWidget*>("rgAssinatura0")->font().pointSize(),
+              form.findChild<QWidget*>("rgSituacao0")->font().pointSize());
 }
 
 TEST_F(ShownFormTest, TabAndEnterVisitEachControlOnceInVisualOrderLandingOnTheChosenItem) {

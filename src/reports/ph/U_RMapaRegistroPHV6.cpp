@@ -18,6 +18,7 @@
 #include "db/SqlQuote.h"
 #include "forms/DateEdit.h"
 #include "forms/MessageBox.h"
+#include "forms/ModuleFont.h"
 #include "forms/RadioTabStop.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/ListaIn.h"
@@ -144,6 +145,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (QToolButton* botao : {b_pesquisaDestino, btnLote, btnCamara}) botao->setIcon(lupa);
 
+    forms::useModuleFont(this);
     montarComponentes();
     ligarEventos();
 }
