@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -456,6 +458,27 @@ TEST_F(ShownFormTest, TabAndEnterVisitEachControlOnceInVisualOrderLandingOnTheCh
     EXPECT_EQ(form.rgSituacaoItemIndex(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "rgAssinatura1");
+}
+
+TEST_F(ShownFormTest, ImprimeOffersThePrintDialogWithAPageRange) {
+    form.escolherLinha(double(DemoPlant::get().linha));
+    form.setDataAbate(date(DemoPlant::get().dia));
+    bool asked = false, pageRange = false;
+    int lastPage = -1;
+    QTimer::singleShot(0, &form, [&] {
+        QTest::qWaitFor([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; });
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        asked = true;
+        pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        lastPage = dialog->printer()->toPage();
+        dialog->reject();
+    });
+    form.B_Imprime()->click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(pageRange);
+    EXPECT_GT(lastPage, 1);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
 }
 
 }  // namespace
