@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTableView>
 
 #include "forms/FormKeys.h"
@@ -81,6 +83,30 @@ void TCF_Global_Form7::selectNextGridColumn(QWidget* grid) {
     const int row = current.isValid() ? current.row() : 0;
     const int column = nextGridColumn(current.isValid() ? current.column() : -1, model->columnCount());
     view->setCurrentIndex(model->index(row, column));
+}
+
+void TCF_Global_Form7::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) cascadeOverOpenForms();
+    QDialog::showEvent(event);
+}
+
+void TCF_Global_Form7::cascadeOverOpenForms() {
+    constexpr int kStep = 24;
+    auto taken = [this](const QPoint& place) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != this && window->isVisible() && qobject_cast<TCF_Global_Form7*>(window) &&
+                window->pos() == place)
+                return true;
+        return false;
+    };
+    QPoint place = pos();
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    for (int tries = 0; tries < 50 && taken(place); ++tries) {
+        place += QPoint(kStep, kStep);
+        // Off the screen's bottom or right: start again from its corner.
+        if (room.isValid() && !room.contains(QRect(place, frameGeometry().size()))) place = room.topLeft();
+    }
+    if (place != pos()) move(place);
 }
 
 void TCF_Global_Form7::keyPressEvent(QKeyEvent* event) {

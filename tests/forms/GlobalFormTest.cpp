@@ -125,3 +125,29 @@ TEST_F(GlobalFormKeys, OtherKeysReachTheControl) {
 
 }  // namespace
 }  // namespace norva::forms
+
+namespace norva::forms {
+namespace {
+
+TEST(OpenForms, ASecondFormAtTheSamePlaceStepsDownAndRight) {
+    TCF_Global_Form7 first, second, third;
+    for (TCF_Global_Form7* form : {&first, &second, &third}) form->move(40, 40);
+    first.show();
+    second.show();
+    third.show();
+    EXPECT_EQ(first.pos(), QPoint(40, 40));
+    EXPECT_GT(second.pos().x(), first.pos().x());
+    EXPECT_GT(second.pos().y(), first.pos().y());
+    EXPECT_NE(third.pos(), second.pos());
+    EXPECT_NE(third.pos(), first.pos());
+    // Closed, its place is free again.
+    second.hide();
+    TCF_Global_Form7 fourth;
+    fourth.move(first.pos());
+    fourth.show();
+    EXPECT_NE(fourth.pos(), first.pos());
+    EXPECT_NE(fourth.pos(), third.pos());
+}
+
+}  // namespace
+}  // namespace norva::forms
