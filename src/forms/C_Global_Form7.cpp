@@ -8,6 +8,7 @@
 
 #include "forms/FormKeys.h"
 #include "forms/ModuleFont.h"
+#include "forms/PartColours.h"
 #include "forms/QtTranslation.h"
 #include "ui_C_Global_Form7.h"
 
@@ -28,9 +29,8 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent), ui_(std::
     markModuleWindow(this);
     ui_->setupUi(this);
     useModuleFont(this);
-    QPalette text = palette();
-    text.setColor(QPalette::WindowText, Qt::black);
-    setPalette(text);
+    // Black text, readable also where the desktop's palette is a dark one.
+    setTextColour(this, Qt::black);
 
     for (QWidget* strip : {static_cast<QWidget*>(ui_->Panel_ToolBar), static_cast<QWidget*>(ui_->Panel_TopToolBar),
                            static_cast<QWidget*>(ui_->ToolBar1), static_cast<QWidget*>(ui_->Panel_Separator_1)})

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 
+#include "forms/PartColours.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
 #include "search/WaitCursor.h"
@@ -339,7 +340,8 @@ CellColours TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(int Row)
     if (Row == grid->currentIndex().row()) return {Qt::white, QColor(0x0A, 0x24, 0x6A)};
     const bool active =
         ui_->pnlAtivo->isHidden() || model_->fieldText(Row, model_->fieldOfColumn(grdAtivo)) == QLatin1String("1");
-    return {active ? QColor(Qt::black) : QColor(255, 0, 0), grid->palette().color(QPalette::Base)};
+    const QColor base = grid->palette().color(QPalette::Base);
+    return {forms::readableOn(active ? QColor(Qt::black) : QColor(255, 0, 0), base), base};
 }
 
 void TF_PesquisaGlobal7Report::PrepararConsulta() {

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "StandInFixture.h"
+#include "forms/PartColours.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
@@ -307,10 +308,17 @@ TEST_F(PesquisaGlobal7ReportTest, InactiveRowsAreRedAndTheFocusedRowHighlighted)
         child<QCheckBox>("chkInativos")->click();  // CE, CH, RU, MI, PD
         grid()->setCurrentIndex(grid()->model()->index(0, 1));
         for (int row : {0, 1, 2}) colours.push_back(dialog.cxGrid1DBTableView1CustomDrawCell(row));
+        // On a dark desktop the rows' black and red are lightened until readable.
+        QPalette dark = grid()->palette();
+        dark.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
+        grid()->setPalette(dark);
+        for (int row : {1, 2}) colours.push_back(dialog.cxGrid1DBTableView1CustomDrawCell(row));
         dialog.B_CancelaClick();
     });
     open();
-    ASSERT_EQ(colours.size(), 3u);
+    ASSERT_EQ(colours.size(), 5u);
+    for (int i : {3, 4}) EXPECT_GE(forms::contrastRatio(colours[i].text, colours[i].background), 4.5);
+    EXPECT_EQ(colours[4].text.toHsl().hslHue(), 0);  // still red
     EXPECT_EQ(colours[0].text, QColor(Qt::white));
     EXPECT_EQ(colours[0].background, QColor(10, 36, 106));
     EXPECT_EQ(colours[1].text, QColor(Qt::black));

@@ -19,6 +19,7 @@
 #include "forms/DateEdit.h"
 #include "forms/MessageBox.h"
 #include "forms/ModuleFont.h"
+#include "forms/PartColours.h"
 #include "forms/RadioTabStop.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/ListaIn.h"
@@ -142,6 +143,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     forms::tabToCheckedButton(rgAssinaturaItens_);
 
     cxDateEditDataAbate->setFieldCaption(ui_->Label2->text());
+    for (QLabel* rotulo : {lblDestinos, txtLote, txtCamara}) forms::setTextColour(rotulo, QColor(0, 0, 128));
     const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (QToolButton* botao : {b_pesquisaDestino, btnLote, btnCamara}) botao->setIcon(lupa);
 
