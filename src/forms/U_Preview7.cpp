@@ -16,6 +16,7 @@
 #include "forms/MessageBox.h"
 #include "forms/ModuleFont.h"
 #include "forms/NumEdit.h"
+#include "forms/Pictograms.h"
 #include "forms/QtTranslation.h"
 #include "report/PageViewer.h"
 #include "report/Report.h"
@@ -72,7 +73,7 @@ TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique
 
     QStyle* s = style();
     ui->B_Sair->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    ui->B_Imprime->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    ui->B_Imprime->setIcon(printerPictogram());
     ui->SpeedButton3->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
     ui->SpeedButton4->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
     ui->SpeedButton5->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
