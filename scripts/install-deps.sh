@@ -15,8 +15,8 @@ PACKAGES=(
   libxlsxwriter-dev python3-openpyxl
   # Qt's own texts (print dialog, edit menus, standard buttons) in Portuguese
   qt6-translations-l10n
-  # a window manager and a driver of keys and clicks, to look at the windows under Xvfb
-  openbox xdotool
+  # scripts/screenshots.sh: a window manager, keys and clicks, pictures, a dark style
+  openbox xdotool x11-apps netpbm adwaita-qt6
 )
 
 missing=()

@@ -27,6 +27,7 @@ void paintWhite(QWidget* widget) {
 
 TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TCF_Global_Form7>()) {
     markModuleWindow(this);
+    registerModuleFont();
     ui_->setupUi(this);
     useModuleFont(this);
     // Black text, readable also where the desktop's palette is a dark one.

@@ -7,16 +7,6 @@ namespace norva::forms {
 
 namespace {
 
-void registerFontSubstitutes() {
-    static const bool done = [] {
-        QFont::insertSubstitutions(
-            QStringLiteral("MS Sans Serif"),
-            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-        return true;
-    }();
-    (void)done;
-}
-
 // A style sheet on a control cuts it and what it holds off from the font of
 // the window: they fall back to the application's. Each control takes again
 // from its parent what it does not set itself.
@@ -35,8 +25,18 @@ void inheritFrom(const QWidget* parent) {
 
 }  // namespace
 
+void registerModuleFont() {
+    static const bool done = [] {
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+        return true;
+    }();
+    (void)done;
+}
+
 void useModuleFont(QWidget* window) {
-    registerFontSubstitutes();
+    registerModuleFont();
     window->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     inheritFrom(window);
 }

@@ -10,5 +10,8 @@ namespace norva::forms {
 // platform has, so every window of the module shows one family. Controls
 // added to the window later call it again.
 void useModuleFont(QWidget* window);
+// The name's resolution alone, for a window to call before it builds its
+// controls: a font looked up before is not looked up again.
+void registerModuleFont();
 
 }  // namespace norva::forms

@@ -57,6 +57,7 @@ bool isMenuShortcut(const QKeyEvent* key) {
 
 TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TCF_Preview7>()) {
     markModuleWindow(this);
+    registerModuleFont();
     ui->setupUi(this);
     useModuleFont(this);
     ui->ppViewer1->setDeadSpace(30);

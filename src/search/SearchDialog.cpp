@@ -27,6 +27,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
     forms::markModuleWindow(this);
+    forms::registerModuleFont();
     query.setName("query");
     if (data::Global_Library) query.setConnection(&data::Global_Library->DBXConnection);
     dspMain.setName("dspMain");
