@@ -22,7 +22,7 @@ DISPLAY=:97 openbox >/dev/null 2>&1 &
 echo $! >> /tmp/norva-shots.pids
 "$BUILD/bin/norva-demo-db" --out "$OUT/demo.db" --force >/dev/null
 sleep 1
-DISPLAY=:97 QT_XCB_NO_MITSHM=1 QT_SCALE_FACTOR="$SCALE" "$BUILD/bin/norva-host" -style "$STYLE" --connect "$OUT/demo.connection" \
+DISPLAY=:97 QT_SCALE_FACTOR="$SCALE" "$BUILD/bin/norva-host" -style "$STYLE" --connect "$OUT/demo.connection" \
   --open nonmodal >"$OUT/host.log" 2>&1 &
 echo $! >> /tmp/norva-shots.pids
 sleep 3
