@@ -1,5 +1,7 @@
 #include "forms/C_Global_Form7.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -87,8 +89,22 @@ void TCF_Global_Form7::selectNextGridColumn(QWidget* grid) {
 }
 
 void TCF_Global_Form7::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) cascadeOverOpenForms();
+    if (!event->spontaneous()) {
+        cascadeOverOpenForms();
+        keepOnScreen();
+    }
     QDialog::showEvent(event);
+}
+
+void TCF_Global_Form7::keepOnScreen() {
+    // A form placed for a small screen scale may reach past the screen's
+    // right or bottom edge at a larger one.
+    if (!screen()) return;
+    const QRect room = screen()->availableGeometry();
+    QPoint place = pos();
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frameGeometry().width())));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frameGeometry().height())));
+    if (place != pos()) move(place);
 }
 
 void TCF_Global_Form7::cascadeOverOpenForms() {

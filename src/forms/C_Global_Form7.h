@@ -56,6 +56,7 @@ protected:
 private:
     void selectNextGridColumn(QWidget* grid);
     void cascadeOverOpenForms();
+    void keepOnScreen();
 
     std::unique_ptr<Ui::TCF_Global_Form7> ui_;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -147,6 +148,14 @@ TEST(OpenForms, ASecondFormAtTheSamePlaceStepsDownAndRight) {
     fourth.show();
     EXPECT_NE(fourth.pos(), first.pos());
     EXPECT_NE(fourth.pos(), third.pos());
+}
+
+TEST(OpenForms, AFormPlacedPastTheScreensEdgeIsShownOnIt) {
+    TCF_Global_Form7 form;
+    form.move(5000, 4000);
+    form.show();
+    const QRect room = form.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(form.frameGeometry())) << form.pos().x() << "," << form.pos().y();
 }
 
 }  // namespace

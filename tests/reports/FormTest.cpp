@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -479,6 +481,28 @@ TEST_F(ShownFormTest, ImprimeOffersThePrintDialogWithAPageRange) {
     EXPECT_TRUE(pageRange);
     EXPECT_GT(lastPage, 1);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+}
+
+TEST_F(ShownFormTest, AFormTallerThanTheScreenScrollsItsParametersUnderTheToolBar) {
+    form.caberNaAltura(2000);
+    EXPECT_EQ(form.findChild<QScrollArea*>("Rolagem_Parametros"), nullptr);
+    EXPECT_EQ(form.height(), 530);
+
+    form.caberNaAltura(400);
+    auto* rolagem = form.findChild<QScrollArea*>("Rolagem_Parametros");
+    ASSERT_NE(rolagem, nullptr);
+    EXPECT_EQ(form.height(), 400);
+    EXPECT_TRUE(form.B_Visualiza()->isVisible());
+    EXPECT_GT(rolagem->verticalScrollBar()->maximum(), 0);
+    // Tab to the last control brings it into view.
+    form.edtCamara->setFocus();
+    QTest::keyClick(form.edtCamara, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* assinatura = QApplication::focusWidget();
+    ASSERT_EQ(assinatura->objectName().toStdString(), "rgAssinatura0");
+    const QRect onScreen(assinatura->mapTo(rolagem->viewport(), QPoint(0, 0)), assinatura->size());
+    EXPECT_TRUE(rolagem->viewport()->rect().contains(onScreen));
+    EXPECT_GT(rolagem->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <QButtonGroup>
@@ -10,6 +11,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 
@@ -116,6 +120,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     ui_->setupUi(painel);
     painel->setGeometry(0, 0, 560, 530);
     painel->lower();
+    painel_ = painel;
 
     DBLookupComboBoxLinha = ui_->DBLookupComboBoxLinha;
     cxDateEditDataAbate = ui_->cxDateEditDataAbate;
@@ -144,6 +149,15 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
 
     cxDateEditDataAbate->setFieldCaption(ui_->Label2->text());
     for (QLabel* rotulo : {lblDestinos, txtLote, txtCamara}) forms::setTextColour(rotulo, QColor(0, 0, 128));
+    // At a fractional screen scale (1.5) the style's frame loses its right
+    // and bottom lines under the scroll bar and the text area; a plain box is
+    // drawn whole at any scale.
+    const qreal escala = devicePixelRatioF();
+    if (escala != std::floor(escala))
+        for (QPlainTextEdit* memo : {edtDestinos, edtLote, edtCamara}) {
+            memo->setFrameShape(QFrame::Box);
+            memo->setFrameShadow(QFrame::Plain);
+        }
     const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (QToolButton* botao : {b_pesquisaDestino, btnLote, btnCamara}) botao->setIcon(lupa);
 
@@ -350,7 +364,34 @@ void TF_RMapaRegistroPHV6::seguirLinhaEscolhida() {
     lerImprimeDataEmissao();
 }
 
+void TF_RMapaRegistroPHV6::caberNaAltura(int alturaLivre) {
+    const int faixa = ToolBar1()->parentWidget()->geometry().bottom() + 1;  // the white strip
+    if (alturaLivre >= height() || alturaLivre <= faixa || findChild<QScrollArea*>("Rolagem_Parametros")) return;
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("Rolagem_Parametros"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The controls keep their places: the part of the panel under the strip
+    // is left out of what scrolls.
+    auto* conteudo = new QWidget;
+    conteudo->setFixedSize(painel_->width(), painel_->height() - faixa);
+    painel_->setParent(conteudo);
+    painel_->move(0, -faixa);
+    painel_->show();
+    rolagem->setWidget(conteudo);
+    const int barra = rolagem->verticalScrollBar()->sizeHint().width();
+    setClientSize(width() + barra, alturaLivre);
+    rolagem->setGeometry(0, faixa, width(), alturaLivre - faixa);
+    rolagem->show();
+}
+
 void TF_RMapaRegistroPHV6::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && screen()) {
+        // The window manager's title bar takes its share of the screen too.
+        const int titulo = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        caberNaAltura(screen()->availableGeometry().height() - titulo);
+    }
     TCF_Print_Form7::showEvent(event);
     if (!event->spontaneous()) forms::runHandler([this] { FormShow(this); });
 }

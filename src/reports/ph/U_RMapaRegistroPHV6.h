@@ -191,6 +191,12 @@ public:
     // (whole chambers); changed by tests to split a small day.
     void setMeiasDaPrimeiraParte(double meias) { meiasDaPrimeiraParte_ = meias; }
 
+    // A form taller than `alturaLivre` (the screen's room, at a large screen
+    // scale) keeps its tool bar and scrolls its parameters under it, rather
+    // than running off the screen. Showing the form calls it with the room
+    // its screen has.
+    void caberNaAltura(int alturaLivre);
+
     // The summaries the last run's pages read, for a writer of the same day.
     const ResumosLidos& resumosLidos() const { return resumosLidos_; }
 
@@ -232,6 +238,7 @@ private:
     void lerRestanteDosItens();
 
     std::unique_ptr<Ui::TF_RMapaRegistroPHV6> ui_;
+    QWidget* painel_ = nullptr;
     QButtonGroup* rgSituacaoItens_ = nullptr;
     QButtonGroup* rgAssinaturaItens_ = nullptr;
     std::optional<ColetaAnomalias> coleta_;
