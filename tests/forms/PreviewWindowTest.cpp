@@ -72,7 +72,7 @@ TEST_F(PageField, AfterEveryGoToTheFieldShowsThePageOnScreen) {
     // goes to the nearest end); the field then shows that page, not the
     // number typed. Letters read as 0.
     for (const Case& c : {Case{"3", 3, 0}, Case{"99", 5, 0}, Case{"0", 1, 0}, Case{"-1", 1, 0}, Case{"9999", 5, 0},
-                          Case{"99999999999", 2, 1}, Case{"abc", 1, 0}}) {
+                          Case{"99999999999", 2, 1}, Case{"abc", 1, 0}, Case{"1e5", 5, 0}}) {
         preview_.ppViewer1()->gotoPage(2);
         messages.shown.clear();
         typeAndEnter(QString::fromLatin1(c.typed));

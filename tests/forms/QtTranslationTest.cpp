@@ -8,7 +8,10 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "forms/MessageBox.h"
@@ -86,6 +89,21 @@ TEST_F(QtTranslationTest, AnApplicationOfTheModulesOwnSpeaksPortugueseEverywhere
     EXPECT_EQ(cancel(), "Cancelar");
     stopTranslatingQt();
     EXPECT_EQ(editMenu(hostEdit), english);
+}
+
+TEST_F(QtTranslationTest, ThePrintDialogOverAModuleWindowSpeaksPortuguese) {
+    ASSERT_TRUE(activate(module));
+    ASSERT_TRUE(translateQtForModuleWindows());
+    QPrinter printer;
+    QPrintDialog dialog(&printer, &module);
+    QStringList captions;
+    for (auto* button : dialog.findChildren<QAbstractButton*>())
+        if (!button->text().isEmpty()) captions << button->text().remove(QLatin1Char('&'));
+    const std::string all = captions.join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(all.find("Imprimir"), std::string::npos) << all;
+    EXPECT_NE(all.find("Cancelar"), std::string::npos) << all;
+    static const QRegularExpression english(QStringLiteral("^(Print|Cancel|Options)\\b"));
+    for (const QString& caption : captions) EXPECT_FALSE(english.match(caption).hasMatch()) << caption.toStdString();
 }
 
 TEST(ModuleWindows, DialogsAndPopupsOverAModuleWindowBelongToIt) {

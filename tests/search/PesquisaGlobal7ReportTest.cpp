@@ -462,6 +462,8 @@ namespace {
 
 // Words as users type them, run through the stand-in: % and _ keep their
 // pattern meaning, quotes, backslashes and accents are plain text.
+const std::string kLongWord(500, 'x');
+
 TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase) {
     const struct {
         const char* word;
@@ -469,7 +471,7 @@ TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase) {
         int rows;      // of CE, CH, MI, PD (active)
     } cases[] = {
         {"", 1, 4},   {"%", 3, 4},     {"_", 3, 4}, {"M_RCADO", 1, 1},      {"co%ni", 3, 1},
-        {"\\", 3, 0}, {"pé d'", 3, 1}, {"'", 3, 1}, {"x' or '1'='1", 3, 0},
+        {"\\", 3, 0}, {"pé d'", 3, 1}, {"'", 3, 1}, {"x' or '1'='1", 3, 0}, {kLongWord.c_str(), 3, 0},
     };
     for (const auto& c : cases) {
         int rows = -1;
