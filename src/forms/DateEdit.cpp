@@ -9,6 +9,7 @@
 
 #include "forms/DateText.h"
 #include "forms/MessageBox.h"
+#include "forms/Pictograms.h"
 
 namespace norva::forms {
 
@@ -42,7 +43,7 @@ protected:
 
 TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(kLongestTypedDate);
-    QAction* open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* open = addAction(calendarPictogram(), QLineEdit::TrailingPosition);
     open->setObjectName(QStringLiteral("AbrirCalendario"));
     open->setToolTip(QStringLiteral("Calendário"));
     connect(open, &QAction::triggered, this, &TDateEdit::showCalendar);

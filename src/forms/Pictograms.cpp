@@ -31,7 +31,35 @@ QPixmap printerAt(int size) {
     return pixmap;
 }
 
+QPixmap calendarAt(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    const QPen outline(QColor(60, 60, 60), 1.5);
+    // The sheet, its red heading with the two rings, and the days.
+    p.setPen(outline);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(4, 6, 24, 22), 2, 2);
+    p.setBrush(QColor(200, 40, 40));
+    p.drawRect(QRectF(4, 6, 24, 6));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawRect(QRectF(10, 3, 2, 6));
+    p.drawRect(QRectF(20, 3, 2, 6));
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) p.drawRect(QRectF(7.5 + column * 5, 15 + row * 4, 2.5, 2.5));
+    return pixmap;
+}
+
 }  // namespace
+
+QIcon calendarPictogram() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(calendarAt(size));
+    return icon;
+}
 
 QIcon printerPictogram() {
     QIcon icon;
