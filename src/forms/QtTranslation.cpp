@@ -49,8 +49,9 @@ private:
         QWidget* active = QApplication::activeWindow();
         const bool wanted = active && belongsToModuleWindow(active);
         if (wanted == installed_) return;
+        // Qt posts the notice to every top-level window but the desktop.
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (!belongsToModuleWindow(window)) spared_.insert(window);
+            if (window->windowType() != Qt::Desktop && !belongsToModuleWindow(window)) spared_.insert(window);
         installed_ = wanted;
         if (wanted)
             QCoreApplication::installTranslator(translator_.get());

@@ -152,6 +152,14 @@ TEST_F(DateEditTest, ANonDateIsRefusedOnceNamingTheFieldAndTheFieldStaysUsable) 
     }
 }
 
+TEST_F(DateEditTest, ClosingTheWindowOverAWrongDateSaysNothing) {
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::keyClicks(date, "31/02/2026");
+    window.close();
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text.toStdString();
+    EXPECT_EQ(date->date(), QDate(2027, 1, 1));
+}
+
 TEST_F(DateEditTest, EmptiedFieldHoldsNoDate) {
     QTest::keyClick(before, Qt::Key_Tab);
     QTest::keyClick(date, Qt::Key_Delete);
