@@ -13,6 +13,10 @@ PACKAGES=(
   cups printer-driver-cups-pdf
   locales
   libxlsxwriter-dev python3-openpyxl python3-pdfminer
+  # Qt's own texts (print dialog, edit menus, standard buttons) in Portuguese
+  qt6-translations-l10n
+  # scripts/screenshots.sh: a window manager, keys and clicks, pictures, a dark style
+  openbox xdotool x11-apps netpbm adwaita-qt6
 )
 
 missing=()

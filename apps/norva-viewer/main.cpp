@@ -14,6 +14,7 @@
 
 #include "FileErrorText.h"
 #include "ViewerOptions.h"
+#include "forms/QtTranslation.h"
 #include "forms/U_Preview7.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     if (headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    norva::forms::translateQtForApplication();
     try {
         norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive));
         return headless ? convert(options, doc) : show(options, std::move(doc));

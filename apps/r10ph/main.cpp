@@ -18,6 +18,7 @@
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "forms/MessageBox.h"
+#include "forms/QtTranslation.h"
 #include "report/DesignJson.h"
 #include "report/ReportError.h"
 #include "reports/kit/ExecucaoSemTela.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
     }
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    norva::forms::translateQtForApplication();
     // The form's messages go to the terminal: nobody is there to press OK.
     norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon icon) {
         (icon == norva::forms::MessageIcon::Information ? std::cout : std::cerr) << text.toStdString() << '\n';

@@ -1,27 +1,22 @@
 #include "forms/C_Global_Form7.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTableView>
 
 #include "forms/FormKeys.h"
+#include "forms/ModuleFont.h"
+#include "forms/PartColours.h"
+#include "forms/QtTranslation.h"
 #include "ui_C_Global_Form7.h"
 
 namespace norva::forms {
 
 namespace {
-
-// The forms were drawn for "MS Sans Serif"; on this platform the nearest
-// metric-compatible sans face stands in for it.
-void registerFontSubstitutes() {
-    static const bool done = [] {
-        QFont::insertSubstitutions(
-            QStringLiteral("MS Sans Serif"),
-            {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-        return true;
-    }();
-    (void)done;
-}
 
 void paintWhite(QWidget* widget) {
     QPalette palette = widget->palette();
@@ -33,11 +28,12 @@ void paintWhite(QWidget* widget) {
 }  // namespace
 
 TCF_Global_Form7::TCF_Global_Form7(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TCF_Global_Form7>()) {
-    registerFontSubstitutes();
+    markModuleWindow(this);
+    registerModuleFont();
     ui_->setupUi(this);
-    QPalette text = palette();
-    text.setColor(QPalette::WindowText, Qt::black);
-    setPalette(text);
+    useModuleFont(this);
+    // Black text, readable also where the desktop's palette is a dark one.
+    setTextColour(this, Qt::black);
 
     for (QWidget* strip : {static_cast<QWidget*>(ui_->Panel_ToolBar), static_cast<QWidget*>(ui_->Panel_TopToolBar),
                            static_cast<QWidget*>(ui_->ToolBar1), static_cast<QWidget*>(ui_->Panel_Separator_1)})
@@ -90,6 +86,44 @@ void TCF_Global_Form7::selectNextGridColumn(QWidget* grid) {
     const int row = current.isValid() ? current.row() : 0;
     const int column = nextGridColumn(current.isValid() ? current.column() : -1, model->columnCount());
     view->setCurrentIndex(model->index(row, column));
+}
+
+void TCF_Global_Form7::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        cascadeOverOpenForms();
+        keepOnScreen();
+    }
+    QDialog::showEvent(event);
+}
+
+void TCF_Global_Form7::keepOnScreen() {
+    // A form placed for a small screen scale may reach past the screen's
+    // right or bottom edge at a larger one.
+    if (!screen()) return;
+    const QRect room = screen()->availableGeometry();
+    QPoint place = pos();
+    place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - frameGeometry().width())));
+    place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - frameGeometry().height())));
+    if (place != pos()) move(place);
+}
+
+void TCF_Global_Form7::cascadeOverOpenForms() {
+    constexpr int kStep = 24;
+    auto taken = [this](const QPoint& place) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != this && window->isVisible() && qobject_cast<TCF_Global_Form7*>(window) &&
+                window->pos() == place)
+                return true;
+        return false;
+    };
+    QPoint place = pos();
+    const QRect room = screen() ? screen()->availableGeometry() : QRect();
+    for (int tries = 0; tries < 50 && taken(place); ++tries) {
+        place += QPoint(kStep, kStep);
+        // Off the screen's bottom or right: start again from its corner.
+        if (room.isValid() && !room.contains(QRect(place, frameGeometry().size()))) place = room.topLeft();
+    }
+    if (place != pos()) move(place);
 }
 
 void TCF_Global_Form7::keyPressEvent(QKeyEvent* event) {

@@ -44,6 +44,9 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A form opened while another of the module's forms stands at the same
+    // place steps down and right of it, so both can be seen.
+    void showEvent(QShowEvent* event) override;
 
     // Forms are not resizable; derived forms choose their own size.
     void setClientSize(int width, int height);
@@ -52,6 +55,8 @@ protected:
 
 private:
     void selectNextGridColumn(QWidget* grid);
+    void cascadeOverOpenForms();
+    void keepOnScreen();
 
     std::unique_ptr<Ui::TCF_Global_Form7> ui_;
 };

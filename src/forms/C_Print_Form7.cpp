@@ -17,9 +17,12 @@ namespace {
 
 void paintCaptionNavy(QToolButton* button) {
     // Active and inactive only: a disabled command keeps the greyed caption.
+    // The strip is white whatever the desktop's palette, and styles take a
+    // flat button's caption from either role.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(group, role, QColor(0, 0, 128));
     button->setPalette(palette);
 }
 

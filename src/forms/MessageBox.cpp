@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "forms/QtTranslation.h"
+
 namespace norva::forms {
 
 namespace {
@@ -34,9 +36,16 @@ void showMessage(const QString& text, MessageIcon icon) {
         hook(text, icon);
         return;
     }
-    QMessageBox box(toQtIcon(icon), QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QWidget* over = QApplication::activeWindow();
+    QMessageBox box(toQtIcon(icon), messageTitle(over), text, QMessageBox::Ok, over);
     box.exec();
+}
+
+QString messageTitle(const QWidget* over) {
+    // The module's window the message is about, not the host program.
+    for (const QWidget* w = over; w; w = w->parentWidget())
+        if (w->isWindow() && belongsToModuleWindow(w) && !w->windowTitle().isEmpty()) return w->windowTitle();
+    return QGuiApplication::applicationDisplayName();
 }
 
 bool runHandler(const std::function<void()>& handler) {

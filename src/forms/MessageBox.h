@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace norva::forms {
 
 enum class MessageIcon { Warning, Information, Error };
@@ -12,6 +14,10 @@ enum class MessageIcon { Warning, Information, Error };
 // The one way the module talks to the user: a message box with one OK button,
 // captioned like every other window of the application.
 void showMessage(const QString& text, MessageIcon icon);
+
+// A message box's caption: the title of the module's window it opens over
+// (the report form, the preview, a search), else the application's name.
+QString messageTitle(const QWidget* over);
 
 // Replaces the dialog with a callback (tests record what would have been
 // shown). Passing an empty function restores the dialog. Returns the hook that

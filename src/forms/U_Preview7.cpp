@@ -14,7 +14,10 @@
 #include <QToolButton>
 
 #include "forms/MessageBox.h"
+#include "forms/ModuleFont.h"
 #include "forms/NumEdit.h"
+#include "forms/Pictograms.h"
+#include "forms/QtTranslation.h"
 #include "report/PageViewer.h"
 #include "report/Report.h"
 #include "ui_U_Preview7.h"
@@ -27,7 +30,9 @@ namespace {
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(const QString& text)
-        : std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString()) {}
+        : std::runtime_error(QStringLiteral("'%1' não é um número de página válido (campo \"Ir para a página\").")
+                                 .arg(text)
+                                 .toStdString()) {}
 };
 
 // Wide enough for the page numbers of a plant's day in the field's display
@@ -51,7 +56,10 @@ bool isMenuShortcut(const QKeyEvent* key) {
 }  // namespace
 
 TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::TCF_Preview7>()) {
+    markModuleWindow(this);
+    registerModuleFont();
     ui->setupUi(this);
+    useModuleFont(this);
     ui->ppViewer1->setDeadSpace(30);
     ui->ppViewer1->setPageColor(palette().color(QPalette::Base));
     ui->ppViewer1->setZoomMode(report::PageViewer::ZoomMode::PageWidth);
@@ -66,11 +74,20 @@ TCF_Preview7::TCF_Preview7(QWidget* owner) : QDialog(owner), ui(std::make_unique
 
     QStyle* s = style();
     ui->B_Sair->setIcon(s->standardIcon(QStyle::SP_DialogCloseButton));
-    ui->B_Imprime->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    ui->B_Imprime->setIcon(printerPictogram());
     ui->SpeedButton3->setIcon(s->standardIcon(QStyle::SP_MediaSkipBackward));
     ui->SpeedButton4->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
     ui->SpeedButton5->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
     ui->SpeedButton6->setIcon(s->standardIcon(QStyle::SP_MediaSkipForward));
+
+    // Tab goes round the page field, the zoom list and the pages; the tool
+    // buttons are clicked, never tabbed to.
+    for (QToolButton* button :
+         {ui->B_Sair, ui->B_Imprime, ui->SpeedButton3, ui->SpeedButton4, ui->SpeedButton5, ui->SpeedButton6})
+        button->setFocusPolicy(Qt::NoFocus);
+    ui->ppViewer1->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(ui->NumEdit1, ui->AdrockComboBox1);
+    setTabOrder(ui->AdrockComboBox1, ui->ppViewer1);
 
     layoutPump_ = new QTimer(this);
     layoutPump_->setInterval(0);
@@ -216,7 +233,12 @@ void TCF_Preview7::goToPageInField() {
     const QString text = QString::number(value, 'g', 15);
     bool ok = false;
     const int page = text.toInt(&ok);
-    if (!ok) throw ConversionError(text);
+    if (!ok) {
+        // The refused number does not stay in the field beside a status line
+        // that names another page.
+        ui->NumEdit1->SetValue(ui->ppViewer1->absolutePageNo());
+        throw ConversionError(text);
+    }
     ui->ppViewer1->gotoPage(page);
     // The viewer may stay where it was (a page beyond the last): the field
     // shows the page on screen, not the number typed.

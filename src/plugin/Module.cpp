@@ -16,6 +16,7 @@
 #include "db/Query.h"
 #include "forms/C_Print_Form7.h"
 #include "forms/MessageBox.h"
+#include "forms/QtTranslation.h"
 #include "json/MapeamentosJSON.h"
 #include "reports/kit/ReportForm.h"
 #include "search/SearchDialogs.h"
@@ -80,6 +81,7 @@ Module::~Module() {
         QObject::disconnect(quitHook_);
         releaseForms();
         if (!released_) exit();
+        forms::stopTranslatingQt();
         ownApplication_.reset();
     } else {
         // The windows and dialogs went with the application; only what
@@ -101,6 +103,7 @@ void Module::applicationEndingRoutine() {
 void Module::applicationEnding() {
     releaseForms();
     search::destroySearchDialogs();
+    forms::stopTranslatingQt();
     applicationGone_ = true;
 }
 
@@ -112,10 +115,14 @@ void Module::ensureApplication() {
                 if (g_module && !g_module->applicationGone_) g_module->releaseForms();
             });
         }
+        // The host's texts are its own: Qt speaks Portuguese in the module's
+        // windows only, while one of them is active.
+        forms::translateQtForModuleWindows();
         return;
     }
     ownApplication_ = std::make_unique<QApplication>(g_argc, g_argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    forms::translateQtForApplication();
 }
 
 void Module::requireLoaded() const {

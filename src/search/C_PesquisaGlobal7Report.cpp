@@ -1,8 +1,10 @@
 #include "search/C_PesquisaGlobal7Report.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QStyle>
 
+#include "forms/PartColours.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
 #include "search/WaitCursor.h"
@@ -15,6 +17,9 @@ TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
 namespace {
 
 const char* const kNenhumaSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
+const char* const kNenhumaMarcada =
+    "Nenhuma linha marcada. Marque as linhas desejadas (clique na caixa ou barra de espaço) e confirme com OK, "
+    "ou feche com Cancela.";
 
 QString upper(const std::string& text) { return QString::fromStdString(text).toUpper(); }
 
@@ -59,6 +64,7 @@ void TF_PesquisaGlobal7Report::buildGrid() {
     header->setSectionResizeMode(grdColunSelecionado, QHeaderView::Fixed);
     grid->setColumnWidth(grdColunSelecionado, 41);
     grid->setColumnHidden(grdAtivo, true);
+    grid->installEventFilter(this);
 }
 
 void TF_PesquisaGlobal7Report::connectHandlers() {
@@ -166,6 +172,24 @@ QStringList TF_PesquisaGlobal7Report::collectAnswer() {
             if (sel.asFloat() == 1) values << value();
     }
     return values;
+}
+
+bool TF_PesquisaGlobal7Report::wouldAnswerNothing() {
+    if (!parametrosPesquisa.utilizaMultiplasSelecao || !cdsMain.active() || cdsMain.recordCount() < 2) return false;
+    const int keep = cdsMain.recNo();
+    const db::Field& sel = cdsMain.fieldByName("SEL");
+    bool ticked = false;
+    for (cdsMain.first(); !cdsMain.eof() && !ticked; cdsMain.next()) ticked = sel.asFloat() == 1;
+    cdsMain.setRecNo(keep);
+    return !ticked;
+}
+
+void TF_PesquisaGlobal7Report::B_OKClick() {
+    if (wouldAnswerNothing()) {
+        forms::showMessage(QString::fromUtf8(kNenhumaMarcada), forms::MessageIcon::Information);
+        return;
+    }
+    SearchDialog::B_OKClick();
 }
 
 std::string TF_PesquisaGlobal7Report::Predicado(const std::string& operador, const std::string& valor) const {
@@ -316,7 +340,8 @@ CellColours TF_PesquisaGlobal7Report::cxGrid1DBTableView1CustomDrawCell(int Row)
     if (Row == grid->currentIndex().row()) return {Qt::white, QColor(0x0A, 0x24, 0x6A)};
     const bool active =
         ui_->pnlAtivo->isHidden() || model_->fieldText(Row, model_->fieldOfColumn(grdAtivo)) == QLatin1String("1");
-    return {active ? QColor(Qt::black) : QColor(255, 0, 0), grid->palette().color(QPalette::Base)};
+    const QColor base = grid->palette().color(QPalette::Base);
+    return {forms::readableOn(active ? QColor(Qt::black) : QColor(255, 0, 0), base), base};
 }
 
 void TF_PesquisaGlobal7Report::PrepararConsulta() {
@@ -334,6 +359,26 @@ void TF_PesquisaGlobal7Report::RestaurarParametros() {
     parametrosPesquisa.ResultField = db::Variant::fromByte(1);
     parametrosPesquisa.DefaultField = db::Variant::fromInteger(2);
     parametrosPesquisa.DefaultOperator = db::Variant::fromInteger(3);
+}
+
+bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->cxGrid1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
+            parametrosPesquisa.utilizaMultiplasSelecao) {
+            toggleCurrentTick();
+            return true;
+        }
+    }
+    return SearchDialog::eventFilter(watched, event);
+}
+
+void TF_PesquisaGlobal7Report::toggleCurrentTick() {
+    const QModelIndex current = ui_->cxGrid1->currentIndex();
+    if (!current.isValid()) return;
+    const QModelIndex check = model_->index(current.row(), grdColunSelecionado);
+    const bool ticked = check.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model_->setData(check, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 void TF_PesquisaGlobal7Report::followDataSetRow() {

@@ -65,6 +65,11 @@ public:
     virtual void FormCreate();
     void FormShow() override;
     virtual void FormCloseQuery(bool& CanClose);
+    // With several rows listed and none ticked, OK would return an empty
+    // list and the user's choice would be lost without a word (Enter in the
+    // grid after refining a search is OK): the dialog stays open and says
+    // how to choose instead.
+    void B_OKClick() override;
     void B_LocalizaClick() override;
     virtual void chkAtivosClick();
     virtual void chkInativosClick();
@@ -77,6 +82,9 @@ public:
 
     void done(int answer) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildGrid();
     void connectHandlers();
@@ -86,9 +94,12 @@ private:
     void bindDataColumns(bool multiple, int& activeEntry, int& checkEntry);
     void showDataColumns(bool multiple, int entries);
     QStringList collectAnswer();
+    bool wouldAnswerNothing();
     void searchAfterBoxClick();
     void setEverySel(int (*newSel)(int oldSel));
     void followDataSetRow();
+    // Space ticks or unticks the current row, whichever cell of it is current.
+    void toggleCurrentTick();
     // Ticks by the row's returned value, so that a new search, which fetches
     // again, does not drop the choices the user made.
     const db::Field* tickKeyField() const;

@@ -13,8 +13,12 @@ void CellColoursDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // selection highlight would paint over it.
     cell.state &= ~QStyle::State_Selected;
     cell.backgroundBrush = colours.background;
-    cell.palette.setColor(QPalette::Text, colours.text);
-    cell.palette.setColor(QPalette::HighlightedText, colours.text);
+    // A check box keeps its own box and tick colours: in the row's text
+    // colour a white tick on the highlighted row would vanish in the box.
+    if (!(index.flags() & Qt::ItemIsUserCheckable)) {
+        cell.palette.setColor(QPalette::Text, colours.text);
+        cell.palette.setColor(QPalette::HighlightedText, colours.text);
+    }
     QStyledItemDelegate::paint(painter, cell, index);
 }
 

@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "data/U_Global_Library.h"
+#include "forms/ModuleFont.h"
+#include "forms/QtTranslation.h"
 #include "search/ComboWidth.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
@@ -24,6 +26,8 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 }  // namespace
 
 SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
+    forms::markModuleWindow(this);
+    forms::registerModuleFont();
     query.setName("query");
     if (data::Global_Library) query.setConnection(&data::Global_Library->DBXConnection);
     dspMain.setName("dspMain");
@@ -44,6 +48,7 @@ SearchDialog::~SearchDialog() {
 
 void SearchDialog::attachForm(const SearchWidgets& widgets, int width, int height) {
     widgets_ = widgets;
+    forms::useModuleFont(this);
     // 81 pixels cut "Contendo" and "Finalizado" in the plant's fonts.
     fitComboToItems(widgets_.ComboBox2, 81);
     setFixedSize(width, height);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -121,6 +122,40 @@ TEST_F(GlobalFormKeys, OtherKeysReachTheControl) {
     QTest::keyClicks(memo, "pH 5,8");
     EXPECT_EQ(memo->toPlainText(), "pH 5,8");
     EXPECT_EQ(QApplication::focusWidget(), memo);
+}
+
+}  // namespace
+}  // namespace norva::forms
+
+namespace norva::forms {
+namespace {
+
+TEST(OpenForms, ASecondFormAtTheSamePlaceStepsDownAndRight) {
+    TCF_Global_Form7 first, second, third;
+    for (TCF_Global_Form7* form : {&first, &second, &third}) form->move(40, 40);
+    first.show();
+    second.show();
+    third.show();
+    EXPECT_EQ(first.pos(), QPoint(40, 40));
+    EXPECT_GT(second.pos().x(), first.pos().x());
+    EXPECT_GT(second.pos().y(), first.pos().y());
+    EXPECT_NE(third.pos(), second.pos());
+    EXPECT_NE(third.pos(), first.pos());
+    // Closed, its place is free again.
+    second.hide();
+    TCF_Global_Form7 fourth;
+    fourth.move(first.pos());
+    fourth.show();
+    EXPECT_NE(fourth.pos(), first.pos());
+    EXPECT_NE(fourth.pos(), third.pos());
+}
+
+TEST(OpenForms, AFormPlacedPastTheScreensEdgeIsShownOnIt) {
+    TCF_Global_Form7 form;
+    form.move(5000, 4000);
+    form.show();
+    const QRect room = form.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(form.frameGeometry())) << form.pos().x() << "," << form.pos().y();
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
+#include "FontFamilies.h"
 #include "MessageRecorder.h"
 #include "forms/NumEdit.h"
 #include "forms/U_Preview7.h"
@@ -70,7 +72,7 @@ TEST_F(PageField, AfterEveryGoToTheFieldShowsThePageOnScreen) {
     // goes to the nearest end); the field then shows that page, not the
     // number typed. Letters read as 0.
     for (const Case& c : {Case{"3", 3, 0}, Case{"99", 5, 0}, Case{"0", 1, 0}, Case{"-1", 1, 0}, Case{"9999", 5, 0},
-                          Case{"99999999999", 2, 1}, Case{"abc", 1, 0}}) {
+                          Case{"99999999999", 2, 1}, Case{"abc", 1, 0}, Case{"1e5", 5, 0}}) {
         preview_.ppViewer1()->gotoPage(2);
         messages.shown.clear();
         typeAndEnter(QString::fromLatin1(c.typed));
@@ -93,13 +95,46 @@ TEST_F(PageField, AConversionErrorIsShownOncePerEnterNotOnEveryFocusLoss) {
     QTest::keyClick(field(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(messages.shown.size(), 1u);
 
-    // Leaving the field for another control still goes to the page.
+    // The refused number is gone from the field: leaving it goes to the page
+    // on screen, without a second message.
     focusOut(Qt::TabFocusReason);
-    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.size(), 1u);
 
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_FALSE(preview_.isVisible());
-    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(PageField, ARefusedNumberGivesWayToThePageOnScreen) {
+    preview_.ppViewer1()->gotoPage(4);
+    for (const char* typed : {"99999999999", "1e99999999999"}) {
+        messages.shown.clear();
+        field()->setFocus();
+        field()->selectAll();
+        QTest::keyClicks(field(), typed);  // the field takes the digits only
+        QTest::keyClick(field(), Qt::Key_Return);
+        ASSERT_EQ(messages.shown.size(), 1u) << typed;
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Ir para a página"))) << typed;
+        EXPECT_EQ(page(), 4) << typed;
+        EXPECT_EQ(field()->text(), QStringLiteral("4")) << typed;
+        EXPECT_TRUE(preview_.L_Status()->text().contains(QLatin1Char('4'))) << typed;
+    }
+}
+
+TEST_F(PageField, EveryControlIsInTheModulesOneFontFamily) {
+    EXPECT_EQ(norva::test::fontFamilies(&preview_), (std::set<std::string>{"Liberation Sans"}));
+}
+
+TEST_F(PageField, TabGoesRoundThePageFieldTheZoomListAndThePages) {
+    field()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order.join(' ').toStdString(), "AdrockComboBox1 ppViewer1 NumEdit1 AdrockComboBox1");
+    for (auto* button : preview_.findChildren<QToolButton*>())
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
 }
 
 TEST_F(PageField, FourDigitPagesFitAndThePagingGroupKeepsItsButtonsTogether) {

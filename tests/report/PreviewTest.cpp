@@ -201,7 +201,7 @@ TEST_F(PreviewFixture, TypingAPageNumberAndEnterGoesThere) {
     key(Qt::Key_Return);
     EXPECT_EQ(viewer()->absolutePageNo(), 3);
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_TRUE(messages_.shown[0].text.contains("is not a valid integer value"))
+    EXPECT_TRUE(messages_.shown[0].text.contains(QString::fromUtf8("não é um número de página válido")))
         << messages_.shown[0].text.toStdString();
 }
 

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QDateEdit>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "FontFamilies.h"
 #include "PhFixture.h"
+#include "forms/DateEdit.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/LookupComboBox.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -262,6 +269,240 @@ TEST_F(FormTest, LeavingAMemoLabelsItsFilter) {
         QApplication::sendEvent(m.memo, &out);
         EXPECT_EQ(m.label->text(), QString::fromUtf8(m.empty));
     }
+}
+
+// The form as a clerk has it: shown, active, and driven through its widgets.
+class ShownFormTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // Whether the company of the line at this place in the box prints the
+    // issue date, from the database rather than from the form.
+    bool printsIssueDate(int index) {
+        const int keep = form.cds_LinhaProducao.recNo();
+        form.cds_LinhaProducao.setRecNo(index + 1);
+        const double company = form.cds_LinhaProducao.fieldByName("CODIGO_EMPRESA").asFloat();
+        form.cds_LinhaProducao.setRecNo(keep);
+        return number("select count(*) from norva_pec.parametros where codigo_empresa = " +
+                      std::to_string(int(company)) + " and data_emissao_relatorio = 1") == 1;
+    }
+
+    // Two places in the line box whose companies disagree on the issue date.
+    std::pair<int, int> linesThatDisagree() {
+        auto* box = form.DBLookupComboBoxLinha;
+        for (int i = 0; i < box->count(); ++i)
+            for (int j = 0; j < box->count(); ++j)
+                if (printsIssueDate(i) && !printsIssueDate(j)) return {i, j};
+        ADD_FAILURE() << "the demo plant has no two lines that disagree on the issue date";
+        return {0, 0};
+    }
+
+    QAbstractItemView* openLineList() {
+        auto* box = form.DBLookupComboBoxLinha;
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(box->view()->isVisible());
+        // The list ignores a release that comes too soon after it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        return box->view();
+    }
+
+    void clickLine(int index) {
+        QAbstractItemView* list = openLineList();
+        const QRect item = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(ShownFormTest, IssueDateFlagIsTheLineChosenInTheList) {
+    const auto [prints, doesNot] = linesThatDisagree();
+    auto* box = form.DBLookupComboBoxLinha;
+    for (int target : {doesNot, prints, doesNot}) {
+        clickLine(target);
+        EXPECT_FALSE(box->view()->isVisible());
+        ASSERT_EQ(box->currentIndex(), target);
+        EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(target)) << "clicked line " << target;
+    }
+    // Opening and closing the list without a choice keeps the line's flag.
+    openLineList();
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(doesNot));
+}
+
+TEST_F(ShownFormTest, IssueDateFlagFollowsTheKeyboardAndTyping) {
+    const auto [prints, doesNot] = linesThatDisagree();
+    auto* box = form.DBLookupComboBoxLinha;
+    box->setCurrentIndex(prints);
+    box->setFocus();
+    // The arrow keys on the closed box.
+    const int step = doesNot > prints ? 1 : -1;
+    for (int i = prints; i != doesNot; i += step) QTest::keyClick(box, step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(box->currentIndex(), doesNot);
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(doesNot));
+    // The list opened from the keyboard, a line picked with the arrows and Enter.
+    box->setCurrentIndex(doesNot);
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(box->view()->isVisible());
+    ASSERT_EQ(box->view()->currentIndex().row(), doesNot);
+    for (int i = doesNot; i != prints; i += -step) QTest::keyClick(box->view(), -step > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(box->currentIndex(), prints);
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(prints));
+    // Typing the start of a description on the closed box (up to its first
+    // blank: a blank opens the list).
+    const QString word = box->itemText(doesNot).section(QLatin1Char(' '), 0, 0);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(box, word);
+    ASSERT_TRUE(box->currentText().startsWith(word)) << word.toStdString();
+    ASSERT_NE(box->currentIndex(), prints);
+    EXPECT_EQ(form.ImprimiDataEmissao, printsIssueDate(box->currentIndex()));
+}
+
+TEST_F(ShownFormTest, TheSlaughterDateIsTheDateTyped) {
+    forms::TDateEdit* field = form.cxDateEditDataAbate;
+    const QPoint start(4, field->height() / 2);
+    enum Entry { TabFromTheLine, ClickAtStart, DoubleClick };
+    const struct {
+        Entry entry;
+        const char* typed;
+        const char* date;
+    } cases[] = {
+        {TabFromTheLine, "10/12/2026", "10/12/2026"}, {TabFromTheLine, "5/3/2026", "05/03/2026"},
+        {ClickAtStart, "10/12/2026", "10/12/2026"},   {ClickAtStart, "10122026", "10/12/2026"},
+        {DoubleClick, "10/12/2026", "10/12/2026"},    {DoubleClick, "5/3/26", "05/03/2026"},
+    };
+    for (const auto& c : cases) {
+        form.setDataAbate(date("01/01/2027"));
+        form.DBLookupComboBoxLinha->setFocus();
+        switch (c.entry) {
+            case TabFromTheLine: QTest::keyClick(form.DBLookupComboBoxLinha, Qt::Key_Tab); break;
+            case ClickAtStart: QTest::mouseClick(field, Qt::LeftButton, {}, start); break;
+            case DoubleClick:
+                QTest::mouseClick(field, Qt::LeftButton, {}, start);
+                QTest::mouseDClick(field, Qt::LeftButton, {}, start);
+                break;
+        }
+        ASSERT_TRUE(field->hasFocus()) << c.typed;
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);  // on to the destinations
+        EXPECT_TRUE(form.edtDestinos->hasFocus()) << c.typed;
+        ASSERT_TRUE(form.dataAbate().has_value()) << c.typed;
+        EXPECT_EQ(form.dataAbate()->toDateText(), c.date) << c.typed << " entry " << c.entry;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShownFormTest, AnImpossibleDateStopsTheCommandWithOneMessage) {
+    form.setDataAbate(date("01/01/2027"));
+    form.cxDateEditDataAbate->setFocus();
+    form.cxDateEditDataAbate->selectAll();
+    QTest::keyClicks(form.cxDateEditDataAbate, "31/02/2026");
+    form.B_Visualiza()->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("\"Data do Abate\"")));
+    EXPECT_TRUE(form.cxDateEditDataAbate->hasFocus());
+    EXPECT_EQ(form.dataAbate()->toDateText(), "01/01/2027");
+    // The lot search reads a date still being typed, and refuses this one too.
+    messages.shown.clear();
+    form.btnLote->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("31/02/2026")));
+}
+
+TEST_F(ShownFormTest, TypingAfterASearchGoesAfterTheValuesAdded) {
+    form.edtDestinos->setPlainText("CE");
+    answerSearch({0});
+    form.b_pesquisaDestino->click();
+    // The window manager gives the form back its activation once the dialog
+    // has gone; offscreen the test does.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.edtDestinos->hasFocus());
+    const QString filled = form.edtDestinos->toPlainText();
+    QTest::keyClicks(form.edtDestinos, "Z");
+    EXPECT_EQ(form.edtDestinos->toPlainText(), filled + "Z");
+}
+
+TEST_F(ShownFormTest, EveryControlIsInTheModulesOneFontFamily) {
+    EXPECT_EQ(norva::test::fontFamilies(&form), (std::set<std::string>{"Liberation Sans"}));
+    // The signature options as large as the situation's.
+    EXPECT_EQ(form.findChild<QWidget*>("rgAssinatura0")->font().pointSize(),
+              form.findChild<QWidget*>("rgSituacao0")->font().pointSize());
+}
+
+TEST_F(ShownFormTest, TabAndEnterVisitEachControlOnceInVisualOrderLandingOnTheChosenItem) {
+    const QStringList expected{"cxDateEditDataAbate", "edtDestinos",          "edtLote", "edtCamara", "rgSituacao2",
+                               "rgAssinatura0",       "DBLookupComboBoxLinha"};
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+        form.DBLookupComboBoxLinha->setFocus();
+        QStringList visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString())
+            << (key == Qt::Key_Tab ? "Tab" : "Enter");
+    }
+    // Another item chosen: Tab lands on it. The arrow keys move among the items.
+    form.setRgSituacaoItemIndex(0);
+    form.setRgAssinaturaItemIndex(1);
+    form.edtCamara->setFocus();
+    QTest::keyClick(form.edtCamara, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "rgSituacao0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(form.rgSituacaoItemIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "rgAssinatura1");
+}
+
+TEST_F(ShownFormTest, ImprimeOffersThePrintDialogWithAPageRange) {
+    form.escolherLinha(double(DemoPlant::get().linha));
+    form.setDataAbate(date(DemoPlant::get().dia));
+    bool asked = false, pageRange = false;
+    int lastPage = -1;
+    QTimer::singleShot(0, &form, [&] {
+        QTest::qWaitFor([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; });
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        asked = true;
+        pageRange = dialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        lastPage = dialog->printer()->toPage();
+        dialog->reject();
+    });
+    form.B_Imprime()->click();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(pageRange);
+    EXPECT_GT(lastPage, 1);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text.toStdString();
+}
+
+TEST_F(ShownFormTest, AFormTallerThanTheScreenScrollsItsParametersUnderTheToolBar) {
+    form.caberNaAltura(2000);
+    EXPECT_EQ(form.findChild<QScrollArea*>("Rolagem_Parametros"), nullptr);
+    EXPECT_EQ(form.height(), 530);
+
+    form.caberNaAltura(400);
+    auto* rolagem = form.findChild<QScrollArea*>("Rolagem_Parametros");
+    ASSERT_NE(rolagem, nullptr);
+    EXPECT_EQ(form.height(), 400);
+    EXPECT_TRUE(form.B_Visualiza()->isVisible());
+    EXPECT_GT(rolagem->verticalScrollBar()->maximum(), 0);
+    // Tab to the last control brings it into view.
+    form.edtCamara->setFocus();
+    QTest::keyClick(form.edtCamara, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* assinatura = QApplication::focusWidget();
+    ASSERT_EQ(assinatura->objectName().toStdString(), "rgAssinatura0");
+    const QRect onScreen(assinatura->mapTo(rolagem->viewport(), QPoint(0, 0)), assinatura->size());
+    EXPECT_TRUE(rolagem->viewport()->rect().contains(onScreen));
+    EXPECT_GT(rolagem->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace

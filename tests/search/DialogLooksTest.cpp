@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "FontFamilies.h"
 #include "StandInFixture.h"
 #include "search/C_PesquisaGlobal7.h"
 #include "search/C_PesquisaGlobal7Report.h"
@@ -70,7 +71,9 @@ TEST_F(DialogLooks, MultipleChoiceSearchLineWithAndWithoutTheActiveBoxes) {
          {std::string(kDestinos), std::string("select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\" "
                                               "from norva_pec.destino_abate d order by prioridade")}) {
         bool localizaNavyWhenDisabled = true, localizaNavyWhenEnabled = false;
+        std::set<std::string> families;
         whenShown(dialog, [&] {
+            families = norva::test::fontFamilies(&dialog);
             auto* panel = dialog.findChild<QFrame*>("Panel1");
             expectItemsFit(dialog.findChild<QComboBox*>("ComboBox2"));
             QList<QWidget*> line;
@@ -92,6 +95,7 @@ TEST_F(DialogLooks, MultipleChoiceSearchLineWithAndWithoutTheActiveBoxes) {
         dialog.parametrosPesquisa.Sql = sql;
         dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
         dialog.Open();
+        EXPECT_EQ(families, (std::set<std::string>{"Liberation Sans"}));
         EXPECT_FALSE(localizaNavyWhenDisabled) << "a disabled Localizar must look disabled";
         EXPECT_TRUE(localizaNavyWhenEnabled);
     }

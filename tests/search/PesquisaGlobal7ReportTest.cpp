@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include "StandInFixture.h"
+#include "forms/PartColours.h"
 #include "search/C_PesquisaGlobal7Report.h"
 #include "search/DataSetTableModel.h"
 #include "search/SearchSql.h"
@@ -101,29 +103,103 @@ TEST_F(PesquisaGlobal7ReportTest, QueryLinesFollowOpeningSearchBoxesAndCaseOptio
 }
 
 TEST_F(PesquisaGlobal7ReportTest, AnswerHoldsTheCheckedRowsInStatementOrder) {
+    // With none ticked OK keeps the dialog open and says how to choose; the
+    // test then cancels (nothing).
     const struct {
         const char* name;
         std::function<void()> act;
-        QStringList expected;
+        Answer expected;
     } cases[] = {
-        {"none checked", [] {}, {}},
-        {"ticked", [&] { tick(3), tick(1); }, {"CH", "PD"}},
-        {"all", [&] { dialog.b_SelecionarTodosClick(); }, {"CE", "CH", "MI", "PD"}},
-        {"all then none", [&] { dialog.b_SelecionarTodosClick(), dialog.b_DesmarcarTodosClick(); }, {}},
-        {"inverted", [&] { tick(0), dialog.b_InverterSelecaoClick(); }, {"CH", "MI", "PD"}},
+        {"none checked", [] {}, std::nullopt},
+        {"ticked", [&] { tick(3), tick(1); }, QStringList{"CH", "PD"}},
+        {"all", [&] { dialog.b_SelecionarTodosClick(); }, QStringList{"CE", "CH", "MI", "PD"}},
+        {"all then none", [&] { dialog.b_SelecionarTodosClick(), dialog.b_DesmarcarTodosClick(); }, std::nullopt},
+        {"inverted", [&] { tick(0), dialog.b_InverterSelecaoClick(); }, QStringList{"CH", "MI", "PD"}},
     };
     for (const auto& c : cases) {
+        messages.shown.clear();
         int currentAfter = -1;
+        bool stayedOpen = false;
         whenShown(dialog, [&] {
             grid()->setCurrentIndex(grid()->model()->index(2, 1));
             c.act();
             currentAfter = dialog.cdsMain.recNo();
             dialog.B_OKClick();
+            stayedOpen = dialog.isVisible();
+            if (stayedOpen) dialog.B_CancelaClick();
         });
         EXPECT_EQ(open(), c.expected) << c.name;
         EXPECT_EQ(currentAfter, 3) << c.name;  // marking keeps the current row
+        EXPECT_EQ(stayedOpen, !c.expected.has_value()) << c.name;
+        EXPECT_EQ(messages.shown.size(), stayedOpen ? 1u : 0u) << c.name;
         expectReset();
     }
+}
+
+// A clerk refines a search: "ch", Enter (two rows, the grid has the focus),
+// then "ile" and Enter, which in the grid is OK. Nothing is ticked: the
+// dialog stays, says so once, and the clerk can still choose.
+TEST_F(PesquisaGlobal7ReportTest, OkWithNothingTickedAmongSeveralRowsKeepsTheDialogAndHints) {
+    child<QLineEdit>("Word_Search")->clear();
+    bool stayedOpen = false;
+    int rows = -1;
+    whenShown(dialog, [&] {
+        activate(dialog);
+        QLineEdit* word = child<QLineEdit>("Word_Search");
+        word->setFocus();
+        QTest::keyClicks(word, "e");
+        QTest::keyClick(word, Qt::Key_Return);  // CE, CH, MI
+        rows = dialog.cdsMain.recordCount();
+        ASSERT_TRUE(grid()->hasFocus());
+        QTest::keyClicks(grid(), "ile");
+        QTest::keyClick(grid(), Qt::Key_Return);
+        stayedOpen = dialog.isVisible();
+        // Space ticks the current row from whichever of its cells is current.
+        grid()->setCurrentIndex(grid()->model()->index(1, 1));
+        QTest::keyClick(grid(), Qt::Key_Space);
+        QTest::keyClick(grid(), Qt::Key_Return);
+    });
+    EXPECT_EQ(open(), QStringList{"CH"});
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("Nenhuma linha marcada.")));
+}
+
+TEST_F(PesquisaGlobal7ReportTest, SpaceTicksAndUnticksTheCurrentRowFromAnyCell) {
+    QStringList answer;
+    whenShown(dialog, [&] {
+        activate(dialog);
+        grid()->setFocus();
+        for (int column : {1, 2, 0}) {
+            grid()->setCurrentIndex(grid()->model()->index(column, column));
+            QTest::keyClick(grid(), Qt::Key_Space);
+        }
+        grid()->setCurrentIndex(grid()->model()->index(2, 1));
+        QTest::keyClick(grid(), Qt::Key_Space);  // off again
+        dialog.B_OKClick();
+    });
+    EXPECT_EQ(open(), (QStringList{"CE", "CH"}));
+}
+
+// The tick of the highlighted row is drawn dark in a light box, not in the
+// row's white text colour.
+TEST_F(PesquisaGlobal7ReportTest, TheTickOfTheHighlightedRowStandsOut) {
+    int darkPixels = -1;
+    whenShown(dialog, [&] {
+        tick(1);
+        grid()->setCurrentIndex(grid()->model()->index(1, 1));
+        const QImage image = grid()->viewport()->grab(grid()->visualRect(grid()->model()->index(1, 0))).toImage();
+        darkPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++darkPixels;  // not the blue 0A246A
+            }
+        dialog.B_CancelaClick();
+    });
+    open();
+    EXPECT_GT(darkPixels, 4);
 }
 
 TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain) {
@@ -146,16 +222,21 @@ TEST_F(PesquisaGlobal7ReportTest, ANewSearchKeepsTheTicksOfRowsFetchedAgain) {
         {"the answer holds the rows shown", [&] { tick(0), tick(3), search("e"); }, {"CE"}},
         {"a tick taken away stays away", [&] { tick(0), search("e"), untick(0), searchEverything(); }, {}},
     };
+    // OK with nothing ticked keeps the dialog open: then the test cancels.
+    const auto okOrCancel = [&] {
+        dialog.B_OKClick();
+        if (dialog.isVisible()) dialog.B_CancelaClick();
+    };
     for (const auto& c : cases) {
         whenShown(dialog, [&] {
             c.act();
-            dialog.B_OKClick();
+            okOrCancel();
         });
-        EXPECT_EQ(open(), c.expected) << c.name;
+        EXPECT_EQ(open(), c.expected.isEmpty() ? Answer() : Answer(c.expected)) << c.name;
     }
     // Ticks belong to one opening.
-    whenShown(dialog, [&] { dialog.B_OKClick(); });
-    EXPECT_EQ(open(), QStringList{});
+    whenShown(dialog, okOrCancel);
+    EXPECT_EQ(open(), Answer());
 }
 
 TEST_F(PesquisaGlobal7ReportTest, DoubleClickAddsTheRowAndAnswers) {
@@ -227,10 +308,17 @@ TEST_F(PesquisaGlobal7ReportTest, InactiveRowsAreRedAndTheFocusedRowHighlighted)
         child<QCheckBox>("chkInativos")->click();  // CE, CH, RU, MI, PD
         grid()->setCurrentIndex(grid()->model()->index(0, 1));
         for (int row : {0, 1, 2}) colours.push_back(dialog.cxGrid1DBTableView1CustomDrawCell(row));
+        // On a dark desktop the rows' black and red are lightened until readable.
+        QPalette dark = grid()->palette();
+        dark.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
+        grid()->setPalette(dark);
+        for (int row : {1, 2}) colours.push_back(dialog.cxGrid1DBTableView1CustomDrawCell(row));
         dialog.B_CancelaClick();
     });
     open();
-    ASSERT_EQ(colours.size(), 3u);
+    ASSERT_EQ(colours.size(), 5u);
+    for (int i : {3, 4}) EXPECT_GE(forms::contrastRatio(colours[i].text, colours[i].background), 4.5);
+    EXPECT_EQ(colours[4].text.toHsl().hslHue(), 0);  // still red
     EXPECT_EQ(colours[0].text, QColor(Qt::white));
     EXPECT_EQ(colours[0].background, QColor(10, 36, 106));
     EXPECT_EQ(colours[1].text, QColor(Qt::black));
@@ -374,6 +462,8 @@ namespace {
 
 // Words as users type them, run through the stand-in: % and _ keep their
 // pattern meaning, quotes, backslashes and accents are plain text.
+const std::string kLongWord(500, 'x');
+
 TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase) {
     const struct {
         const char* word;
@@ -381,7 +471,7 @@ TEST_F(PesquisaGlobal7ReportTest, WordSearchesThroughTheDatabase) {
         int rows;      // of CE, CH, MI, PD (active)
     } cases[] = {
         {"", 1, 4},   {"%", 3, 4},     {"_", 3, 4}, {"M_RCADO", 1, 1},      {"co%ni", 3, 1},
-        {"\\", 3, 0}, {"pé d'", 3, 1}, {"'", 3, 1}, {"x' or '1'='1", 3, 0},
+        {"\\", 3, 0}, {"pé d'", 3, 1}, {"'", 3, 1}, {"x' or '1'='1", 3, 0}, {kLongWord.c_str(), 3, 0},
     };
     for (const auto& c : cases) {
         int rows = -1;

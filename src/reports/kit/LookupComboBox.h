@@ -14,6 +14,10 @@ public:
     void hidePopup() override;
 
 signals:
+    // Sent once the list is closed and the entry picked in it (if any) is
+    // the current one: the list hides itself before the box takes the
+    // clicked or Enter'd entry, so a reader at the moment of hiding would
+    // still see the line chosen before.
     void closeUp();
 };
 

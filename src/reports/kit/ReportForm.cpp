@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -80,7 +81,24 @@ void ReportForm::visualizar() {
 void ReportForm::imprimir() {
     ppRelatorio.setDeviceType(report::Report::Device::Printer);
     prepararRelatorio();
-    gravarSaida(saidaArquivo_ ? *saidaArquivo_ : SaidaArquivo{SaidaArquivo::Tipo::Impressora, {}});
+    if (saidaArquivo_)
+        gravarSaida(*saidaArquivo_);
+    else
+        imprimirPeloDialogo();
+}
+
+void ReportForm::imprimirPeloDialogo() {
+    // The clerk's Imprime asks as the preview's does: printer, page range,
+    // or a PDF file when the plant has no printer.
+    const report::Document& documento = gerarDocumento();
+    if (documento.pages.empty()) return;
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setFromTo(1, int(documento.pages.size()));
+    QPrintDialog dialogo(&impressora, this);
+    dialogo.setObjectName(QStringLiteral("DialogoImpressao"));
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    report::printDocument(documento, impressora, ppRelatorio.measurer());
 }
 
 void ReportForm::gravarSaida(const SaidaArquivo& saida) {

@@ -73,6 +73,7 @@ protected:
 private:
     void visualizar();
     void imprimir();
+    void imprimirPeloDialogo();
     void gravarSaida(const SaidaArquivo& saida);
 
     QString nome_;

@@ -1,23 +1,30 @@
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 
 #include "data/U_Global_Library.h"
 #include "data/U_NORVA7.h"
 #include "db/SqlQuote.h"
+#include "forms/DateEdit.h"
 #include "forms/MessageBox.h"
+#include "forms/ModuleFont.h"
+#include "forms/PartColours.h"
+#include "forms/RadioTabStop.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/ListaIn.h"
 #include "reports/kit/LookupComboBox.h"
@@ -40,10 +47,6 @@ using kit::linhaPreenchida;
 using kit::linhasPreenchidas;
 
 using db::DataType;
-
-// The date edit's lowest date stands for "no date": the field then shows
-// nothing, as an emptied date field does.
-const QDate kSemData(1899, 12, 30);
 
 // Sees a memo's keys and its loss of focus. The form's own key preview has
 // already taken plain Enter (next control) before this runs.
@@ -117,6 +120,7 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     ui_->setupUi(painel);
     painel->setGeometry(0, 0, 560, 530);
     painel->lower();
+    painel_ = painel;
 
     DBLookupComboBoxLinha = ui_->DBLookupComboBoxLinha;
     cxDateEditDataAbate = ui_->cxDateEditDataAbate;
@@ -140,12 +144,24 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
     rgAssinaturaItens_->addButton(ui_->rgAssinatura0, 0);
     rgAssinaturaItens_->addButton(ui_->rgAssinatura1, 1);
     centrarColunas(ui_->rgAssinatura, {ui_->rgAssinatura0, ui_->rgAssinatura1});
+    forms::tabToCheckedButton(rgSituacaoItens_);
+    forms::tabToCheckedButton(rgAssinaturaItens_);
 
-    cxDateEditDataAbate->setMinimumDate(kSemData);
-    cxDateEditDataAbate->setSpecialValueText(QStringLiteral(" "));
+    cxDateEditDataAbate->setFieldCaption(ui_->Label2->text());
+    for (QLabel* rotulo : {lblDestinos, txtLote, txtCamara}) forms::setTextColour(rotulo, QColor(0, 0, 128));
+    // At a fractional screen scale (1.5) the style's frame loses its right
+    // and bottom lines under the scroll bar and the text area; a plain box is
+    // drawn whole at any scale.
+    const qreal escala = devicePixelRatioF();
+    if (escala != std::floor(escala))
+        for (QPlainTextEdit* memo : {edtDestinos, edtLote, edtCamara}) {
+            memo->setFrameShape(QFrame::Box);
+            memo->setFrameShadow(QFrame::Plain);
+        }
     const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     for (QToolButton* botao : {b_pesquisaDestino, btnLote, btnCamara}) botao->setIcon(lupa);
 
+    forms::useModuleFont(this);
     montarComponentes();
     ligarEventos();
 }
@@ -261,7 +277,10 @@ void TF_RMapaRegistroPHV6::ligarEventos() {
 
     connect(DBLookupComboBoxLinha, &TLookupComboBox::closeUp, this,
             [this] { forms::runHandler([this] { DBLookupComboBoxLinhaCloseUp(DBLookupComboBoxLinha); }); });
-    connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this, [this] { seguirLinhaEscolhida(); });
+    // However the line changes (the list, the arrow keys or typing on the
+    // closed box), the issue-date flag is the new line's.
+    connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this,
+            [this] { forms::runHandler([this] { seguirLinhaEscolhida(); }); });
 
     auto memo = [this](QPlainTextEdit* editor, void (Self::*aoSair)(QObject*),
                        void (Self::*aoTeclar)(QObject*, int, Qt::KeyboardModifiers)) {
@@ -319,14 +338,14 @@ bool TF_RMapaRegistroPHV6::escolherLinha(double idLinhaProducao) {
 }
 
 std::optional<db::DateTime> TF_RMapaRegistroPHV6::dataAbate() const {
-    const QDate data = cxDateEditDataAbate->date();
-    if (!data.isValid() || data <= kSemData) return std::nullopt;
-    return db::DateTime::fromParts(data.year(), data.month(), data.day());
+    const std::optional<QDate> data = cxDateEditDataAbate->date();
+    if (!data) return std::nullopt;
+    return db::DateTime::fromParts(data->year(), data->month(), data->day());
 }
 
 void TF_RMapaRegistroPHV6::setDataAbate(std::optional<db::DateTime> data) {
     if (!data) {
-        cxDateEditDataAbate->setDate(kSemData);
+        cxDateEditDataAbate->setDate(std::nullopt);
         return;
     }
     int y, mo, d, h, mi, s, ms;
@@ -337,10 +356,42 @@ void TF_RMapaRegistroPHV6::setDataAbate(std::optional<db::DateTime> data) {
 void TF_RMapaRegistroPHV6::seguirLinhaEscolhida() {
     // The box is data-aware: the line table's current row is the chosen line.
     const int indice = DBLookupComboBoxLinha->currentIndex();
-    if (indice >= 0 && cds_LinhaProducao.active()) cds_LinhaProducao.setRecNo(indice + 1);
+    if (indice < 0 || !cds_LinhaProducao.active()) {
+        ImprimiDataEmissao = false;
+        return;
+    }
+    cds_LinhaProducao.setRecNo(indice + 1);
+    lerImprimeDataEmissao();
+}
+
+void TF_RMapaRegistroPHV6::caberNaAltura(int alturaLivre) {
+    const int faixa = ToolBar1()->parentWidget()->geometry().bottom() + 1;  // the white strip
+    if (alturaLivre >= height() || alturaLivre <= faixa || findChild<QScrollArea*>("Rolagem_Parametros")) return;
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("Rolagem_Parametros"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The controls keep their places: the part of the panel under the strip
+    // is left out of what scrolls.
+    auto* conteudo = new QWidget;
+    conteudo->setFixedSize(painel_->width(), painel_->height() - faixa);
+    painel_->setParent(conteudo);
+    painel_->move(0, -faixa);
+    painel_->show();
+    rolagem->setWidget(conteudo);
+    const int barra = rolagem->verticalScrollBar()->sizeHint().width();
+    setClientSize(width() + barra, alturaLivre);
+    rolagem->setGeometry(0, faixa, width(), alturaLivre - faixa);
+    rolagem->show();
 }
 
 void TF_RMapaRegistroPHV6::showEvent(QShowEvent* event) {
+    if (!event->spontaneous() && screen()) {
+        // The window manager's title bar takes its share of the screen too.
+        const int titulo = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        caberNaAltura(screen()->availableGeometry().height() - titulo);
+    }
     TCF_Print_Form7::showEvent(event);
     if (!event->spontaneous()) forms::runHandler([this] { FormShow(this); });
 }
@@ -408,6 +459,9 @@ void TF_RMapaRegistroPHV6::pesquisar(QPlainTextEdit* memo, const std::string& sq
     const std::optional<QStringList> escolhidos = dialogo->Open();
     if (!escolhidos) return;
     memo->setPlainText(acrescentarLinhas(memo->toPlainText(), *escolhidos));
+    // What the user types next goes after the values just added, not in
+    // front of the first one.
+    memo->moveCursor(QTextCursor::End);
     memo->setFocus();
     (this->*aoSair)(memo);
 }
@@ -418,6 +472,9 @@ void TF_RMapaRegistroPHV6::b_pesquisaDestinoClick(QObject* Sender) {
 }
 
 void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender) {
+    // The search buttons take no focus: a date still being typed is read
+    // here, and a text that is no date stops the search with its message.
+    if (!cxDateEditDataAbate->commitTypedText()) return;
     const std::optional<db::DateTime> data = dataAbate();
     if (!data) {
         forms::showMessage(QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. "),
@@ -431,6 +488,7 @@ void TF_RMapaRegistroPHV6::btnLoteClick(QObject* Sender) {
 }
 
 void TF_RMapaRegistroPHV6::btnCamaraClick(QObject* Sender) {
+    if (!cxDateEditDataAbate->commitTypedText()) return;
     preencherChave(kChaveCamarasDoMemo, edtCamara, true);
     // An empty date goes as '' (NULL to the server): no chamber is listed.
     const std::optional<db::DateTime> data = dataAbate();

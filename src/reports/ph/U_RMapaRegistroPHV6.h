@@ -23,7 +23,6 @@
 #include "reports/ph/DiaR10.h"
 
 class QButtonGroup;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -31,6 +30,10 @@ class QToolButton;
 
 namespace Ui {
 class TF_RMapaRegistroPHV6;
+}
+
+namespace norva::forms {
+class TDateEdit;
 }
 
 namespace norva::reports::kit {
@@ -54,7 +57,7 @@ public:
 
     // --- Parameter controls --------------------------------------------
     TLookupComboBox* DBLookupComboBoxLinha = nullptr;
-    QDateEdit* cxDateEditDataAbate = nullptr;
+    forms::TDateEdit* cxDateEditDataAbate = nullptr;
     QPlainTextEdit* edtDestinos = nullptr;
     QPlainTextEdit* edtLote = nullptr;
     QPlainTextEdit* edtCamara = nullptr;
@@ -188,6 +191,12 @@ public:
     // (whole chambers); changed by tests to split a small day.
     void setMeiasDaPrimeiraParte(double meias) { meiasDaPrimeiraParte_ = meias; }
 
+    // A form taller than `alturaLivre` (the screen's room, at a large screen
+    // scale) keeps its tool bar and scrolls its parameters under it, rather
+    // than running off the screen. Showing the form calls it with the room
+    // its screen has.
+    void caberNaAltura(int alturaLivre);
+
     // The summaries the last run's pages read, for a writer of the same day.
     const ResumosLidos& resumosLidos() const { return resumosLidos_; }
 
@@ -229,6 +238,7 @@ private:
     void lerRestanteDosItens();
 
     std::unique_ptr<Ui::TF_RMapaRegistroPHV6> ui_;
+    QWidget* painel_ = nullptr;
     QButtonGroup* rgSituacaoItens_ = nullptr;
     QButtonGroup* rgAssinaturaItens_ = nullptr;
     std::optional<ColetaAnomalias> coleta_;
