@@ -1,5 +1,7 @@
 #include "FileErrorText.h"
 
+#include "report/OutputTarget.h"
+
 namespace norva::apps {
 namespace {
 
@@ -12,11 +14,25 @@ std::string archiveText(const report::ArchiveError& e, const std::string& path) 
     }
 }
 
+const char* whatItIs(report::TargetError::Problem problem) {
+    switch (problem) {
+        case report::TargetError::Problem::SymbolicLink: return "é um link simbólico";
+        case report::TargetError::Problem::Folder: return "é uma pasta";
+        case report::TargetError::Problem::Fifo: return "é um FIFO (pipe com nome)";
+        case report::TargetError::Problem::Device: return "é um dispositivo";
+        case report::TargetError::Problem::Socket: return "é um socket";
+        default: return "não é um arquivo comum";
+    }
+}
+
 }  // namespace
 
 std::string portugueseText(const report::FileError& e) {
     const std::string path = e.path().toStdString(), reason = e.reason().toStdString();
     if (const auto* archive = dynamic_cast<const report::ArchiveError*>(&e)) return archiveText(*archive, path);
+    if (const auto* target = dynamic_cast<const report::TargetError*>(&e))
+        return "a saída \"" + path + "\" " + whatItIs(target->problem()) +
+               ": só um arquivo comum é substituído (links não são seguidos); nada foi gravado";
     switch (e.action()) {
         case report::FileError::Action::Write:
             return "não foi possível gravar o arquivo \"" + path + "\": " + reason +

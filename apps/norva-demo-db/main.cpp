@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "ProgramStart.h"
 #include "db/NumberText.h"
 #include "hostdb/DemoFiles.h"
 
@@ -76,6 +77,7 @@ void report(const norva::hostdb::DemoFiles& files, double seconds) {
 int main(int argc, char** argv) {
     // The user's locale, as a Qt host runs: the data written must not depend on it.
     std::setlocale(LC_ALL, "");
+    norva::apps::hardenProcess();
     try {
         norva::hostdb::DemoRequest request = parseArguments(argc, argv);
         auto start = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include "ProgramStart.h"
 #include "RenderOptions.h"
 #include "report/DesignJson.h"
 #include "report/Engine.h"
@@ -52,7 +53,8 @@ int render(const RenderOptions& o) {
 
 int main(int argc, char** argv) {
     // A command-line tool: no display needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    norva::apps::hardenProcess();
+    norva::apps::useNoDisplay();
     QGuiApplication app(argc, argv);
     RenderOptions options;
     try {
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
         // is the file that was there before.
         print(stderr, QStringLiteral("norva-report-render: %1 (the previous file, if any, is unchanged)\n")
                           .arg(QString::fromUtf8(e.what())));
+        return 1;
+    } catch (const std::bad_alloc&) {
+        print(stderr, QStringLiteral("norva-report-render: out of memory; nothing was written\n"));
         return 1;
     } catch (const std::exception& e) {
         print(stderr, QStringLiteral("norva-report-render: %1\n").arg(QString::fromUtf8(e.what())));

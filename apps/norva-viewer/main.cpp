@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "FileErrorText.h"
+#include "ProgramStart.h"
 #include "ViewerOptions.h"
 #include "forms/U_Preview7.h"
 #include "report/Output.h"
@@ -89,15 +90,20 @@ int main(int argc, char** argv) {
         std::cout << norva::viewer::viewerUsage();
         return kExitOk;
     }
+    norva::apps::hardenProcess();
     const bool headless = options.output != ViewerOptions::Output::Screen;
-    if (headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (headless)
+        norva::apps::useNoDisplay();
+    else if (!norva::apps::displayNamed("norva-viewer"))
+        return kExitError;
     QApplication app(argc, argv);
     try {
         norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive));
         return headless ? convert(options, doc) : show(options, std::move(doc));
     } catch (const norva::report::FileError& e) {
         std::cerr << "norva-viewer: " << norva::apps::portugueseText(e) << '\n';
+    } catch (const std::bad_alloc&) {
+        std::cerr << "norva-viewer: memória insuficiente para abrir o relatório arquivado\n";
     } catch (const std::exception& e) {
         std::cerr << "norva-viewer: " << e.what() << '\n';
     }

@@ -12,6 +12,7 @@
 
 #include "FileErrorText.h"
 #include "PlanilhaR10.h"
+#include "ProgramStart.h"
 #include "R10Options.h"
 #include "TodasAsLinhas.h"
 #include "data/ConnectionArgument.h"
@@ -19,6 +20,7 @@
 #include "data/U_Global_Library.h"
 #include "forms/MessageBox.h"
 #include "report/DesignJson.h"
+#include "report/OutputTarget.h"
 #include "report/ReportError.h"
 #include "reports/kit/ExecucaoSemTela.h"
 #include "reports/kit/LookupComboBox.h"
@@ -91,7 +93,23 @@ SaidaArquivo output(const R10Options& options) {
     }
 }
 
+// Before anything is read or laid out: a target that is a link or not a
+// plain file is refused here, not after minutes of work.
+void checkTargets(const R10Options& options) {
+    using namespace norva::report;
+    const QString path = QString::fromStdString(options.outputPath);
+    switch (options.output) {
+        case R10Options::Output::Pdf:
+        case R10Options::Output::Archive: checkOutputTarget(path); break;
+        case R10Options::Output::Png: checkPageSetTarget(path, QStringLiteral("R10")); break;
+        default: break;
+    }
+    if (!options.xlsx.empty()) checkOutputTarget(QString::fromStdString(options.xlsx));
+    if (options.allLines) norva::r10ph::verificarPastaDeSaida(options);
+}
+
 int run(const R10Options& options) {
+    checkTargets(options);
     norva::reports::kit::verificarImpressora(output(options));
     norva::data::startAndConnect(connectionText(options.connect), "r10ph");
     TF_RMapaRegistroPHV6 form;
@@ -146,7 +164,8 @@ int main(int argc, char** argv) {
         std::cout << norva::r10ph::usage();
         return kExitReport;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    norva::apps::hardenProcess();
+    norva::apps::useNoDisplay();
     QApplication app(argc, argv);
     // The form's messages go to the terminal: nobody is there to press OK.
     norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon icon) {
@@ -157,6 +176,9 @@ int main(int argc, char** argv) {
         status = run(options);
     } catch (const norva::report::FileError& e) {
         std::cerr << "r10ph: " << norva::apps::portugueseText(e) << '\n';
+        status = kExitError;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "r10ph: memória insuficiente para emitir o relatório; nada foi gravado\n";
         status = kExitError;
     } catch (const std::exception& e) {
         std::cerr << "r10ph: " << e.what() << '\n';

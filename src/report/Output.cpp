@@ -14,6 +14,7 @@
 
 #include "report/Output.h"
 #include "report/OutputFile.h"
+#include "report/OutputTarget.h"
 #include "report/PagePainter.h"
 #include "report/PdfPages.h"
 #include "report/ReportError.h"
@@ -70,6 +71,7 @@ QStringList writePngPages(const Document& doc, const QString& basePath, int dpi,
     QDir folder = base.absoluteDir();
     const QString stem = base.fileName();
     const auto pageName = [&](size_t i) { return QStringLiteral("%1-%2.png").arg(stem).arg(i + 1); };
+    checkPageSetTarget(folder.path(), stem);
 
     // The pages of a run go together: they are written into a hidden folder
     // beside their place and moved in only when every one is complete, so a
@@ -104,6 +106,7 @@ QStringList writePngPages(const Document& doc, const QString& basePath, int dpi,
     QStringList files;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         const QString target = folder.filePath(pageName(i));
+        checkOutputTarget(target);
         if (std::rename(QFile::encodeName(staging.filePath(pageName(i))).constData(),
                         QFile::encodeName(target).constData()) != 0)
             throw FileError(FileError::Action::Write, target, QString::fromLocal8Bit(std::strerror(errno)));

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "report/OutputTarget.h"
 #include "report/ReportError.h"
 
 namespace norva::report {
@@ -30,6 +31,10 @@ OutputFile::OutputFile(const QString& path) : path_(path), file_(path) {
 OutputFile::~OutputFile() = default;
 
 void OutputFile::open() {
+    // A link or a special file at the name is refused, never replaced: the
+    // rename would put a regular file in place of a FIFO or a device node,
+    // and QSaveFile would follow a link to a file elsewhere.
+    checkOutputTarget(path_);
     // Unbuffered: each write reaches the system at once, so a failure is
     // seen at the write that caused it, with the system's own reason.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(file_.errorString());
@@ -63,6 +68,13 @@ qint64 OutputFile::refuse(const QString& reason) {
 void OutputFile::commit() {
     QIODevice::close();
     if (!failure_.isEmpty()) fail(failure_);
+    // Again at the last moment: the name may have been taken while writing.
+    try {
+        checkOutputTarget(path_);
+    } catch (...) {
+        file_.cancelWriting();
+        throw;
+    }
     // QSaveFile flushes, syncs and closes the temporary file and renames it
     // over the target; any failure on the way leaves the target alone.
     if (!file_.commit()) fail(file_.errorString());
