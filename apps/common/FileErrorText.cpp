@@ -1,5 +1,6 @@
 #include "FileErrorText.h"
 
+#include "report/InputFile.h"
 #include "report/OutputTarget.h"
 
 namespace norva::apps {
@@ -33,6 +34,12 @@ std::string portugueseText(const report::FileError& e) {
     if (const auto* target = dynamic_cast<const report::TargetError*>(&e))
         return "a saída \"" + path + "\" " + whatItIs(target->problem()) +
                ": só um arquivo comum é substituído (links não são seguidos); nada foi gravado";
+    if (const auto* input = dynamic_cast<const report::InputError*>(&e))
+        return input->problem() == report::InputError::Problem::NotARegularFile
+                   ? "não foi possível ler \"" + path +
+                         "\": não é um arquivo comum (um FIFO, um dispositivo ou uma pasta não são lidos)"
+                   : "não foi possível ler \"" + path + "\": é maior que " + std::to_string(input->limit() >> 20) +
+                         " MB, o limite para esse tipo de arquivo";
     switch (e.action()) {
         case report::FileError::Action::Write:
             return "não foi possível gravar o arquivo \"" + path + "\": " + reason +

@@ -22,6 +22,14 @@ long long wholeNumber(const std::string& option, const std::string& text) {
     return norva::apps::plainInteger(option, text);
 }
 
+// A count as the generator takes it: a value past an int is refused as
+// written, never wrapped into a small one.
+int count(const std::string& option, const std::string& text) {
+    const long long value = wholeNumber(option, text);
+    if (value > 1000000) throw std::invalid_argument(option + " is out of range: " + text);
+    return static_cast<int>(value);
+}
+
 norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
     norva::hostdb::DemoRequest request;
     norva::apps::SingleValues given;
@@ -44,11 +52,11 @@ norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
         else if (option == "--seed")
             o.seed = static_cast<uint64_t>(wholeNumber(option, value));
         else if (option == "--heads-per-day")
-            o.headsPerDay = static_cast<int>(wholeNumber(option, value));
+            o.headsPerDay = count(option, value);
         else if (option == "--days")
-            o.days = static_cast<int>(wholeNumber(option, value));
+            o.days = count(option, value);
         else if (option == "--chambers")
-            o.chambers = static_cast<int>(wholeNumber(option, value));
+            o.chambers = count(option, value);
         else if (option == "--first-date")
             o.firstDate = value;
         else

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "ProgramStart.h"
@@ -13,6 +14,7 @@
 #include "report/Engine.h"
 #include "report/FitCheck.h"
 #include "report/Output.h"
+#include "report/OutputTarget.h"
 #include "report/ReportError.h"
 #include "report/TableFiles.h"
 
@@ -22,6 +24,10 @@ void print(FILE* to, const QString& text) { std::fputs(text.toLocal8Bit().constD
 
 int render(const RenderOptions& o) {
     using namespace norva::report;
+    // Before any work: an output name taken by a link or a special file.
+    if (!o.pdf.isEmpty()) checkOutputTarget(o.pdf);
+    if (!o.archive.isEmpty()) checkOutputTarget(o.archive);
+    if (!o.pngBase.isEmpty()) checkPageSetTarget(QFileInfo(o.pngBase).path(), QFileInfo(o.pngBase).fileName());
     auto design = loadDesign(o.design);
     std::vector<std::unique_ptr<MemoryPipeline>> tables;
     PipelineRegistry pipelines;

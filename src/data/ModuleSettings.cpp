@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -84,12 +85,18 @@ ModuleSettings ModuleSettings::load(const std::string& path) {
     settings.tried = {path};
     std::istringstream in(file.content);
     std::string line;
+    std::set<std::string> seen;
     while (std::getline(in, line)) {
         line = trimLineEnd(line);
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         const std::string key = line.substr(0, eq);
+        // Which of two values would count is a guess the plant should not
+        // have to make: the file is refused, naming the key (not its value).
+        if (!seen.insert(key).second)
+            throw std::runtime_error("O " + std::string(kWhat) + " " + path + " repete a chave " + key +
+                                     "; deixe uma só linha " + key + "=.");
         const std::string value = line.substr(eq + 1);
         if (key == "ROLE_PASSWORD")
             settings.rolePassword = value;

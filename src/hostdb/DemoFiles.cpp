@@ -8,14 +8,26 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace norva::hostdb {
 namespace fs = std::filesystem;
 namespace {
 
-void writePrivateFile(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+// A new file under an unpredictable name beside `finalPath`, owner-only:
+// nobody can plant a link at a name that is not known in advance, and
+// mkstemp's O_EXCL would not follow one anyway. Returns its descriptor.
+int createTemporary(const std::string& finalPath, std::string& name) {
+    std::string pattern = finalPath + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot create a temporary file beside " + finalPath + ": " + std::strerror(errno));
+    name = pattern;
+    return fd;
+}
+
+void writePrivateFile(int fd, const std::string& path, const std::string& content) {
     // The umask can only narrow the mode; make it exact whatever it is.
     bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     size_t done = 0;
@@ -51,6 +63,30 @@ void syncToDisk(const std::string& path, int flags) {
     if (!ok) throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
 }
 
+// What is at a final name must be a regular file: a link would be
+// replaced by the database while its target kept its old content, and a
+// folder cannot be replaced at all, after minutes of work.
+void checkReplaceable(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return;
+        throw std::runtime_error("cannot look at " + path + ": " + std::strerror(errno));
+    }
+    if (S_ISLNK(info.st_mode)) throw std::runtime_error(path + " is a symbolic link; it is not replaced");
+    if (S_ISDIR(info.st_mode)) throw std::runtime_error(path + " is a folder; it is not replaced");
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error(path + " is not a regular file; it is not replaced");
+}
+
+// Open temporary files, closed on every way out.
+struct Descriptors {
+    std::vector<int> fds;
+    ~Descriptors() {
+        for (int fd : fds)
+            if (fd >= 0) ::close(fd);
+    }
+    int take(size_t i) { return std::exchange(fds[i], -1); }
+};
+
 // Removes the temporary files unless they were all renamed into place.
 struct TemporaryFiles {
     std::vector<std::string> paths;
@@ -74,16 +110,22 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     files.connectionPath = fs::path(database).replace_extension(".connection").string();
     files.settingsPath = fs::path(database).replace_extension(".settings").string();
     const std::vector<std::string> finals = {files.databasePath, files.connectionPath, files.settingsPath};
-    if (!request.force) {
-        for (const std::string& path : finals)
-            if (fs::exists(path)) throw std::runtime_error(path + " already exists (use --force to replace it)");
+    for (const std::string& path : finals) {
+        checkReplaceable(path);
+        if (!request.force && fs::exists(fs::symlink_status(path)))
+            throw std::runtime_error(path + " already exists (use --force to replace it)");
     }
 
     TemporaryFiles temporary;
+    Descriptors descriptors;
     for (const std::string& path : finals) {
-        temporary.paths.push_back(path + ".tmp");
-        fs::remove(temporary.paths.back());  // left over from an interrupted run
+        temporary.paths.emplace_back();
+        descriptors.fds.push_back(createTemporary(path, temporary.paths.back()));
     }
+    // The builder creates the database itself, exclusively: the name is
+    // freed for it, and a link planted there meanwhile makes it fail.
+    ::close(descriptors.take(0));
+    ::unlink(temporary.paths[0].c_str());
     try {
         files.summary = buildDemo(temporary.paths[0], request.options);
         syncToDisk(temporary.paths[0], O_RDONLY);
@@ -92,8 +134,9 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot write the database " + files.databasePath + " (" + e.what() + ")");
     }
-    writePrivateFile(temporary.paths[1], connectionText(files.databasePath, files.summary));
-    writePrivateFile(temporary.paths[2], settingsText(files.summary));
+    writePrivateFile(descriptors.take(1), temporary.paths[1], connectionText(files.databasePath, files.summary));
+    writePrivateFile(descriptors.take(2), temporary.paths[2], settingsText(files.summary));
+    for (const std::string& path : finals) checkReplaceable(path);
     for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
     temporary.kept = true;
     syncToDisk(database.parent_path().string(), O_RDONLY | O_DIRECTORY);

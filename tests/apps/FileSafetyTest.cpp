@@ -1,0 +1,268 @@
+// What the programs do with the names they are given, grouped by kind: an
+// output name taken by a link or a special file is refused before any work
+// and left as it was; an input that is not a regular file is refused
+// without waiting on it; numbers past their range are refused as written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "Programs.h"
+
+namespace norva::apps::test {
+namespace {
+
+enum class Kind { Fifo, LinkToVictim, Folder };
+
+// Makes `path` a FIFO, a link to `victim` or a folder.
+void take(Kind kind, const QString& path, const QString& victim) {
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); break;
+        case Kind::LinkToVictim:
+            ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), name.constData()), 0);
+            break;
+        case Kind::Folder: ASSERT_TRUE(QDir().mkpath(path)); break;
+    }
+}
+
+// The name holds what was planted, and the victim its old bytes.
+void expectUntouched(Kind kind, const QString& path, const QString& victim) {
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    if (kind == Kind::Fifo) EXPECT_TRUE(S_ISFIFO(info.st_mode)) << path.toStdString();
+    if (kind == Kind::LinkToVictim) EXPECT_TRUE(S_ISLNK(info.st_mode)) << path.toStdString();
+    if (kind == Kind::Folder) EXPECT_TRUE(S_ISDIR(info.st_mode)) << path.toStdString();
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("victim\n"));
+}
+
+QStringList day() { return {"--connect", plant().connection, "--linha", plant().linha, "--data", plant().dia}; }
+
+QString archiveOfTheDay() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString a = folder.filePath("dia.raf");
+        const Outcome o = runProgram("r10ph", day() << "--archive" << a);
+        EXPECT_EQ(o.status, 0) << o.err.toStdString();
+        return a;
+    }();
+    return path;
+}
+
+const char* kDesign = R"({"name": "t", "pipeline": "rows", "page": {"width": 100, "height": 100},
+  "bands": [{"type": "detail", "height": 5, "elements": [{"type": "dataText", "field": "n", "width": 20}]}]})";
+
+struct OutputCase {
+    const char* what;
+    const char* program;
+    Kind kind;
+    const char* planted;  // the name taken, in the work folder
+    // The arguments; "@" is the work folder, "#" the archive of the day,
+    // "%" a design file and "&" its data.
+    QStringList args;
+    const char* message;  // what the error says after the name
+};
+
+QStringList expand(QStringList args, const QString& work) {
+    for (QString& a : args) {
+        a.replace("@", work);
+        a.replace("#", archiveOfTheDay());
+        a.replace("%", work + "/design.json");
+        a.replace("&", "rows=" + work + "/rows.csv");
+    }
+    return args;
+}
+
+TEST(FileSafety, AnOutputNameTakenByALinkOrASpecialFileIsRefusedAndLeftAsItWas) {
+    const OutputCase cases[] = {
+        {"pdf fifo", "r10ph", Kind::Fifo, "r.pdf",
+         day() << "--pdf"
+               << "@/r.pdf",
+         "é um FIFO"},
+        {"pdf link", "r10ph", Kind::LinkToVictim, "r.pdf",
+         day() << "--pdf"
+               << "@/r.pdf",
+         "é um link simbólico"},
+        {"archive folder", "r10ph", Kind::Folder, "r.raf",
+         day() << "--archive"
+               << "@/r.raf",
+         "é uma pasta"},
+        {"xlsx link", "r10ph", Kind::LinkToVictim, "r.xlsx",
+         day() << "--xlsx"
+               << "@/r.xlsx",
+         "é um link simbólico"},
+        {"png page link", "r10ph", Kind::LinkToVictim, "p/R10-2.png",
+         day() << "--png"
+               << "@/p",
+         "é um link simbólico"},
+        {"manifest link", "r10ph", Kind::LinkToVictim, "d/manifest.csv",
+         QStringList{"--connect", plant().connection, "--data", plant().dia, "--all-lines", "--out-dir", "@/d"},
+         "é um link simbólico"},
+        {"line pdf fifo", "r10ph", Kind::Fifo, "d/R10-10-20261210.pdf",
+         QStringList{"--connect", plant().connection, "--data", plant().dia, "--all-lines", "--out-dir", "@/d"},
+         "é um FIFO"},
+        {"viewer pdf fifo", "norva-viewer", Kind::Fifo, "v.pdf", {"--pdf", "@/v.pdf", "#"}, "é um FIFO"},
+        {"viewer png link",
+         "norva-viewer",
+         Kind::LinkToVictim,
+         "v/dia-1.png",
+         {"--png", "@/v", "#"},
+         "é um link simbólico"},
+        {"render pdf fifo",
+         "norva-report-render",
+         Kind::Fifo,
+         "o.pdf",
+         {"%", "--data", "&", "--pdf", "@/o.pdf"},
+         "it is a FIFO"},
+        {"render archive link",
+         "norva-report-render",
+         Kind::LinkToVictim,
+         "o.raf",
+         {"%", "--data", "&", "--archive", "@/o.raf"},
+         "it is a symbolic link"},
+    };
+    for (const OutputCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir work;
+        const QString victim = work.filePath("victim");
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("victim\n");
+        v.close();
+        QFile design(work.filePath("design.json"));
+        ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+        design.write(kDesign);
+        design.close();
+        QFile rows(work.filePath("rows.csv"));
+        ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
+        rows.write("n\n1\n2\n");
+        rows.close();
+        const QString planted = work.filePath(c.planted);
+        QDir().mkpath(QFileInfo(planted).path());
+        take(c.kind, planted, victim);
+
+        const Outcome o = runProgram(c.program, expand(c.args, work.path()), {}, 60000);
+        EXPECT_EQ(o.status, 1) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(planted)) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+        EXPECT_FALSE(o.out.contains("gravad")) << o.out.toStdString();
+        expectUntouched(c.kind, planted, victim);
+        // Nothing beside it: no temporary file, no page, no manifest.
+        const QStringList left = QDir(QFileInfo(planted).path())
+                                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_LE(left.size(), QFileInfo(planted).path() == work.path() ? 4 : 1) << left.join(' ').toStdString();
+    }
+}
+
+struct InputCase {
+    const char* what;
+    const char* program;
+    QStringList args;  // "<" is the input under test
+    const char* message;
+};
+
+TEST(FileSafety, AnInputThatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
+    const InputCase cases[] = {
+        {"design", "r10ph",
+         day() << "--design"
+               << "<"
+               << "--pdf"
+               << "@/r.pdf",
+         "não é um arquivo comum"},
+        {"archive", "norva-viewer", {"--pdf", "@/r.pdf", "<"}, "não é um arquivo comum"},
+        {"render design", "norva-report-render", {"<", "--data", "&", "--pdf", "@/r.pdf"}, "not a regular file"},
+        {"render data", "norva-report-render", {"%", "--data", "rows=<", "--pdf", "@/r.pdf"}, "not a regular file"},
+        {"sql script", "norva-sql", {"--connect", plant().connection, "<"}, "não é um arquivo comum"},
+    };
+    for (const InputCase& c : cases) {
+        for (const char* special : {"fifo", "/dev/zero"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + special);
+            QTemporaryDir work;
+            QFile design(work.filePath("design.json"));
+            ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+            design.write(kDesign);
+            design.close();
+            QFile rows(work.filePath("rows.csv"));
+            ASSERT_TRUE(rows.open(QIODevice::WriteOnly));
+            rows.write("n\n1\n");
+            rows.close();
+            // Named as data files are, so that only the kind of file is at fault.
+            const QString input = work.filePath("in.csv");
+            if (QString(special) == "fifo")
+                ASSERT_EQ(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
+            else
+                ASSERT_EQ(::symlink(special, QFile::encodeName(input).constData()), 0);
+            QStringList args = expand(c.args, work.path());
+            for (QString& a : args) a.replace("<", input);
+            const Outcome o = runProgram(c.program, args, {}, 30000);
+            EXPECT_EQ(o.status, 1) << o.err.toStdString();
+            EXPECT_TRUE(o.err.contains(input)) << o.err.toStdString();
+            EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(work.filePath("r.pdf")));
+        }
+    }
+}
+
+struct UsageCase {
+    const char* program;
+    QStringList args;
+    const char* message;
+};
+
+TEST(FileSafety, NumbersPastTheirRangeAndNamesThatAreNoFileAreRefusedAsWritten) {
+    QTemporaryDir work;
+    const UsageCase cases[] = {
+        {"norva-demo-db", {"--out", "@/a.db", "--heads-per-day", "4294967297"}, "--heads-per-day is out of range"},
+        {"norva-demo-db", {"--out", "@/a.db", "--days", "4294967297"}, "--days is out of range"},
+        {"norva-demo-db", {"--out", "@/a.db", "--chambers", "4294967297"}, "--chambers is out of range"},
+        {"r10ph",
+         day() << "--png"
+               << "",
+         "--png precisa do nome de uma pasta"},
+        {"r10ph",
+         day() << "--pdf"
+               << "-",
+         "a saída padrão ('-') não é aceita"},
+        {"r10ph",
+         day() << "--pdf"
+               << "@/r.pdf"
+               << "--xlsx"
+               << "",
+         "--xlsx precisa de um nome"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome o = runProgram(c.program, expand(c.args, work.path()));
+        EXPECT_EQ(o.status, 1) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+    }
+    EXPECT_TRUE(QDir(work.path()).isEmpty());
+}
+
+TEST(FileSafety, TheDemoDatabaseIsNotStartedWhenOneOfItsNamesIsAFolderOrALink) {
+    for (const Kind kind : {Kind::Folder, Kind::LinkToVictim}) {
+        QTemporaryDir work;
+        const QString victim = work.filePath("victim");
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("victim\n");
+        v.close();
+        const QString taken = work.filePath(kind == Kind::Folder ? "d.connection" : "d.db");
+        take(kind, taken, victim);
+        const Outcome o = runProgram("norva-demo-db", {"--out", work.filePath("d.db"), "--force"});
+        EXPECT_EQ(o.status, 1) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(taken + (kind == Kind::Folder ? " is a folder" : " is a symbolic link")))
+            << o.err.toStdString();
+        expectUntouched(kind, taken, victim);
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    }
+}
+
+}  // namespace
+}  // namespace norva::apps::test
