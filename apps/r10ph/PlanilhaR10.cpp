@@ -366,7 +366,9 @@ void gravarInteiro(const QString& rascunho, const QString& arquivo) {
 }  // namespace
 
 void gravarPlanilha(const DiaR10& dia, const QString& arquivo) {
-    QTemporaryDir pasta;
+    // Beside the target, hidden: what a kill leaves is in the plant's own
+    // folder, not in a shared TMPDIR, and the copy below stays on one disk.
+    QTemporaryDir pasta(QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral(".R10-planilha-XXXXXX")));
     if (!pasta.isValid()) falhar(arquivo, QStringLiteral("pasta temporária: ") + pasta.errorString());
     const QString rascunho = pasta.filePath(QStringLiteral("R10.xlsx"));
     const QByteArray caminho = QFile::encodeName(rascunho);
