@@ -1,5 +1,7 @@
 #include "PlanilhaR10.h"
 
+#include "TextosUtf8.h"
+
 #include <locale.h>
 #include <xlsxwriter.h>
 
@@ -365,7 +367,9 @@ void gravarInteiro(const QString& rascunho, const QString& arquivo) {
 
 }  // namespace
 
-void gravarPlanilha(const DiaR10& dia, const QString& arquivo) {
+std::vector<std::string> gravarPlanilha(const DiaR10& diaLido, const QString& arquivo) {
+    DiaR10 dia = diaLido;
+    std::vector<std::string> corrigidos = corrigirTextos(dia);
     // Beside the target, hidden: what a kill leaves is in the plant's own
     // folder, not in a shared TMPDIR, and the copy below stays on one disk.
     QTemporaryDir pasta(QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral(".R10-planilha-XXXXXX")));
@@ -394,6 +398,7 @@ void gravarPlanilha(const DiaR10& dia, const QString& arquivo) {
     const lxw_error erro = workbook_close(livro);
     if (erro != LXW_NO_ERROR) falhar(arquivo, QString::fromUtf8(lxw_strerror(erro)));
     gravarInteiro(rascunho, arquivo);
+    return corrigidos;
 }
 
 }  // namespace norva::r10ph

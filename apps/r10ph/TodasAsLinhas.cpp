@@ -19,6 +19,7 @@
 
 #include "Manifesto.h"
 #include "PlanilhaR10.h"
+#include "TextosUtf8.h"
 #include "forms/MessageBox.h"
 #include "report/DesignJson.h"
 #include "report/OutputFile.h"
@@ -142,7 +143,7 @@ public:
             anotar(row, base + ".pdf");
         }
         if (options_.formatXlsx) {
-            gravarPlanilha(dia, base + ".xlsx");
+            avisarTextosCorrigidos(gravarPlanilha(dia, base + ".xlsx"), (base + ".xlsx").toStdString());
             anotar(row, base + ".xlsx");
         }
         return true;

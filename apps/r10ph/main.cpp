@@ -14,6 +14,7 @@
 #include "PlanilhaR10.h"
 #include "ProgramStart.h"
 #include "R10Options.h"
+#include "TextosUtf8.h"
 #include "TodasAsLinhas.h"
 #include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
@@ -135,7 +136,8 @@ int run(const R10Options& options) {
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento) return kExitEmptyDay;
     if (!options.xlsx.empty()) {
         const QString planilha = QString::fromStdString(options.xlsx);
-        norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha);
+        norva::r10ph::avisarTextosCorrigidos(
+            norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha), options.xlsx);
         std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
     }
     if (options.output == R10Options::Output::None) return kExitReport;
