@@ -10,6 +10,7 @@
 
 #include "ProgramStart.h"
 #include "RenderOptions.h"
+#include "report/DesignFonts.h"
 #include "report/DesignJson.h"
 #include "report/Engine.h"
 #include "report/FitCheck.h"
@@ -29,6 +30,7 @@ int render(const RenderOptions& o) {
     if (!o.archive.isEmpty()) checkOutputTarget(o.archive);
     if (!o.pngBase.isEmpty()) checkPageSetTarget(QFileInfo(o.pngBase).path(), QFileInfo(o.pngBase).fileName());
     auto design = loadDesign(o.design);
+    checkDesignFonts(*design);
     std::vector<std::unique_ptr<MemoryPipeline>> tables;
     PipelineRegistry pipelines;
     for (const auto& [name, file] : o.data) {

@@ -266,3 +266,43 @@ TEST(FileSafety, TheDemoDatabaseIsNotStartedWhenOneOfItsNamesIsAFolderOrALink) {
 
 }  // namespace
 }  // namespace norva::apps::test
+
+namespace norva::apps::test {
+namespace {
+
+// A machine without the design's faces: no fonts at all, or only DejaVu
+// (which is not metric-compatible with Arial). Either is an error naming the
+// font, and no report is written.
+TEST(FileSafety, AFontThatResolvesToAnotherFaceOrToNoneIsAnErrorNamingIt) {
+    const struct {
+        const char* folder;  // "" for an empty folder of fonts
+        const char* message;
+    } cases[] = {
+        {"", "Nenhuma fonte está instalada nesta máquina; o relatório usa \"Arial\""},
+        {"/usr/share/fonts/truetype/dejavu", "A fonte \"Arial\" do relatório não está nesta máquina"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        QTemporaryDir work;
+        const QString folder = *c.folder ? QString(c.folder) : work.filePath("fonts");
+        if (!QDir().mkpath(folder)) GTEST_SKIP() << "no folder " << folder.toStdString();
+        QFile conf(work.filePath("fonts.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>" +
+                   QFile::encodeName(folder) + "</dir><cachedir>" + QFile::encodeName(work.filePath("cache")) +
+                   "</cachedir></fontconfig>");
+        conf.close();
+        const QString pdf = work.filePath("r.pdf");
+        for (const QStringList& args :
+             {day() << "--pdf" << pdf, QStringList{"--connect", plant().connection, "--data", plant().dia,
+                                                   "--all-lines", "--out-dir", work.filePath("d")}}) {
+            const Outcome o = runProgramWith("r10ph", args, {"FONTCONFIG_FILE=" + conf.fileName()});
+            EXPECT_EQ(o.status, 1) << o.err.toStdString();
+            EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace norva::apps::test
