@@ -3,6 +3,7 @@
 // and left as it was; an input that is not a regular file is refused
 // without waiting on it; numbers past their range are refused as written.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,6 +303,34 @@ TEST(FileSafety, AFontThatResolvesToAnotherFaceOrToNoneIsAnErrorNamingIt) {
             EXPECT_FALSE(QFileInfo::exists(pdf));
         }
     }
+}
+
+}  // namespace
+}  // namespace norva::apps::test
+
+namespace norva::apps::test {
+namespace {
+
+// A file-size limit stops a write with EFBIG instead of killing the program:
+// the demo database's temporary files and the workbook's go, the error is
+// named and nothing of the run is left.
+TEST(FileSafety, AFileSizeLimitIsAFailedWriteThatLeavesNoTemporaryFile) {
+    const auto limit = [] {
+        rlimit size{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+    };
+    QTemporaryDir work;
+    const Outcome demo = runProgram("norva-demo-db", {"--out", work.filePath("d.db")}, limit);
+    EXPECT_EQ(demo.status, 1) << demo.err.toStdString();
+    EXPECT_TRUE(demo.err.contains(work.filePath("d.db"))) << demo.err.toStdString();
+    const Outcome xlsx = runProgram("r10ph", day() << "--xlsx" << work.filePath("r.xlsx"), [] {
+        rlimit size{4 * 1024, 4 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+    });
+    EXPECT_EQ(xlsx.status, 1) << xlsx.err.toStdString();
+    EXPECT_TRUE(xlsx.err.contains(work.filePath("r.xlsx"))) << xlsx.err.toStdString();
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 }  // namespace
