@@ -1,5 +1,7 @@
 #include "hostdb/DemoFiles.h"
 
+#include "hostdb/FolderSwap.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -24,6 +27,14 @@ int createTemporary(const std::string& finalPath, std::string& name) {
     if (fd < 0)
         throw std::runtime_error("cannot create a temporary file beside " + finalPath + ": " + std::strerror(errno));
     name = pattern;
+    return fd;
+}
+
+// A file of the folder being built, under its final name.
+int createInside(const std::string& folder, const std::string& name, std::string& path) {
+    path = (fs::path(folder) / name).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
     return fd;
 }
 
@@ -87,13 +98,16 @@ struct Descriptors {
     int take(size_t i) { return std::exchange(fds[i], -1); }
 };
 
-// Removes the temporary files unless they were all renamed into place.
+// Removes the temporary files unless they were all renamed into place, and
+// the folder beside, which after a swap holds the old files.
 struct TemporaryFiles {
     std::vector<std::string> paths;
+    std::string folder;
     bool kept = false;
     ~TemporaryFiles() {
-        if (kept) return;
         std::error_code ignored;
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+        if (kept) return;
         for (const std::string& p : paths) fs::remove(p, ignored);
     }
 };
@@ -116,11 +130,18 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
             throw std::runtime_error(path + " already exists (use --force to replace it)");
     }
 
+    // The three files go together: built in a folder beside and swapped in
+    // whole where the folder allows it, else renamed in one by one.
+    const std::string dir = database.parent_path().string();
+    const std::string staging = stagingBeside(dir);
     TemporaryFiles temporary;
+    temporary.folder = staging;
     Descriptors descriptors;
     for (const std::string& path : finals) {
         temporary.paths.emplace_back();
-        descriptors.fds.push_back(createTemporary(path, temporary.paths.back()));
+        descriptors.fds.push_back(
+            staging.empty() ? createTemporary(path, temporary.paths.back())
+                            : createInside(staging, fs::path(path).filename().string(), temporary.paths.back()));
     }
     // The builder creates the database itself, exclusively: the name is
     // freed for it, and a link planted there meanwhile makes it fail.
@@ -137,7 +158,12 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     writePrivateFile(descriptors.take(1), temporary.paths[1], connectionText(files.databasePath, files.summary));
     writePrivateFile(descriptors.take(2), temporary.paths[2], settingsText(files.summary));
     for (const std::string& path : finals) checkReplaceable(path);
-    for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
+    std::set<std::string> names;
+    for (const std::string& path : finals) names.insert(fs::path(path).filename().string());
+    const bool swapped = !staging.empty() && swapInto(dir, staging, names);
+    if (!swapped)
+        for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
+    if (swapped) syncToDisk(database.parent_path().parent_path().string(), O_RDONLY | O_DIRECTORY);
     temporary.kept = true;
     syncToDisk(database.parent_path().string(), O_RDONLY | O_DIRECTORY);
     return files;
