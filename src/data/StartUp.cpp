@@ -1,5 +1,6 @@
 #include "data/StartUp.h"
 
+#include <iostream>
 #include <stdexcept>
 
 #include "data/ConnectionText.h"
@@ -44,8 +45,20 @@ ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionChar
     // Line ends, '=' and the key names are ASCII, which every character set
     // accepted keeps as they are: the raw bytes can be split first.
     const auto parsed = ConnectionText::parse(text);
-    return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
-            value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
+    ConnectionValues values{value(parsed, "SERVER NAME", charset, origin),
+                            value(parsed, "USER NAME", charset, origin),
+                            value(parsed, "PASSWORD", charset, origin),
+                            value(parsed, "DEFAULT COMPANY", charset, origin),
+                            {}};
+    for (const char* key : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
+        if (parsed.count(key) > 1)
+            values.notes.push_back(origin + ": a chave \"" + key + "\" aparece " + std::to_string(parsed.count(key)) +
+                                   " vezes no texto de conexão; vale a primeira.");
+    double company = 0;
+    if (!values.company.empty() && !db::tryParseNumber(values.company, company))
+        values.notes.push_back(origin + ": DEFAULT COMPANY \"" + values.company +
+                               "\" não é um número; a sessão usa a empresa 0.");
+    return values;
 }
 
 void applyConnection(db::Connection& connection, const ConnectionValues& values) {
@@ -62,7 +75,9 @@ void startAndConnect(const std::string& connectionText, const std::string& origi
     registerDrivers();
     startDataModule();
     auto& connection = Global_Library->DBXConnection;
-    applyConnection(connection, ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin));
+    const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin);
+    for (const std::string& note : values.notes) std::cerr << note << '\n';
+    applyConnection(connection, values);
     connection.open();
 }
 

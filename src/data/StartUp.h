@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace norva::db {
 class Connection;
@@ -29,6 +30,10 @@ struct ConnectionValues {
     std::string user;
     std::string password;
     std::string company;  // empty: the session keeps the user's default
+    // What was taken where the text left a choice, for the event log or
+    // standard error: a key given twice (the first line counts) and a
+    // DEFAULT COMPANY that is not a number (company 0). Never a secret.
+    std::vector<std::string> notes;
 
     // `origin` starts the message of a value that is not valid text
     // (the entry point or program that received it); it never shows a value.

@@ -60,3 +60,27 @@ TEST(StartUp, AProgramConnectsTheDataModuleFromTheHostsConnectionText) {
     delete norva::data::Global_Library;
     norva::data::Global_Library = nullptr;
 }
+
+// The first of repeated keys counts and a company that is not a number is
+// 0, as the host's modules always did; the notes say so, without a secret.
+TEST(StartUp, WhatWasTakenFromAnAmbiguousTextIsNoted) {
+    const struct {
+        const char* text;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"SERVER NAME=s\nPASSWORD=first\nDEFAULT COMPANY=3\n", {}},
+        {"SERVER NAME=s\nPASSWORD=first\npassword=second\n",
+         {"r10ph: a chave \"PASSWORD\" aparece 2 vezes no texto de conexão; vale a primeira."}},
+        {"SERVER NAME=s\nDEFAULT COMPANY=abc\nSERVER NAME=t\n",
+         {"r10ph: a chave \"SERVER NAME\" aparece 2 vezes no texto de conexão; vale a primeira.",
+          "r10ph: DEFAULT COMPANY \"abc\" não é um número; a sessão usa a empresa 0."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = ConnectionValues::parse(c.text, ConnectionCharset::Utf8, "r10ph");
+        EXPECT_EQ(v.notes, c.notes);
+        for (const std::string& note : v.notes) EXPECT_EQ(note.find("second"), std::string::npos);
+    }
+    EXPECT_EQ(ConnectionValues::parse("PASSWORD=first\nPASSWORD=second\n", ConnectionCharset::Utf8, "x").password,
+              "first");
+}
