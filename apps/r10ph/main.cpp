@@ -1,6 +1,8 @@
 // r10ph: the R10 pH report without a screen. It starts as the module does,
 // fills the module's own report form from its options and hands it to the
 // kit's run without a screen, with a file (or a printer) as device.
+#include <string.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -112,7 +114,16 @@ void checkTargets(const R10Options& options) {
 int run(const R10Options& options) {
     checkTargets(options);
     norva::reports::kit::verificarImpressora(output(options));
-    norva::data::startAndConnect(connectionText(options.connect), "r10ph");
+    {
+        // The text holds the user's password: once the connection has its
+        // own copy, this one is overwritten.
+        std::string text = connectionText(options.connect);
+        struct Wiped {
+            std::string& text;
+            ~Wiped() { ::explicit_bzero(text.data(), text.size()); }
+        } wiped{text};
+        norva::data::startAndConnect(text, "r10ph");
+    }
     TF_RMapaRegistroPHV6 form;
     form.ensureCreated();
     form.FormShow(&form);

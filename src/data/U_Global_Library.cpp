@@ -122,7 +122,8 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Connection& sender) {
         sender.setParam("GetDriverFunc", "getSQLDriverORA");
         sender.setParam("DATABASE", DBXConnection.param(db::ConnectionParams::kDatabase));
         sender.setParam("USER_NAME", "NORVA$PDV");
-        sender.setParam("PASSWORD", settings().offlineUserPassword);
+        sender.setParam("PASSWORD", settingsGiven_ ? settings().offlineUserPassword
+                                                   : ModuleSettings::offlinePassword(settings().sourcePath));
         sender.setParam(kDefaultCompany, DBXConnection.param(kDefaultCompany));
     }
     sender.setParam("EnableBCD", "False");

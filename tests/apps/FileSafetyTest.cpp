@@ -3,6 +3,7 @@
 // and left as it was; an input that is not a regular file is refused
 // without waiting on it; numbers past their range are refused as written.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "Programs.h"
 
@@ -331,6 +334,42 @@ TEST(FileSafety, AFileSizeLimitIsAFailedWriteThatLeavesNoTemporaryFile) {
     EXPECT_TRUE(xlsx.err.contains(work.filePath("r.xlsx"))) << xlsx.err.toStdString();
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+}  // namespace
+}  // namespace norva::apps::test
+
+namespace norva::apps::test {
+namespace {
+
+// Whether a process killed by SIGSEGV in `folder` left a core file there.
+bool leavesACore(const QString& program, const QStringList& args, const QString& folder) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_CORE, &unlimited);
+    });
+    p.start(program, args);
+    if (!p.waitForStarted()) return false;
+    QThread::msleep(700);
+    ::kill(pid_t(p.processId()), SIGSEGV);
+    p.waitForFinished();
+    QThread::msleep(200);
+    return !QDir(folder).entryList({"core*"}, QDir::Files).isEmpty();
+}
+
+// The passwords of the session are in the program's memory: a crash must
+// not write them to disk. norva-sql waits for its script on standard input
+// with the session open.
+TEST(FileSafety, ACrashLeavesNoCoreFileWithThePasswords) {
+    QTemporaryDir control, run;
+    if (!leavesACore("/bin/sleep", {"5"}, control.path()))
+        GTEST_SKIP() << "this system writes no core file into the process's folder";
+    EXPECT_FALSE(leavesACore(programPath("norva-sql"), {"--connect", plant().connection}, run.path()));
 }
 
 }  // namespace

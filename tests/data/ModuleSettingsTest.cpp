@@ -28,7 +28,8 @@ TEST(ModuleSettings, ReadsTheKeysOfAnOwnerOnlyFile) {
     const auto path = writeSettings("# demo\nROLE_PASSWORD=ABC123\r\nOFFLINE_USER_PASSWORD=x=y\n", 0600);
     const auto s = ModuleSettings::load(path);
     EXPECT_EQ(s.rolePassword, "ABC123");
-    EXPECT_EQ(s.offlineUserPassword, "x=y");
+    EXPECT_EQ(s.offlineUserPassword, "") << "read only where it is used";
+    EXPECT_EQ(ModuleSettings::offlinePassword(path.string()), "x=y");
     EXPECT_EQ(s.sourcePath, path.string());
     fs::remove(path);
 }
