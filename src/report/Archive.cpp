@@ -185,7 +185,7 @@ void writeArchive(const Document& doc, const QString& path) {
     file.commit();
 }
 
-Document readArchive(const QString& path) {
+Document readArchive(const QString& path, int* version_) {
     // Whole in memory: a reader that meets a cut never waits on the disk,
     // and version 2's checksum is over bytes at hand.
     const QByteArray bytes = readInputFile(path, kArchiveFileLimit);
@@ -224,6 +224,7 @@ Document readArchive(const QString& path) {
         whole = false;  // a length no archive of ours can hold
     }
     if (!whole) throw ArchiveError(ArchiveError::Problem::Damaged, path);
+    if (version_) *version_ = version;
     return doc;
 }
 
