@@ -1,5 +1,9 @@
 #include "data/StartUp.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -61,6 +65,26 @@ ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionChar
     return values;
 }
 
+void checkServerName(const std::string& server, const std::string& origin) {
+    if (server.empty())
+        throw std::runtime_error(origin + ": o texto de conexão não informa o banco de dados (SERVER NAME).");
+    const std::string prefix = "sqlite:";
+    const bool standIn = server.rfind(prefix, 0) == 0 || (server.size() > 3 && server.ends_with(".db"));
+    if (!standIn) return;
+    const std::string path = server.rfind(prefix, 0) == 0 ? server.substr(prefix.size()) : server;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error(origin + ": o banco de dados " + path +
+                                 " não pode ser aberto: " + std::strerror(errno) + ".");
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error(origin + ": o banco de dados " + path + " não é um arquivo comum.");
+    // SQLite takes an empty file for a new database, where no user exists:
+    // the login would fail as if the password were wrong.
+    if (info.st_size == 0)
+        throw std::runtime_error(origin + ": o banco de dados " + path +
+                                 " está vazio; crie-o com norva-demo-db ou informe outro.");
+}
+
 void applyConnection(db::Connection& connection, const ConnectionValues& values) {
     connection.setDatabase(values.server);
     connection.setUserName(values.user);
@@ -77,6 +101,7 @@ void startAndConnect(const std::string& connectionText, const std::string& origi
     auto& connection = Global_Library->DBXConnection;
     const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin);
     for (const std::string& note : values.notes) std::cerr << note << '\n';
+    checkServerName(values.server, origin);
     applyConnection(connection, values);
     connection.open();
 }

@@ -40,6 +40,11 @@ struct ConnectionValues {
     static ConnectionValues parse(const std::string& text, ConnectionCharset charset, const std::string& origin);
 };
 
+// Refuses, in the plant's words, a server name that cannot be opened before
+// a driver turns it into a database error: an empty one, and a stand-in
+// database ("sqlite:PATH" or PATH.db) that is missing, empty or not a file.
+void checkServerName(const std::string& server, const std::string& origin);
+
 // Sets the connection's parameters; opening is the caller's step.
 void applyConnection(db::Connection& connection, const ConnectionValues& values);
 

@@ -138,6 +138,7 @@ void Module::syncConnection(const char* connectionText) {
             data::Global_Library->SaveLog(note, {});
         } catch (const std::exception&) {}
     }
+    data::checkServerName(values.server, "DBSyncXE");
     auto& c = data::Global_Library->DBXConnection;
     data::applyConnection(c, values);
     synced_ = true;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -83,4 +86,37 @@ TEST(StartUp, WhatWasTakenFromAnAmbiguousTextIsNoted) {
     }
     EXPECT_EQ(ConnectionValues::parse("PASSWORD=first\nPASSWORD=second\n", ConnectionCharset::Utf8, "x").password,
               "first");
+}
+
+// Before a driver sees them: what would come back as ORA-12154 without a
+// path, or as ORA-01017 (an empty file is a new database with no users).
+TEST(StartUp, AServerNameThatCannotBeOpenedIsNamedBeforeConnecting) {
+    char folder[] = "/tmp/norva-server-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    std::ofstream(dir + "/vazio.db").close();
+    ::mkdir((dir + "/pasta.db").c_str(), 0700);
+    const struct {
+        std::string server;
+        const char* says;  // nullptr: accepted
+    } cases[] = {
+        {"", "não informa o banco de dados (SERVER NAME)"},
+        {"sqlite:" + dir + "/falta.db", "falta.db não pode ser aberto"},
+        {dir + "/falta.db", "falta.db não pode ser aberto"},
+        {"sqlite:" + dir + "/vazio.db", "vazio.db está vazio"},
+        {dir + "/pasta.db", "pasta.db não é um arquivo comum"},
+        {"PLANTA_PROD", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        try {
+            norva::data::checkServerName(c.server, "r10ph");
+            EXPECT_EQ(c.says, nullptr) << "accepted";
+        } catch (const std::runtime_error& e) {
+            ASSERT_NE(c.says, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("r10ph: ", 0), 0u) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
