@@ -196,7 +196,9 @@ Document readArchive(const QString& path, int* version_) {
     header >> magic >> version;
     if (header.status() != QDataStream::Ok || magic != kMagic)
         throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
-    if (version == 0 || version > kVersion) throw ArchiveError(ArchiveError::Problem::NewerVersion, path);
+    // No version of ours was ever 0: such a file is damaged, not newer.
+    if (version == 0) throw ArchiveError(ArchiveError::Problem::Damaged, path);
+    if (version > kVersion) throw ArchiveError(ArchiveError::Problem::NewerVersion, path);
 
     QByteArray payload;
     if (version == 1) {

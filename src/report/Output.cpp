@@ -30,6 +30,31 @@ QPageLayout layoutFor(const Page& page) {
 
 }  // namespace
 
+SafePainter::~SafePainter() {
+    if (painter_ && painter_->isActive()) {
+        try {
+            painter_->end();
+        } catch (...) {}
+        letGoIfActive();
+    }
+    painter_.reset();  // before its device
+}
+
+void SafePainter::end() {
+    try {
+        painter_->end();
+    } catch (...) {
+        letGoIfActive();
+        throw;
+    }
+}
+
+void SafePainter::letGoIfActive() {
+    if (!painter_ || !painter_->isActive()) return;
+    (void)painter_.release();
+    (void)device_.release();
+}
+
 void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
                    const QString& target) {
     // Writers on other threads share the fonts and the C library's time
@@ -37,22 +62,22 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     // files to embed them) one at a time; only the painting runs alongside.
     static std::mutex setUpAndEmbedding;
     std::unique_lock lock(setUpAndEmbedding);
-    QPdfWriter writer(&device);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("norva report engine"));
-    writer.setResolution(1200);
-    if (first < last) writer.setPageLayout(layoutFor(doc.pages[first]));
-    QPainter painter;
-    if (!painter.begin(&writer))
+    auto* writer = new QPdfWriter(&device);
+    SafePainter painter(writer);
+    writer->setTitle(doc.title);
+    writer->setCreator(QStringLiteral("norva report engine"));
+    writer->setResolution(1200);
+    if (first < last) writer->setPageLayout(layoutFor(doc.pages[first]));
+    if (!painter.begin())
         throw FileError(FileError::Action::Write, target, QStringLiteral("the PDF writer did not start"));
-    const double pixelsPerMm = writer.resolution() / 25.4;
+    const double pixelsPerMm = writer->resolution() / 25.4;
     lock.unlock();
     for (size_t i = first; i < last; ++i) {
         if (i > first) {
-            writer.setPageLayout(layoutFor(doc.pages[i]));
-            writer.newPage();
+            writer->setPageLayout(layoutFor(doc.pages[i]));
+            writer->newPage();
         }
-        paintPage(painter, doc.pages[i], measurer, pixelsPerMm);
+        paintPage(*painter, doc.pages[i], measurer, pixelsPerMm);
     }
     lock.lock();
     painter.end();

@@ -26,6 +26,7 @@
 #include "report/OutputFile.h"
 #include "report/OutputTarget.h"
 #include "report/PagePainter.h"
+#include "report/PdfPages.h"
 #include "report/ReportError.h"
 
 namespace norva::report {
@@ -54,20 +55,20 @@ void paintInto(const Document& doc, const PageSet& set, const QString& staging, 
     const double pixelsPerMm = dpi / 25.4;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         const Page& page = doc.pages[i];
-        QImage image(qRound(unitsToMm(page.width) * pixelsPerMm), qRound(unitsToMm(page.height) * pixelsPerMm),
-                     QImage::Format_RGB32);
-        if (image.isNull()) throw std::bad_alloc();
-        image.setDotsPerMeterX(qRound(pixelsPerMm * 1000));
-        image.setDotsPerMeterY(qRound(pixelsPerMm * 1000));
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            paintPage(painter, page, measurer, pixelsPerMm);
-        }
+        auto* image = new QImage(qRound(unitsToMm(page.width) * pixelsPerMm),
+                                 qRound(unitsToMm(page.height) * pixelsPerMm), QImage::Format_RGB32);
+        SafePainter painter(image);
+        if (image->isNull()) throw std::bad_alloc();
+        image->setDotsPerMeterX(qRound(pixelsPerMm * 1000));
+        image->setDotsPerMeterY(qRound(pixelsPerMm * 1000));
+        image->fill(Qt::white);
+        painter.begin();
+        paintPage(*painter, page, measurer, pixelsPerMm);
+        painter.end();
         try {
             OutputFile file(QDir(staging).filePath(set.pageName(i)));
             file.open();
-            const bool encoded = image.save(&file, "PNG");
+            const bool encoded = image->save(&file, "PNG");
             file.commit();
             if (!encoded)
                 throw FileError(FileError::Action::Write, file.path(), QStringLiteral("the PNG encoder failed"));

@@ -374,3 +374,36 @@ TEST(FileSafety, ACrashLeavesNoCoreFileWithThePasswords) {
 
 }  // namespace
 }  // namespace norva::apps::test
+
+namespace norva::apps::test {
+namespace {
+
+// Under an address-space limit a run either completes or says it ran out of
+// memory: never an abort, never a wrong-password message. (The limits are
+// around what a run of the test plant needs on x86-64; below about 110 MB
+// the stand-in driver's own password check runs out of memory first, and it
+// still reports that as a refused login.)
+TEST(FileSafety, RunningOutOfMemoryIsAClearErrorNeverAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits leave";
+#endif
+    QTemporaryDir work;
+    int refused = 0;
+    for (const rlim_t megabytes : {120, 130, 140, 150, 160, 170, 180, 200, 240}) {
+        SCOPED_TRACE(megabytes);
+        const Outcome o = runProgram("r10ph", day() << "--pdf" << work.filePath("r.pdf"), [megabytes] {
+            rlimit space{megabytes << 20, megabytes << 20};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
+        ASSERT_TRUE(o.status == 0 || o.status == 1) << "status " << o.status << ": " << o.err.toStdString();
+        if (o.status == 1) {
+            ++refused;
+            EXPECT_TRUE(o.err.contains("memória insuficiente")) << o.err.toStdString();
+            EXPECT_FALSE(o.err.contains("ORA-01017")) << o.err.toStdString();
+        }
+    }
+    EXPECT_GT(refused, 0) << "no limit was low enough to be felt";
+}
+
+}  // namespace
+}  // namespace norva::apps::test

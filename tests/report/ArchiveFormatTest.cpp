@@ -103,6 +103,7 @@ TEST(ArchiveFormat, DamagedCutOrForeignFilesAreRefusedByName) {
         {QByteArray(), Problem::NotAnArchive},
         {QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj"), Problem::NotAnArchive},
         {QByteArray::fromHex("4e52413100ff"), Problem::NewerVersion},
+        {QByteArray::fromHex("4e524131000000"), Problem::Damaged},
     };
     for (const auto& other : others) {
         writeBytes(probe, other.content);
