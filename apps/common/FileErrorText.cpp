@@ -1,5 +1,7 @@
 #include "FileErrorText.h"
 
+#include <utility>
+
 #include "report/InputFile.h"
 #include "report/OutputTarget.h"
 
@@ -26,10 +28,22 @@ const char* whatItIs(report::TargetError::Problem problem) {
     }
 }
 
+// The engine's own reasons, which it words in English for every program.
+std::string reasonText(const std::string& reason) {
+    static const std::pair<const char*, const char*> kReasons[] = {
+        {"the PDF writer did not start", "o gerador de PDF não iniciou"},
+        {"the PNG encoder failed", "o codificador PNG falhou"},
+        {"an old page could not be removed", "uma página antiga não pôde ser removida"},
+    };
+    for (const auto& [english, portuguese] : kReasons)
+        if (reason == english) return portuguese;
+    return reason;
+}
+
 }  // namespace
 
 std::string portugueseText(const report::FileError& e) {
-    const std::string path = e.path().toStdString(), reason = e.reason().toStdString();
+    const std::string path = e.path().toStdString(), reason = reasonText(e.reason().toStdString());
     if (const auto* archive = dynamic_cast<const report::ArchiveError*>(&e)) return archiveText(*archive, path);
     if (const auto* target = dynamic_cast<const report::TargetError*>(&e))
         return "a saída \"" + path + "\" " + whatItIs(target->problem()) +

@@ -6,7 +6,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -41,11 +43,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The library's reasons are English codes ("Error in ZIP file operation"):
+// the plant reads the system's reason where there is one, else ours.
+std::string motivo(lxw_error erro, int erroDoSistema) {
+    switch (erro) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "memória insuficiente";
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "texto maior que 32.767 caracteres, o limite de uma célula";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            if (erroDoSistema != 0) return std::strerror(erroDoSistema);
+            return std::string("falha ao compactar a planilha (") + lxw_strerror(erro) + ")";
+        default: return std::string("a biblioteca de planilhas recusou o conteúdo (") + lxw_strerror(erro) + ")";
+    }
+}
+
 void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c) {
     if (erro == LXW_NO_ERROR) return;
+    const int erroDoSistema = errno;
     char celula[LXW_MAX_CELL_NAME_LENGTH];
     lxw_rowcol_to_cell(celula, l, c);
-    throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + lxw_strerror(erro));
+    throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + motivo(erro, erroDoSistema));
 }
 
 // The width a column needs for its longest text, in characters.
@@ -395,8 +416,10 @@ std::vector<std::string> gravarPlanilha(const DiaR10& diaLido, const QString& ar
         workbook_close(livro);
         throw;
     }
+    errno = 0;
     const lxw_error erro = workbook_close(livro);
-    if (erro != LXW_NO_ERROR) falhar(arquivo, QString::fromUtf8(lxw_strerror(erro)));
+    const int erroDoSistema = errno;
+    if (erro != LXW_NO_ERROR) falhar(arquivo, QString::fromStdString(motivo(erro, erroDoSistema)));
     gravarInteiro(rascunho, arquivo);
     return corrigidos;
 }

@@ -1,7 +1,11 @@
 #include "report/OutputFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include <QFile>
 
 #include "report/OutputTarget.h"
 #include "report/ReportError.h"
@@ -37,7 +41,14 @@ void OutputFile::open() {
     checkOutputTarget(path_);
     // Unbuffered: each write reaches the system at once, so a failure is
     // seen at the write that caused it, with the system's own reason.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(file_.errorString());
+    // Qt words an existing target it may not replace in English ("Existing
+    // file ... is not writable"): the system's reason is the one to give.
+    if (::access(QFile::encodeName(path_).constData(), F_OK) == 0 &&
+        ::access(QFile::encodeName(path_).constData(), W_OK) != 0)
+        fail(systemReason(errno));
+    errno = 0;
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(errno != 0 ? systemReason(errno) : file_.errorString());
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
