@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 xvfb xauth
   cups printer-driver-cups-pdf
-  locales libc-l10n
+  locales libc-l10n libxcb1-dev
   libxlsxwriter-dev python3-openpyxl
 )
 

@@ -407,3 +407,39 @@ TEST(FileSafety, RunningOutOfMemoryIsAClearErrorNeverAnAbort) {
 
 }  // namespace
 }  // namespace norva::apps::test
+
+namespace norva::apps::test {
+namespace {
+
+// Programs that need no display run whatever DISPLAY says; the windowed
+// ones say in Portuguese that there is no display to open on, and fail.
+TEST(FileSafety, WithoutADisplayOnlyTheWindowsRefuseAndSaySo) {
+    QTemporaryDir work;
+    const QString archive = archiveOfTheDay();
+    const QStringList silentDisplay{"DISPLAY=:97", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
+    const QStringList noDisplay{"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
+    const struct {
+        const char* program;
+        QStringList args;
+        int status;
+        const char* says;  // on standard error, or nullptr
+    } cases[] = {
+        {"r10ph", day() << "--pdf" << work.filePath("r.pdf"), 0, nullptr},
+        {"norva-viewer", {"--pdf", work.filePath("v.pdf"), archive}, 0, nullptr},
+        {"norva-host", {"--help"}, 0, nullptr},
+        {"norva-host", {"--connect", plant().connection}, 1, "esta janela precisa de uma sessão gráfica"},
+        {"norva-viewer", {archive}, 1, "esta janela precisa de uma sessão gráfica"},
+    };
+    for (const QStringList& environment : {silentDisplay, noDisplay}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.program) + " " + c.args.join(' ').toStdString() + " with " +
+                         environment.join(' ').toStdString());
+            const Outcome o = runProgramWith(c.program, c.args, environment);
+            EXPECT_EQ(o.status, c.status) << o.err.toStdString();
+            if (c.says) EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace norva::apps::test
