@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/SmallFile.h"
 #include "report/OutputFile.h"
@@ -18,6 +20,7 @@ namespace {
 const QByteArray kCabecalho = "linha,descricao,data,aberturas,meias_carcacas,total_geral,paginas,arquivo,sha256";
 constexpr size_t kLimite = 4 * 1024 * 1024;
 constexpr int kColunaArquivo = 7;
+constexpr int kColunaSha256 = 8;
 
 // Records end in CRLF; a line break inside quotes belongs to its field.
 std::vector<QByteArray> registros(const QByteArray& texto) {
@@ -93,22 +96,41 @@ Manifesto::Manifesto(const QString& pasta) : caminho_(QDir(pasta).filePath(QStri
         // A row naming a file that is gone, or a path, describes nothing here.
         if (!nome.isEmpty() && (nome.contains(QLatin1Char('/')) || !existe(QDir(pasta).filePath(nome)))) continue;
         if (nome.isEmpty()) continue;
-        anteriores_.push_back({lista[i], nome});
+        anteriores_.push_back({lista[i], nome, campos[kColunaSha256]});
     }
 }
 
 void Manifesto::antesDeSubstituir(const std::vector<QString>& arquivos) {
     const auto antes = anteriores_.size();
-    anteriores_.erase(std::remove_if(anteriores_.begin(), anteriores_.end(),
-                                     [&](const Registro& r) {
-                                         return std::find(arquivos.begin(), arquivos.end(), r.arquivo) !=
-                                                arquivos.end();
-                                     }),
-                      anteriores_.end());
+    const auto sai = [&](const Registro& r) {
+        return std::find(arquivos.begin(), arquivos.end(), r.arquivo) != arquivos.end();
+    };
+    for (const Registro& r : anteriores_)
+        if (sai(r)) suspensos_.push_back(r);
+    anteriores_.erase(std::remove_if(anteriores_.begin(), anteriores_.end(), sai), anteriores_.end());
     if (anteriores_.size() != antes) gravar();
 }
 
+void Manifesto::restaurarIntactos() {
+    bool voltou = false;
+    for (const Registro& r : suspensos_) {
+        QFile arquivo(QFileInfo(caminho_).dir().filePath(r.arquivo));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo)) continue;
+        if (QString::fromLatin1(hash.result().toHex()) != r.sha256) continue;
+        anteriores_.push_back(r);
+        voltou = true;
+    }
+    suspensos_.clear();
+    if (voltou) gravar();
+}
+
 void Manifesto::acrescentar(const std::vector<QString>& campos) {
+    // The file of this row was replaced: its old row is gone for good.
+    const QString arquivo = campos.size() > size_t(kColunaArquivo) ? campos[kColunaArquivo] : QString();
+    suspensos_.erase(
+        std::remove_if(suspensos_.begin(), suspensos_.end(), [&](const Registro& r) { return r.arquivo == arquivo; }),
+        suspensos_.end());
     QByteArrayList linha;
     for (const QString& campo : campos) linha << campoCsv(campo);
     desta_.push_back(linha.join(','));

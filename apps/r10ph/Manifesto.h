@@ -34,15 +34,21 @@ public:
     void gravar() const;
     // The run is over: only its own rows stay.
     void concluir();
+    // After a failure: the earlier run's rows of files that are still as
+    // those rows describe them (the failed file was not replaced) come back,
+    // and the manifest is written again.
+    void restaurarIntactos();
 
 private:
     struct Registro {
         QByteArray linha;  // the CSV record, without its line end
         QString arquivo;   // "" for a line without openings
+        QString sha256;
     };
 
     QString caminho_;
     std::vector<Registro> anteriores_;
+    std::vector<Registro> suspensos_;  // left out while their file may be replaced
     std::vector<QByteArray> desta_;
 };
 

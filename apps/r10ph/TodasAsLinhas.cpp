@@ -206,10 +206,19 @@ int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options) {
     Manifesto manifesto(pasta);
     Lote lote(form, options, data, manifesto);
     bool algumaComDados = false;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const bool comDados = lote.emitir(linhas[i]);
-        algumaComDados = algumaComDados || comDados;
-        progresso(i + 1, linhas.size(), linhas[i], comDados ? "gravada" : "sem aberturas na data");
+    try {
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            const bool comDados = lote.emitir(linhas[i]);
+            algumaComDados = algumaComDados || comDados;
+            progresso(i + 1, linhas.size(), linhas[i], comDados ? "gravada" : "sem aberturas na data");
+        }
+    } catch (...) {
+        // A file whose writing failed was not replaced: its earlier row
+        // is true again.
+        try {
+            manifesto.restaurarIntactos();
+        } catch (...) {}
+        throw;
     }
     manifesto.concluir();
     manifesto.gravar();

@@ -4,10 +4,14 @@
 // without waiting on it; numbers past their range are refused as written.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "Manifesto.h"
 #include "Programs.h"
 
 namespace norva::apps::test {
@@ -439,6 +444,66 @@ TEST(FileSafety, WithoutADisplayOnlyTheWindowsRefuseAndSaySo) {
             if (c.says) EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
         }
     }
+}
+
+}  // namespace
+}  // namespace norva::apps::test
+
+namespace norva::apps::test {
+namespace {
+
+// manifest.csv's rows that name a file, as file name -> SHA-256.
+std::map<QString, QString> listedFiles(const QString& folder) {
+    QFile manifest(QDir(folder).filePath("manifest.csv"));
+    if (!manifest.open(QIODevice::ReadOnly)) return {};
+    std::map<QString, QString> files;
+    const QList<QByteArray> rows = manifest.readAll().split('\n');
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        bool ok = false;
+        const auto fields = r10ph::camposCsv(rows[i].trimmed(), ok);
+        if (ok && fields.size() == 9 && !fields[7].isEmpty()) files[fields[7]] = fields[8];
+    }
+    return files;
+}
+
+QString sha256Of(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+// A second --all-lines into a folder on a disk with room for little more
+// than the first run: it fails, and the manifest still lists every file of
+// the first run that is still there, each with its hash (never a
+// header-only manifest). Needs the right to mount.
+TEST(FileSafety, AFullDiskNeverLeavesAManifestThatLiesOrShrinks) {
+    QTemporaryDir scratch;
+    const QStringList allLines{"--connect",   plant().connection, "--data",   plant().dia,
+                               "--all-lines", "--formats",        "pdf,xlsx", "--out-dir"};
+    ASSERT_EQ(runProgram("r10ph", QStringList(allLines) << scratch.path()).status, 0);
+    qint64 bytes = 0;
+    for (const QFileInfo& f : QDir(scratch.path()).entryInfoList(QDir::Files)) bytes += f.size();
+
+    QTemporaryDir mountPoint;
+    const QByteArray options = "size=" + QByteArray::number(bytes + 48 * 1024) + ",mode=0700";
+    if (::mount("tmpfs", QFile::encodeName(mountPoint.path()).constData(), "tmpfs", 0, options.constData()) != 0)
+        GTEST_SKIP() << "no right to mount a small filesystem here: " << strerror(errno);
+    struct Unmount {
+        QString path;
+        ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+    } unmount{mountPoint.path()};
+
+    const QString out = mountPoint.filePath("dia");
+    ASSERT_EQ(runProgram("r10ph", QStringList(allLines) << out).status, 0);
+    const auto before = listedFiles(out);
+    ASSERT_FALSE(before.empty());
+    const Outcome full = runProgram("r10ph", QStringList(allLines) << out << "--assinatura"
+                                                                   << "responsavel");
+    EXPECT_EQ(full.status, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << full.err.toStdString();
+    const auto after = listedFiles(out);
+    EXPECT_GE(after.size(), before.size()) << "the manifest lost rows";
+    for (const auto& [name, hash] : after) EXPECT_EQ(sha256Of(QDir(out).filePath(name)), hash) << name.toStdString();
 }
 
 }  // namespace
