@@ -49,20 +49,22 @@ ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionChar
     // Line ends, '=' and the key names are ASCII, which every character set
     // accepted keeps as they are: the raw bytes can be split first.
     const auto parsed = ConnectionText::parse(text);
-    ConnectionValues values{value(parsed, "SERVER NAME", charset, origin),
-                            value(parsed, "USER NAME", charset, origin),
-                            value(parsed, "PASSWORD", charset, origin),
-                            value(parsed, "DEFAULT COMPANY", charset, origin),
-                            {}};
+    return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
+            value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
+}
+
+std::vector<std::string> ConnectionValues::notes(const std::string& text, const std::string& origin) {
+    const auto parsed = ConnectionText::parse(text);
+    std::vector<std::string> notes;
     for (const char* key : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
         if (parsed.count(key) > 1)
-            values.notes.push_back(origin + ": a chave \"" + key + "\" aparece " + std::to_string(parsed.count(key)) +
-                                   " vezes no texto de conexão; vale a primeira.");
-    double company = 0;
-    if (!values.company.empty() && !db::tryParseNumber(values.company, company))
-        values.notes.push_back(origin + ": DEFAULT COMPANY \"" + values.company +
-                               "\" não é um número; a sessão usa a empresa 0.");
-    return values;
+            notes.push_back(origin + ": a chave \"" + key + "\" aparece " + std::to_string(parsed.count(key)) +
+                            " vezes no texto de conexão; vale a primeira.");
+    const std::string company = parsed.value("DEFAULT COMPANY");
+    double number = 0;
+    if (!company.empty() && !db::tryParseNumber(company, number))
+        notes.push_back(origin + ": DEFAULT COMPANY \"" + company + "\" não é um número; a sessão usa a empresa 0.");
+    return notes;
 }
 
 void checkServerName(const std::string& server, const std::string& origin) {
@@ -100,7 +102,7 @@ void startAndConnect(const std::string& connectionText, const std::string& origi
     startDataModule();
     auto& connection = Global_Library->DBXConnection;
     const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin);
-    for (const std::string& note : values.notes) std::cerr << note << '\n';
+    for (const std::string& note : ConnectionValues::notes(connectionText, origin)) std::cerr << note << '\n';
     checkServerName(values.server, origin);
     applyConnection(connection, values);
     connection.open();

@@ -30,14 +30,16 @@ struct ConnectionValues {
     std::string user;
     std::string password;
     std::string company;  // empty: the session keeps the user's default
-    // What was taken where the text left a choice, for the event log or
-    // standard error: a key given twice (the first line counts) and a
-    // DEFAULT COMPANY that is not a number (company 0). Never a secret.
-    std::vector<std::string> notes;
 
     // `origin` starts the message of a value that is not valid text
     // (the entry point or program that received it); it never shows a value.
     static ConnectionValues parse(const std::string& text, ConnectionCharset charset, const std::string& origin);
+
+    // What was taken where the text left a choice, for the event log or
+    // standard error, each starting with `origin`: a key given twice (the
+    // first line counts) and a DEFAULT COMPANY that is not a number
+    // (company 0). Never a secret.
+    static std::vector<std::string> notes(const std::string& text, const std::string& origin);
 };
 
 // Refuses, in the plant's words, a server name that cannot be opened before

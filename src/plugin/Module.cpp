@@ -133,7 +133,7 @@ void Module::syncConnection(const char* connectionText) {
     ensureApplication();
     const auto values = data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE");
     // The host's own log holds what was taken from an ambiguous text.
-    for (const std::string& note : values.notes) {
+    for (const std::string& note : data::ConnectionValues::notes(connectionText, "DBSyncXE")) {
         try {
             data::Global_Library->SaveLog(note, {});
         } catch (const std::exception&) {}

@@ -43,9 +43,15 @@ void take(Kind kind, const QString& path, const QString& victim) {
 void expectUntouched(Kind kind, const QString& path, const QString& victim) {
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
-    if (kind == Kind::Fifo) EXPECT_TRUE(S_ISFIFO(info.st_mode)) << path.toStdString();
-    if (kind == Kind::LinkToVictim) EXPECT_TRUE(S_ISLNK(info.st_mode)) << path.toStdString();
-    if (kind == Kind::Folder) EXPECT_TRUE(S_ISDIR(info.st_mode)) << path.toStdString();
+    if (kind == Kind::Fifo) {
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << path.toStdString();
+    }
+    if (kind == Kind::LinkToVictim) {
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << path.toStdString();
+    }
+    if (kind == Kind::Folder) {
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << path.toStdString();
+    }
     QFile v(victim);
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), QByteArray("victim\n"));
@@ -441,7 +447,9 @@ TEST(FileSafety, WithoutADisplayOnlyTheWindowsRefuseAndSaySo) {
                          environment.join(' ').toStdString());
             const Outcome o = runProgramWith(c.program, c.args, environment);
             EXPECT_EQ(o.status, c.status) << o.err.toStdString();
-            if (c.says) EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
+            if (c.says) {
+                EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
+            }
         }
     }
 }

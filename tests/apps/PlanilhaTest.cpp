@@ -77,7 +77,9 @@ TEST(Planilha, TextsThatAreNotUtf8AreReplacedSoTheWorkbookReadsWhole) {
         std::string texto = c.bytes;
         EXPECT_EQ(corrigirUtf8(texto), c.replaced);
         EXPECT_EQ(QString::fromUtf8(texto).toUtf8().toStdString(), texto) << "still not UTF-8";
-        if (!c.replaced) EXPECT_EQ(texto, c.bytes);
+        if (!c.replaced) {
+            EXPECT_EQ(texto, c.bytes);
+        }
     }
 
     QTemporaryDir dir;

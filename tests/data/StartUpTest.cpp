@@ -80,9 +80,9 @@ TEST(StartUp, WhatWasTakenFromAnAmbiguousTextIsNoted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto v = ConnectionValues::parse(c.text, ConnectionCharset::Utf8, "r10ph");
-        EXPECT_EQ(v.notes, c.notes);
-        for (const std::string& note : v.notes) EXPECT_EQ(note.find("second"), std::string::npos);
+        const auto notes = ConnectionValues::notes(c.text, "r10ph");
+        EXPECT_EQ(notes, c.notes);
+        for (const std::string& note : notes) EXPECT_EQ(note.find("second"), std::string::npos);
     }
     EXPECT_EQ(ConnectionValues::parse("PASSWORD=first\nPASSWORD=second\n", ConnectionCharset::Utf8, "x").password,
               "first");
