@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 xvfb xauth
   cups printer-driver-cups-pdf
-  locales
+  locales libc-l10n libxcb1-dev
   libxlsxwriter-dev python3-openpyxl python3-pdfminer
   # Qt's own texts (print dialog, edit menus, standard buttons) in Portuguese
   qt6-translations-l10n

@@ -1,5 +1,10 @@
 #include "FileErrorText.h"
 
+#include <utility>
+
+#include "report/InputFile.h"
+#include "report/OutputTarget.h"
+
 namespace norva::apps {
 namespace {
 
@@ -12,11 +17,43 @@ std::string archiveText(const report::ArchiveError& e, const std::string& path) 
     }
 }
 
+const char* whatItIs(report::TargetError::Problem problem) {
+    switch (problem) {
+        case report::TargetError::Problem::SymbolicLink: return "é um link simbólico";
+        case report::TargetError::Problem::Folder: return "é uma pasta";
+        case report::TargetError::Problem::Fifo: return "é um FIFO (pipe com nome)";
+        case report::TargetError::Problem::Device: return "é um dispositivo";
+        case report::TargetError::Problem::Socket: return "é um socket";
+        default: return "não é um arquivo comum";
+    }
+}
+
+// The engine's own reasons, which it words in English for every program.
+std::string reasonText(const std::string& reason) {
+    static const std::pair<const char*, const char*> kReasons[] = {
+        {"the PDF writer did not start", "o gerador de PDF não iniciou"},
+        {"the PNG encoder failed", "o codificador PNG falhou"},
+        {"an old page could not be removed", "uma página antiga não pôde ser removida"},
+    };
+    for (const auto& [english, portuguese] : kReasons)
+        if (reason == english) return portuguese;
+    return reason;
+}
+
 }  // namespace
 
 std::string portugueseText(const report::FileError& e) {
-    const std::string path = e.path().toStdString(), reason = e.reason().toStdString();
+    const std::string path = e.path().toStdString(), reason = reasonText(e.reason().toStdString());
     if (const auto* archive = dynamic_cast<const report::ArchiveError*>(&e)) return archiveText(*archive, path);
+    if (const auto* target = dynamic_cast<const report::TargetError*>(&e))
+        return "a saída \"" + path + "\" " + whatItIs(target->problem()) +
+               ": só um arquivo comum é substituído (links não são seguidos); nada foi gravado";
+    if (const auto* input = dynamic_cast<const report::InputError*>(&e))
+        return input->problem() == report::InputError::Problem::NotARegularFile
+                   ? "não foi possível ler \"" + path +
+                         "\": não é um arquivo comum (um FIFO, um dispositivo ou uma pasta não são lidos)"
+                   : "não foi possível ler \"" + path + "\": é maior que " + std::to_string(input->limit() >> 20) +
+                         " MB, o limite para esse tipo de arquivo";
     switch (e.action()) {
         case report::FileError::Action::Write:
             return "não foi possível gravar o arquivo \"" + path + "\": " + reason +

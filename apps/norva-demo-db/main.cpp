@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "ProgramStart.h"
 #include "db/NumberText.h"
 #include "hostdb/DemoFiles.h"
 
@@ -19,6 +20,14 @@ const char* const kUsage =
 
 long long wholeNumber(const std::string& option, const std::string& text) {
     return norva::apps::plainInteger(option, text);
+}
+
+// A count as the generator takes it: a value past an int is refused as
+// written, never wrapped into a small one.
+int count(const std::string& option, const std::string& text) {
+    const long long value = wholeNumber(option, text);
+    if (value > 1000000) throw std::invalid_argument(option + " is out of range: " + text);
+    return static_cast<int>(value);
 }
 
 norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
@@ -43,11 +52,11 @@ norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
         else if (option == "--seed")
             o.seed = static_cast<uint64_t>(wholeNumber(option, value));
         else if (option == "--heads-per-day")
-            o.headsPerDay = static_cast<int>(wholeNumber(option, value));
+            o.headsPerDay = count(option, value);
         else if (option == "--days")
-            o.days = static_cast<int>(wholeNumber(option, value));
+            o.days = count(option, value);
         else if (option == "--chambers")
-            o.chambers = static_cast<int>(wholeNumber(option, value));
+            o.chambers = count(option, value);
         else if (option == "--first-date")
             o.firstDate = value;
         else
@@ -76,6 +85,7 @@ void report(const norva::hostdb::DemoFiles& files, double seconds) {
 int main(int argc, char** argv) {
     // The user's locale, as a Qt host runs: the data written must not depend on it.
     std::setlocale(LC_ALL, "");
+    norva::apps::hardenProcess();
     try {
         norva::hostdb::DemoRequest request = parseArguments(argc, argv);
         auto start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "HostWindow.h"
 #include "ModuleLoader.h"
+#include "ProgramStart.h"
 #include "data/ConnectionArgument.h"
 
 namespace {
@@ -50,12 +51,14 @@ HostOptions checkOptions(const QCommandLineParser& cli) {
     return o;
 }
 
-}  // namespace
+bool asksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h" || std::string(argv[i]) == "--help-all")
+            return true;
+    return false;
+}
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("norva-host");
-    QCommandLineParser cli;
+void describeOptions(QCommandLineParser& cli) {
     cli.setApplicationDescription("Loads the R10 pH report module and opens the report.");
     cli.addHelpOption();
     cli.addOption({"connect", "Connection text, or a file holding it.", "FILE|TEXT"});
@@ -63,6 +66,24 @@ int main(int argc, char** argv) {
     cli.addOption({"open", "Open the report at start: modal or nonmodal.", "MODE"});
     cli.addOption({"quit-after", "Close everything and quit after MS milliseconds.", "MS"});
     cli.addOption({"module", "The module file (default: beside this program).", "PATH"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    norva::apps::hardenProcess();
+    QCommandLineParser cli;
+    describeOptions(cli);
+    // The help needs no window: it is printed without a display.
+    if (asksForHelp(argc, argv)) {
+        QCoreApplication helpOnly(argc, argv);
+        QCoreApplication::setApplicationName("norva-host");
+        cli.process(helpOnly);
+        return 0;
+    }
+    if (!norva::apps::displayNamed("norva-host")) return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("norva-host");
     cli.process(app);
 
     HostOptions options;

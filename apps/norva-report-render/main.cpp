@@ -5,13 +5,17 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
+#include "ProgramStart.h"
 #include "RenderOptions.h"
+#include "report/DesignFonts.h"
 #include "report/DesignJson.h"
 #include "report/Engine.h"
 #include "report/FitCheck.h"
 #include "report/Output.h"
+#include "report/OutputTarget.h"
 #include "report/ReportError.h"
 #include "report/TableFiles.h"
 
@@ -21,7 +25,12 @@ void print(FILE* to, const QString& text) { std::fputs(text.toLocal8Bit().constD
 
 int render(const RenderOptions& o) {
     using namespace norva::report;
+    // Before any work: an output name taken by a link or a special file.
+    if (!o.pdf.isEmpty()) checkOutputTarget(o.pdf);
+    if (!o.archive.isEmpty()) checkOutputTarget(o.archive);
+    if (!o.pngBase.isEmpty()) checkPageSetTarget(QFileInfo(o.pngBase).path(), QFileInfo(o.pngBase).fileName());
     auto design = loadDesign(o.design);
+    checkDesignFonts(*design);
     std::vector<std::unique_ptr<MemoryPipeline>> tables;
     PipelineRegistry pipelines;
     for (const auto& [name, file] : o.data) {
@@ -52,7 +61,8 @@ int render(const RenderOptions& o) {
 
 int main(int argc, char** argv) {
     // A command-line tool: no display needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    norva::apps::hardenProcess();
+    norva::apps::useNoDisplay();
     QGuiApplication app(argc, argv);
     RenderOptions options;
     try {
@@ -72,6 +82,9 @@ int main(int argc, char** argv) {
         // is the file that was there before.
         print(stderr, QStringLiteral("norva-report-render: %1 (the previous file, if any, is unchanged)\n")
                           .arg(QString::fromUtf8(e.what())));
+        return 1;
+    } catch (const std::bad_alloc&) {
+        print(stderr, QStringLiteral("norva-report-render: out of memory; nothing was written\n"));
         return 1;
     } catch (const std::exception& e) {
         print(stderr, QStringLiteral("norva-report-render: %1\n").arg(QString::fromUtf8(e.what())));

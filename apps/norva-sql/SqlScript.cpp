@@ -79,9 +79,31 @@ Cut cutStatements(const std::string& text) {
 
 bool hasTokens(const std::string& text) { return tokenize(text).front().kind != TokenKind::End; }
 
+// The lexer reads a "/*" that never closes as a comment to the end of the
+// text, which would run the statements before it as if the script ended
+// there. After the last token only blanks and comments are left: a "/*" in
+// them that no "*/" follows is that unclosed comment.
+void refuseAnOpenComment(const std::string& text) {
+    const std::vector<Token> tokens = tokenize(text);
+    size_t i = tokens.size() >= 2 ? tokens[tokens.size() - 2].end : 0;
+    while (i < text.size()) {
+        if (text.compare(i, 2, "--") == 0) {
+            const size_t end = text.find('\n', i);
+            i = end == std::string::npos ? text.size() : end + 1;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const size_t end = text.find("*/", i + 2);
+            if (end == std::string::npos) throw norva::db::DbError(1742, "comment not terminated properly");
+            i = end + 2;
+        } else {
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> SqlScript::split(const std::string& text) {
+    refuseAnOpenComment(text);
     Cut cut = cutStatements(text);
     const std::string rest = text.substr(cut.consumed);
     if (hasTokens(rest)) {
@@ -93,6 +115,7 @@ std::vector<std::string> SqlScript::split(const std::string& text) {
 }
 
 std::string SqlScript::single(const std::string& text) {
+    refuseAnOpenComment(text);
     const std::vector<Token> tokens = tokenize(text);
     if (tokens.size() < 2) return text;
     const Token& last = tokens[tokens.size() - 2];

@@ -16,15 +16,20 @@
 
 #include "BindArgs.h"
 #include "CommandLine.h"
+#include "ProgramStart.h"
 #include "ResultPrinter.h"
 #include "SqlScript.h"
 #include "data/ConnectionArgument.h"
+#include "data/SmallFile.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
 namespace {
+
+// The module's scripts are some KB; a file past this is not a script.
+constexpr size_t kScriptLimit = 16 * 1024 * 1024;
 
 const char* kUsage =
     "usage: norva-sql --connect TEXT_OR_FILE [--bind NAME=VALUE ...] [--csv] [-e SQL | FILE]\n"
@@ -187,6 +192,7 @@ int main(int argc, char** argv) {
     // calls setlocale at start-up): what this shell answers is what the
     // module would see on the plant's pt_BR.UTF-8 machines.
     std::setlocale(LC_ALL, "");
+    norva::apps::hardenProcess();
     Options o;
     try {
         o = parseArgs(argc, argv);
@@ -201,6 +207,17 @@ int main(int argc, char** argv) {
             norva::data::Global_Library = nullptr;
         }
     } dataModuleEnd;
+    // A script is read before the session opens: a FIFO, a device or a
+    // file far beyond any script is refused without waiting or connecting.
+    std::string script;
+    if (!o.hasStatement && !o.file.empty()) {
+        try {
+            script = norva::data::readBoundedFile(o.file, "script SQL", kScriptLimit).content;
+        } catch (const std::exception& e) {
+            std::cerr << "norva-sql: " << e.what() << std::endl;
+            return 1;
+        }
+    }
     try {
         norva::data::startAndConnect(readConnectionText(o.connect), "norva-sql");
     } catch (const std::exception& e) {
@@ -217,14 +234,7 @@ int main(int argc, char** argv) {
             ok = false;
         }
     } else if (!o.file.empty()) {
-        std::ifstream in(o.file);
-        if (!in) {
-            std::cerr << "norva-sql: cannot read " << o.file << std::endl;
-            return 1;
-        }
-        std::stringstream s;
-        s << in.rdbuf();
-        ok = runScript(connection, s.str(), o.file, o);
+        ok = runScript(connection, script, o.file, o);
     } else if (isatty(STDIN_FILENO)) {
         ok = interactive(connection, o);
     } else {

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
 
 #include "FileErrorText.h"
+#include "ProgramStart.h"
 #include "ViewerOptions.h"
 #include "forms/QtTranslation.h"
 #include "forms/U_Preview7.h"
@@ -65,15 +67,26 @@ int convert(const ViewerOptions& options, const norva::report::Document& doc) {
     return kExitOk;
 }
 
-int show(const ViewerOptions& options, norva::report::Document doc) {
+int show(const ViewerOptions& options, norva::report::Document doc, int version) {
     norva::forms::TCF_Preview7 window;
     window.setWindowTitle(QStringLiteral("%1 - %2").arg(window.windowTitle(),
                                                         QFileInfo(QString::fromStdString(options.archive)).fileName()));
     window.ppViewer1()->setDocument(std::move(doc));
+    if (version == 1) window.ppViewer1()->setStatusNote(norva::report::PageViewer::archiveVersion1Note());
     if (options.quitAfterMs) QTimer::singleShot(*options.quitAfterMs, &window, &QDialog::accept);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
     return kExitOk;
+}
+
+// On standard error always; with a window, in a box too, since the user who
+// opened the file from a menu sees no terminal.
+void refuse(const ViewerOptions& options, bool headless, const std::string& message) {
+    std::cerr << "norva-viewer: " << message << '\n';
+    if (headless) return;
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Relatório arquivado"), QString::fromStdString(message));
+    if (options.quitAfterMs) QTimer::singleShot(*options.quitAfterMs, &box, &QMessageBox::reject);
+    box.exec();
 }
 
 }  // namespace
@@ -90,18 +103,27 @@ int main(int argc, char** argv) {
         std::cout << norva::viewer::viewerUsage();
         return kExitOk;
     }
+    norva::apps::hardenProcess();
     const bool headless = options.output != ViewerOptions::Output::Screen;
-    if (headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (headless)
+        norva::apps::useNoDisplay();
+    else if (!norva::apps::displayNamed("norva-viewer"))
+        return kExitError;
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
     try {
-        norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive));
-        return headless ? convert(options, doc) : show(options, std::move(doc));
+        int version = 0;
+        norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive), &version);
+        if (version == 1)
+            std::cerr << "norva-viewer: aviso: " << options.archive << ": "
+                      << norva::report::PageViewer::archiveVersion1Note().toStdString() << '\n';
+        return headless ? convert(options, doc) : show(options, std::move(doc), version);
     } catch (const norva::report::FileError& e) {
-        std::cerr << "norva-viewer: " << norva::apps::portugueseText(e) << '\n';
+        refuse(options, headless, norva::apps::portugueseText(e));
+    } catch (const std::bad_alloc&) {
+        refuse(options, headless, "memória insuficiente para abrir o relatório arquivado");
     } catch (const std::exception& e) {
-        std::cerr << "norva-viewer: " << e.what() << '\n';
+        refuse(options, headless, e.what());
     }
     return kExitError;
 }

@@ -1,10 +1,14 @@
 #include "PlanilhaR10.h"
 
+#include "TextosUtf8.h"
+
 #include <locale.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -39,11 +43,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The library's reasons are English codes ("Error in ZIP file operation"):
+// the plant reads the system's reason where there is one, else ours.
+std::string motivo(lxw_error erro, int erroDoSistema) {
+    switch (erro) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "memória insuficiente";
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "texto maior que 32.767 caracteres, o limite de uma célula";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            if (erroDoSistema != 0) return std::strerror(erroDoSistema);
+            return std::string("falha ao compactar a planilha (") + lxw_strerror(erro) + ")";
+        default: return std::string("a biblioteca de planilhas recusou o conteúdo (") + lxw_strerror(erro) + ")";
+    }
+}
+
 void verificar(lxw_error erro, lxw_worksheet* folha, lxw_row_t l, lxw_col_t c) {
     if (erro == LXW_NO_ERROR) return;
+    const int erroDoSistema = errno;
     char celula[LXW_MAX_CELL_NAME_LENGTH];
     lxw_rowcol_to_cell(celula, l, c);
-    throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + lxw_strerror(erro));
+    throw CelulaRecusada(std::string("célula ") + folha->name + "!" + celula + ": " + motivo(erro, erroDoSistema));
 }
 
 // The width a column needs for its longest text, in characters.
@@ -365,8 +388,12 @@ void gravarInteiro(const QString& rascunho, const QString& arquivo) {
 
 }  // namespace
 
-void gravarPlanilha(const DiaR10& dia, const QString& arquivo) {
-    QTemporaryDir pasta;
+std::vector<std::string> gravarPlanilha(const DiaR10& diaLido, const QString& arquivo) {
+    DiaR10 dia = diaLido;
+    std::vector<std::string> corrigidos = corrigirTextos(dia);
+    // Beside the target, hidden: what a kill leaves is in the plant's own
+    // folder, not in a shared TMPDIR, and the copy below stays on one disk.
+    QTemporaryDir pasta(QFileInfo(arquivo).absoluteDir().filePath(QStringLiteral(".R10-planilha-XXXXXX")));
     if (!pasta.isValid()) falhar(arquivo, QStringLiteral("pasta temporária: ") + pasta.errorString());
     const QString rascunho = pasta.filePath(QStringLiteral("R10.xlsx"));
     const QByteArray caminho = QFile::encodeName(rascunho);
@@ -389,9 +416,12 @@ void gravarPlanilha(const DiaR10& dia, const QString& arquivo) {
         workbook_close(livro);
         throw;
     }
+    errno = 0;
     const lxw_error erro = workbook_close(livro);
-    if (erro != LXW_NO_ERROR) falhar(arquivo, QString::fromUtf8(lxw_strerror(erro)));
+    const int erroDoSistema = errno;
+    if (erro != LXW_NO_ERROR) falhar(arquivo, QString::fromStdString(motivo(erro, erroDoSistema)));
     gravarInteiro(rascunho, arquivo);
+    return corrigidos;
 }
 
 }  // namespace norva::r10ph

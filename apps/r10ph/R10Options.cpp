@@ -52,8 +52,20 @@ std::vector<std::string> wholeNumbers(const std::string& option, const std::stri
 void setOutput(R10Options& options, R10Options::Output output, const std::string& path) {
     if (options.output != R10Options::Output::None)
         throw UsageError("escolha uma só saída: --pdf, --png, --archive ou --print");
+    if (output != R10Options::Output::Print && path.empty())
+        throw UsageError(std::string(output == R10Options::Output::Png ? "--png precisa do nome de uma pasta"
+                                                                       : "a saída precisa do nome de um arquivo") +
+                         ", não de um texto vazio");
+    // The standard output is not a file that can be replaced whole.
+    if (path == "-") throw UsageError("a saída padrão ('-') não é aceita: informe o nome do arquivo ou da pasta");
     options.output = output;
     options.outputPath = path;
+}
+
+const std::string& nonEmptyName(const std::string& option, const std::string& value) {
+    if (value.empty()) throw UsageError(option + " precisa de um nome, não de um texto vazio");
+    if (value == "-") throw UsageError(option + ": '-' não é aceito: informe o nome de um arquivo");
+    return value;
 }
 
 void setFormats(R10Options& options, const std::string& value) {
@@ -157,11 +169,11 @@ R10Options parseOptions(const std::vector<std::string>& args) {
         else if (option == "--archive")
             setOutput(options, R10Options::Output::Archive, value);
         else if (option == "--design")
-            options.design = value;
+            options.design = nonEmptyName(option, value);
         else if (option == "--xlsx")
-            options.xlsx = value;
+            options.xlsx = nonEmptyName(option, value);
         else if (option == "--out-dir")
-            options.outDir = value;
+            options.outDir = nonEmptyName(option, value);
         else if (option == "--formats")
             setFormats(options, value);
         else

@@ -17,10 +17,13 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "Manifesto.h"
 #include "PlanilhaR10.h"
+#include "TextosUtf8.h"
 #include "forms/MessageBox.h"
 #include "report/DesignJson.h"
 #include "report/OutputFile.h"
+#include "report/OutputTarget.h"
 #include "report/ReportError.h"
 #include "reports/kit/LookupComboBox.h"
 #include "reports/ph/DiaR10.h"
@@ -46,6 +49,18 @@ struct LinhaDoManifesto {
     std::optional<size_t> paginas;
     QString arquivo;
     QByteArray sha256;
+
+    std::vector<QString> campos() const {
+        return {QString::fromStdString(linha),
+                QString::fromStdString(descricao),
+                QString::fromStdString(data),
+                QString::number(aberturas),
+                QString::number(meias),
+                QString::number(total),
+                paginas ? QString::number(*paginas) : QString(),
+                arquivo,
+                QString::fromLatin1(sha256)};
+    }
 };
 
 std::vector<LinhaOferecida> linhasOferecidas(TF_RMapaRegistroPHV6& form) {
@@ -79,37 +94,6 @@ void prepararLinha(TF_RMapaRegistroPHV6& form, const LinhaOferecida& linha, db::
     form.edtCamaraExit(form.edtCamara);
 }
 
-// CSV as RFC 4180: a field with a comma, a quote or a line break goes in
-// quotes, its quotes doubled.
-QByteArray campoCsv(const QString& texto) {
-    QByteArray bytes = texto.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r')) return bytes;
-    bytes.replace("\"", "\"\"");
-    return '"' + bytes + '"';
-}
-
-void gravarManifesto(const QString& pasta, const std::vector<LinhaDoManifesto>& linhas) {
-    QByteArray csv = "linha,descricao,data,aberturas,meias_carcacas,total_geral,paginas,arquivo,sha256\r\n";
-    for (const LinhaDoManifesto& l : linhas) {
-        const QStringList campos{QString::fromStdString(l.linha),
-                                 QString::fromStdString(l.descricao),
-                                 QString::fromStdString(l.data),
-                                 QString::number(l.aberturas),
-                                 QString::number(l.meias),
-                                 QString::number(l.total),
-                                 l.paginas ? QString::number(*l.paginas) : QString(),
-                                 l.arquivo,
-                                 QString::fromLatin1(l.sha256)};
-        QByteArrayList linha;
-        for (const QString& campo : campos) linha << campoCsv(campo);
-        csv += linha.join(',') + "\r\n";
-    }
-    report::OutputFile arquivo(QDir(pasta).filePath(QStringLiteral("manifest.csv")));
-    arquivo.open();
-    arquivo.write(csv);
-    arquivo.commit();
-}
-
 // "2026-12-10" for the manifest, "20261210" for file names.
 std::string dataIso(db::DateTime data) {
     int a, m, d, h, mi, s, ms;
@@ -121,8 +105,12 @@ std::string dataIso(db::DateTime data) {
 
 class Lote {
 public:
-    Lote(TF_RMapaRegistroPHV6& form, const R10Options& options, db::DateTime data)
-        : form_(form), options_(options), data_(data), pasta_(QString::fromStdString(options.outDir)) {}
+    Lote(TF_RMapaRegistroPHV6& form, const R10Options& options, db::DateTime data, Manifesto& manifesto)
+        : form_(form),
+          options_(options),
+          data_(data),
+          pasta_(QString::fromStdString(options.outDir)),
+          manifesto_(manifesto) {}
 
     // The line's files and rows; true when it had openings.
     bool emitir(const LinhaOferecida& linha) {
@@ -135,10 +123,15 @@ public:
         row.linha = linha.codigo;
         row.descricao = linha.descricao;
         row.data = iso;
+        std::vector<QString> aSubstituir;
+        if (options_.formatPdf) aSubstituir.push_back(QFileInfo(base + ".pdf").fileName());
+        if (options_.formatXlsx) aSubstituir.push_back(QFileInfo(base + ".xlsx").fileName());
+        manifesto_.antesDeSubstituir(aSubstituir);
         const SaidaArquivo saida = options_.formatPdf ? SaidaArquivo{SaidaArquivo::Tipo::Pdf, base + ".pdf"}
                                                       : SaidaArquivo{SaidaArquivo::Tipo::Dados, {}};
         if (form_.executarParaArquivo(saida) == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento) {
-            linhas_.push_back(row);
+            manifesto_.acrescentar(row.campos());
+            manifesto_.gravar();
             return false;
         }
         const auto dia = reports::ph::lerDiaDoRelatorio(form_);
@@ -150,26 +143,26 @@ public:
             anotar(row, base + ".pdf");
         }
         if (options_.formatXlsx) {
-            gravarPlanilha(dia, base + ".xlsx");
+            avisarTextosCorrigidos(gravarPlanilha(dia, base + ".xlsx"), (base + ".xlsx").toStdString());
             anotar(row, base + ".xlsx");
         }
         return true;
     }
 
-    const std::vector<LinhaDoManifesto>& linhas() const { return linhas_; }
-
 private:
+    // The file is complete in its place: its row comes in at once.
     void anotar(LinhaDoManifesto row, const QString& caminho) {
         row.arquivo = QFileInfo(caminho).fileName();
         row.sha256 = sha256DoArquivo(caminho);
-        linhas_.push_back(std::move(row));
+        manifesto_.acrescentar(row.campos());
+        manifesto_.gravar();
     }
 
     TF_RMapaRegistroPHV6& form_;
     const R10Options& options_;
     db::DateTime data_;
     QString pasta_;
-    std::vector<LinhaDoManifesto> linhas_;
+    Manifesto& manifesto_;
 };
 
 void progresso(size_t atual, size_t total, const LinhaOferecida& linha, const char* texto) {
@@ -179,6 +172,18 @@ void progresso(size_t atual, size_t total, const LinhaOferecida& linha, const ch
 }
 
 }  // namespace
+
+void verificarPastaDeSaida(const R10Options& options) {
+    const QString pasta = QString::fromStdString(options.outDir);
+    const QFileInfo info(pasta);
+    if (!info.exists()) return;
+    if (!info.isDir()) report::checkOutputTarget(pasta);  // names what it is
+    const QDir dir(pasta);
+    report::checkOutputTarget(dir.filePath(QStringLiteral("manifest.csv")));
+    for (const QString& nome :
+         dir.entryList({QStringLiteral("R10-*.pdf"), QStringLiteral("R10-*.xlsx")}, QDir::AllEntries | QDir::System))
+        report::checkOutputTarget(dir.filePath(nome));
+}
 
 int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options) {
     db::DateTime data;
@@ -196,7 +201,10 @@ int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options) {
     });
 
     const auto linhas = linhasOferecidas(form);
-    Lote lote(form, options, data);
+    // After an error the manifest stays as the last step wrote it: every
+    // file it lists is there, whole, as it says.
+    Manifesto manifesto(pasta);
+    Lote lote(form, options, data, manifesto);
     bool algumaComDados = false;
     try {
         for (size_t i = 0; i < linhas.size(); ++i) {
@@ -205,12 +213,15 @@ int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options) {
             progresso(i + 1, linhas.size(), linhas[i], comDados ? "gravada" : "sem aberturas na data");
         }
     } catch (...) {
+        // A file whose writing failed was not replaced: its earlier row
+        // is true again.
         try {
-            gravarManifesto(pasta, lote.linhas());
+            manifesto.restaurarIntactos();
         } catch (...) {}
         throw;
     }
-    gravarManifesto(pasta, lote.linhas());
+    manifesto.concluir();
+    manifesto.gravar();
     return algumaComDados ? kSaidaGravada : kSaidaSemDados;
 }
 

@@ -15,8 +15,12 @@ constexpr int kSaidaSemDados = 3;
 // connection: one file per format for each line with openings, and
 // manifest.csv with a row for every line. Returns kSaidaGravada when some
 // line had data, kSaidaSemDados when none had. On an error the manifest
-// still lists the files already written (each one whole) and the error
-// travels on.
+// lists exactly the files already written (each one whole) and those of
+// the earlier run still untouched, and the error travels on.
+// Refuses, before any work, an output folder that is not a folder and a
+// manifest or report name in it that is a link or not a regular file.
+void verificarPastaDeSaida(const R10Options& options);
+
 int emitirTodasAsLinhas(reports::ph::TF_RMapaRegistroPHV6& form, const R10Options& options);
 
 }  // namespace norva::r10ph

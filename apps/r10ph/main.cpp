@@ -1,6 +1,8 @@
 // r10ph: the R10 pH report without a screen. It starts as the module does,
 // fills the module's own report form from its options and hands it to the
 // kit's run without a screen, with a file (or a printer) as device.
+#include <string.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -12,7 +14,9 @@
 
 #include "FileErrorText.h"
 #include "PlanilhaR10.h"
+#include "ProgramStart.h"
 #include "R10Options.h"
+#include "TextosUtf8.h"
 #include "TodasAsLinhas.h"
 #include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
@@ -20,6 +24,7 @@
 #include "forms/MessageBox.h"
 #include "forms/QtTranslation.h"
 #include "report/DesignJson.h"
+#include "report/OutputTarget.h"
 #include "report/ReportError.h"
 #include "reports/kit/ExecucaoSemTela.h"
 #include "reports/kit/LookupComboBox.h"
@@ -92,9 +97,34 @@ SaidaArquivo output(const R10Options& options) {
     }
 }
 
+// Before anything is read or laid out: a target that is a link or not a
+// plain file is refused here, not after minutes of work.
+void checkTargets(const R10Options& options) {
+    using namespace norva::report;
+    const QString path = QString::fromStdString(options.outputPath);
+    switch (options.output) {
+        case R10Options::Output::Pdf:
+        case R10Options::Output::Archive: checkOutputTarget(path); break;
+        case R10Options::Output::Png: checkPageSetTarget(path, QStringLiteral("R10")); break;
+        default: break;
+    }
+    if (!options.xlsx.empty()) checkOutputTarget(QString::fromStdString(options.xlsx));
+    if (options.allLines) norva::r10ph::verificarPastaDeSaida(options);
+}
+
 int run(const R10Options& options) {
+    checkTargets(options);
     norva::reports::kit::verificarImpressora(output(options));
-    norva::data::startAndConnect(connectionText(options.connect), "r10ph");
+    {
+        // The text holds the user's password: once the connection has its
+        // own copy, this one is overwritten.
+        std::string text = connectionText(options.connect);
+        struct Wiped {
+            std::string& text;
+            ~Wiped() { ::explicit_bzero(text.data(), text.size()); }
+        } wiped{text};
+        norva::data::startAndConnect(text, "r10ph");
+    }
     TF_RMapaRegistroPHV6 form;
     form.ensureCreated();
     form.FormShow(&form);
@@ -118,7 +148,8 @@ int run(const R10Options& options) {
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento) return kExitEmptyDay;
     if (!options.xlsx.empty()) {
         const QString planilha = QString::fromStdString(options.xlsx);
-        norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha);
+        norva::r10ph::avisarTextosCorrigidos(
+            norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha), options.xlsx);
         std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
     }
     if (options.output == R10Options::Output::None) return kExitReport;
@@ -147,7 +178,8 @@ int main(int argc, char** argv) {
         std::cout << norva::r10ph::usage();
         return kExitReport;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    norva::apps::hardenProcess();
+    norva::apps::useNoDisplay();
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
     // The form's messages go to the terminal: nobody is there to press OK.
@@ -159,6 +191,9 @@ int main(int argc, char** argv) {
         status = run(options);
     } catch (const norva::report::FileError& e) {
         std::cerr << "r10ph: " << norva::apps::portugueseText(e) << '\n';
+        status = kExitError;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "r10ph: memória insuficiente para emitir o relatório; nada foi gravado\n";
         status = kExitError;
     } catch (const std::exception& e) {
         std::cerr << "r10ph: " << e.what() << '\n';

@@ -31,8 +31,8 @@ ConnectionArgument ConnectionArgument::read(const std::string& argument) {
     ConnectionArgument result;
     struct stat info {};
     if (::stat(argument.c_str(), &info) == 0) {
-        const SmallFile file = readSmallFile(argument, "arquivo de conexão");
-        result.text = file.content;
+        SmallFile file = readSmallFile(argument, "arquivo de conexão");
+        result.text = std::move(file.content);  // one copy of the password, not two
         if (file.othersMayRead)
             result.warning = "Aviso: o arquivo de conexão " + argument +
                              " pode ser lido por outros usuários e contém uma senha (chmod 600).";

@@ -33,6 +33,12 @@ bool ConnectionText::has(const std::string& key) const {
     return false;
 }
 
+size_t ConnectionText::count(const std::string& key) const {
+    size_t lines = 0;
+    for (const auto& [name, value] : lines_) lines += sameName(name, key) ? 1 : 0;
+    return lines;
+}
+
 std::string ConnectionText::value(const std::string& key) const {
     for (const auto& [name, value] : lines_)
         if (sameName(name, key)) return value;

@@ -17,6 +17,8 @@ public:
 
     std::string value(const std::string& key) const;
     bool has(const std::string& key) const;
+    // How many lines carry the key (only the first counts).
+    size_t count(const std::string& key) const;
 
 private:
     std::vector<std::pair<std::string, std::string>> lines_;

@@ -1,10 +1,12 @@
 #include "data/ModuleSettings.h"
 
+#include <string.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <sstream>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "data/SmallFile.h"
 
@@ -37,11 +39,6 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string trimLineEnd(std::string line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    return line;
-}
-
 }  // namespace
 
 std::vector<std::string> ModuleSettings::candidates(const std::string& serverName) {
@@ -72,28 +69,55 @@ ModuleSettings ModuleSettings::find(const std::string& serverName) {
     return none;
 }
 
-ModuleSettings ModuleSettings::load(const std::string& path) {
-    const SmallFile file = readSmallFile(path, kWhat);
+namespace {
+
+// Overwrites a secret's bytes before its memory is given back.
+void wipe(std::string& secret) {
+    if (!secret.empty()) ::explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+// The file's lines as NAME=VALUE; the offline user's password is kept only
+// when asked for, since most programs never use it. The file's bytes are
+// wiped once read.
+ModuleSettings readSettings(const std::string& path, bool withOfflinePassword) {
+    SmallFile file = readSmallFile(path, kWhat);
     // Like ssh with its keys: a secret file that others can read is refused
     // rather than used, so the leak gets noticed and fixed.
-    if (file.othersMayRead)
+    if (file.othersMayRead) {
+        wipe(file.content);
         throw std::runtime_error("O " + std::string(kWhat) + " " + path +
                                  " pode ser lido por outros usuários; deixe-o só para o dono (chmod 600).");
+    }
+    struct Wiped {
+        std::string& text;
+        ~Wiped() { wipe(text); }
+    } wiped{file.content};
     ModuleSettings settings;
     settings.sourcePath = path;
     settings.tried = {path};
-    std::istringstream in(file.content);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = trimLineEnd(line);
+    std::set<std::string> seen;
+    size_t start = 0;
+    while (start < file.content.size()) {
+        size_t end = file.content.find('\n', start);
+        if (end == std::string::npos) end = file.content.size();
+        size_t last = end;
+        while (last > start && file.content[last - 1] == '\r') --last;
+        const std::string_view line(file.content.data() + start, last - start);
+        start = end + 1;
         if (line.empty() || line[0] == '#') continue;
         const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        const std::string value = line.substr(eq + 1);
+        if (eq == std::string_view::npos) continue;
+        const std::string key(line.substr(0, eq));
+        // Which of two values would count is a guess the plant should not
+        // have to make: the file is refused, naming the key (not its value).
+        if (!seen.insert(key).second)
+            throw std::runtime_error("O " + std::string(kWhat) + " " + path + " repete a chave " + key +
+                                     "; deixe uma só linha " + key + "=.");
+        const std::string_view value = line.substr(eq + 1);
         if (key == "ROLE_PASSWORD")
             settings.rolePassword = value;
-        else if (key == "OFFLINE_USER_PASSWORD")
+        else if (key == "OFFLINE_USER_PASSWORD" && withOfflinePassword)
             settings.offlineUserPassword = value;
         else if (key == "ODBC_DRIVER")
             settings.odbcDriver = value;
@@ -101,6 +125,21 @@ ModuleSettings ModuleSettings::load(const std::string& path) {
             settings.odbcTemplate = value;
     }
     return settings;
+}
+
+}  // namespace
+
+ModuleSettings::~ModuleSettings() {
+    wipe(rolePassword);
+    wipe(offlineUserPassword);
+}
+
+ModuleSettings ModuleSettings::load(const std::string& path) { return readSettings(path, false); }
+
+std::string ModuleSettings::offlinePassword(const std::string& path) {
+    if (path.empty()) return {};
+    ModuleSettings settings = readSettings(path, true);
+    return std::move(settings.offlineUserPassword);
 }
 
 std::string ModuleSettings::triedList() const {

@@ -10,7 +10,7 @@ namespace norva::data {
 // only its owner may read; nothing here is ever logged or shown.
 struct ModuleSettings {
     std::string rolePassword;         // ROLE_PASSWORD
-    std::string offlineUserPassword;  // OFFLINE_USER_PASSWORD
+    std::string offlineUserPassword;  // only when given by setSettings: see offlinePassword()
     std::string odbcDriver;           // ODBC_DRIVER
     std::string odbcTemplate;         // ODBC_TEMPLATE
     std::string sourcePath;           // the file they came from ("" when none)
@@ -33,9 +33,22 @@ struct ModuleSettings {
     static ModuleSettings find(const std::string& serverName);
 
     // Reads one file. It must be a regular file of at most 64 KB that only
-    // its owner may read; anything else raises std::runtime_error naming the
-    // file (never its content).
+    // its owner may read, with no key given twice; anything else raises
+    // std::runtime_error naming the file (never its content). The offline
+    // user's password is not kept: it is read where it is used.
     static ModuleSettings load(const std::string& path);
+
+    // OFFLINE_USER_PASSWORD of the file, read when an offline session needs
+    // it ("" when `path` is "").
+    static std::string offlinePassword(const std::string& path);
+
+    // The passwords' bytes are overwritten when the settings go.
+    ModuleSettings() = default;
+    ModuleSettings(const ModuleSettings&) = default;
+    ModuleSettings(ModuleSettings&&) = default;
+    ModuleSettings& operator=(const ModuleSettings&) = default;
+    ModuleSettings& operator=(ModuleSettings&&) = default;
+    ~ModuleSettings();
 
     // "a, b, c": for messages that say where the settings were looked for.
     std::string triedList() const;

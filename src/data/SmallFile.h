@@ -20,4 +20,8 @@ struct SmallFile {
 // `what` names the file's role in the message ("arquivo de conexão", ...).
 SmallFile readSmallFile(const std::string& path, const std::string& what);
 
+// The same with a limit of the caller's, for files that are small but not
+// a few lines long (a manifest, an SQL script).
+SmallFile readBoundedFile(const std::string& path, const std::string& what, size_t limit);
+
 }  // namespace norva::data

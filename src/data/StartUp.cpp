@@ -1,5 +1,10 @@
 #include "data/StartUp.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 #include "data/ConnectionText.h"
@@ -48,6 +53,40 @@ ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionChar
             value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
 }
 
+std::vector<std::string> ConnectionValues::notes(const std::string& text, const std::string& origin) {
+    const auto parsed = ConnectionText::parse(text);
+    std::vector<std::string> notes;
+    for (const char* key : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
+        if (parsed.count(key) > 1)
+            notes.push_back(origin + ": a chave \"" + key + "\" aparece " + std::to_string(parsed.count(key)) +
+                            " vezes no texto de conexão; vale a primeira.");
+    const std::string company = parsed.value("DEFAULT COMPANY");
+    double number = 0;
+    if (!company.empty() && !db::tryParseNumber(company, number))
+        notes.push_back(origin + ": DEFAULT COMPANY \"" + company + "\" não é um número; a sessão usa a empresa 0.");
+    return notes;
+}
+
+void checkServerName(const std::string& server, const std::string& origin) {
+    if (server.empty())
+        throw std::runtime_error(origin + ": o texto de conexão não informa o banco de dados (SERVER NAME).");
+    const std::string prefix = "sqlite:";
+    const bool standIn = server.rfind(prefix, 0) == 0 || (server.size() > 3 && server.ends_with(".db"));
+    if (!standIn) return;
+    const std::string path = server.rfind(prefix, 0) == 0 ? server.substr(prefix.size()) : server;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error(origin + ": o banco de dados " + path +
+                                 " não pode ser aberto: " + std::strerror(errno) + ".");
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error(origin + ": o banco de dados " + path + " não é um arquivo comum.");
+    // SQLite takes an empty file for a new database, where no user exists:
+    // the login would fail as if the password were wrong.
+    if (info.st_size == 0)
+        throw std::runtime_error(origin + ": o banco de dados " + path +
+                                 " está vazio; crie-o com norva-demo-db ou informe outro.");
+}
+
 void applyConnection(db::Connection& connection, const ConnectionValues& values) {
     connection.setDatabase(values.server);
     connection.setUserName(values.user);
@@ -62,7 +101,10 @@ void startAndConnect(const std::string& connectionText, const std::string& origi
     registerDrivers();
     startDataModule();
     auto& connection = Global_Library->DBXConnection;
-    applyConnection(connection, ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin));
+    const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin);
+    for (const std::string& note : ConnectionValues::notes(connectionText, origin)) std::cerr << note << '\n';
+    checkServerName(values.server, origin);
+    applyConnection(connection, values);
     connection.open();
 }
 

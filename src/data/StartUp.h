@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace norva::db {
 class Connection;
@@ -33,7 +34,18 @@ struct ConnectionValues {
     // `origin` starts the message of a value that is not valid text
     // (the entry point or program that received it); it never shows a value.
     static ConnectionValues parse(const std::string& text, ConnectionCharset charset, const std::string& origin);
+
+    // What was taken where the text left a choice, for the event log or
+    // standard error, each starting with `origin`: a key given twice (the
+    // first line counts) and a DEFAULT COMPANY that is not a number
+    // (company 0). Never a secret.
+    static std::vector<std::string> notes(const std::string& text, const std::string& origin);
 };
+
+// Refuses, in the plant's words, a server name that cannot be opened before
+// a driver turns it into a database error: an empty one, and a stand-in
+// database ("sqlite:PATH" or PATH.db) that is missing, empty or not a file.
+void checkServerName(const std::string& server, const std::string& origin);
 
 // Sets the connection's parameters; opening is the caller's step.
 void applyConnection(db::Connection& connection, const ConnectionValues& values);

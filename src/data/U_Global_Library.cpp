@@ -5,6 +5,7 @@
 
 #include "data/SqlResource.h"
 #include "db/FormatSettings.h"
+#include "db/NumberText.h"
 #include "db/Query.h"
 
 namespace norva::data {
@@ -121,13 +122,24 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Connection& sender) {
         sender.setParam("GetDriverFunc", "getSQLDriverORA");
         sender.setParam("DATABASE", DBXConnection.param(db::ConnectionParams::kDatabase));
         sender.setParam("USER_NAME", "NORVA$PDV");
-        sender.setParam("PASSWORD", settings().offlineUserPassword);
+        sender.setParam("PASSWORD", settingsGiven_ ? settings().offlineUserPassword
+                                                   : ModuleSettings::offlinePassword(settings().sourcePath));
         sender.setParam(kDefaultCompany, DBXConnection.param(kDefaultCompany));
     }
     sender.setParam("EnableBCD", "False");
 }
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa) {
+    // A code the caller names must be a company: the session would
+    // otherwise go on with a company no row belongs to, and every report
+    // would come out empty without a word.
+    db::Query existe(&DBXConnection);
+    existe.setSql(lerSql(recursoDados("ContarEmpresa")));
+    existe.setAsFloat("empresa", codigo_empresa);
+    existe.open();
+    if (existe.fieldByName("QUANTIDADE").asInteger() == 0)
+        throw std::runtime_error("A empresa " + db::formatGeneral(codigo_empresa, 15) +
+                                 " não existe; a sessão continua com a empresa que tinha.");
     db::Query q(&DBXConnection);
     q.setSql(lerSql(recursoDados("SetEmpresa")));
     q.setAsFloat("empresa", codigo_empresa);

@@ -1,5 +1,7 @@
 #include "hostdb/DemoFiles.h"
 
+#include "hostdb/FolderSwap.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,15 +9,36 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace norva::hostdb {
 namespace fs = std::filesystem;
 namespace {
 
-void writePrivateFile(const std::string& path, const std::string& content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+// A new file under an unpredictable name beside `finalPath`, owner-only:
+// nobody can plant a link at a name that is not known in advance, and
+// mkstemp's O_EXCL would not follow one anyway. Returns its descriptor.
+int createTemporary(const std::string& finalPath, std::string& name) {
+    std::string pattern = finalPath + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot create a temporary file beside " + finalPath + ": " + std::strerror(errno));
+    name = pattern;
+    return fd;
+}
+
+// A file of the folder being built, under its final name.
+int createInside(const std::string& folder, const std::string& name, std::string& path) {
+    path = (fs::path(folder) / name).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    return fd;
+}
+
+void writePrivateFile(int fd, const std::string& path, const std::string& content) {
     // The umask can only narrow the mode; make it exact whatever it is.
     bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     size_t done = 0;
@@ -51,13 +74,40 @@ void syncToDisk(const std::string& path, int flags) {
     if (!ok) throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
 }
 
-// Removes the temporary files unless they were all renamed into place.
+// What is at a final name must be a regular file: a link would be
+// replaced by the database while its target kept its old content, and a
+// folder cannot be replaced at all, after minutes of work.
+void checkReplaceable(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return;
+        throw std::runtime_error("cannot look at " + path + ": " + std::strerror(errno));
+    }
+    if (S_ISLNK(info.st_mode)) throw std::runtime_error(path + " is a symbolic link; it is not replaced");
+    if (S_ISDIR(info.st_mode)) throw std::runtime_error(path + " is a folder; it is not replaced");
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error(path + " is not a regular file; it is not replaced");
+}
+
+// Open temporary files, closed on every way out.
+struct Descriptors {
+    std::vector<int> fds;
+    ~Descriptors() {
+        for (int fd : fds)
+            if (fd >= 0) ::close(fd);
+    }
+    int take(size_t i) { return std::exchange(fds[i], -1); }
+};
+
+// Removes the temporary files unless they were all renamed into place, and
+// the folder beside, which after a swap holds the old files.
 struct TemporaryFiles {
     std::vector<std::string> paths;
+    std::string folder;
     bool kept = false;
     ~TemporaryFiles() {
-        if (kept) return;
         std::error_code ignored;
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+        if (kept) return;
         for (const std::string& p : paths) fs::remove(p, ignored);
     }
 };
@@ -74,16 +124,29 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     files.connectionPath = fs::path(database).replace_extension(".connection").string();
     files.settingsPath = fs::path(database).replace_extension(".settings").string();
     const std::vector<std::string> finals = {files.databasePath, files.connectionPath, files.settingsPath};
-    if (!request.force) {
-        for (const std::string& path : finals)
-            if (fs::exists(path)) throw std::runtime_error(path + " already exists (use --force to replace it)");
+    for (const std::string& path : finals) {
+        checkReplaceable(path);
+        if (!request.force && fs::exists(fs::symlink_status(path)))
+            throw std::runtime_error(path + " already exists (use --force to replace it)");
     }
 
+    // The three files go together: built in a folder beside and swapped in
+    // whole where the folder allows it, else renamed in one by one.
+    const std::string dir = database.parent_path().string();
+    const std::string staging = stagingBeside(dir);
     TemporaryFiles temporary;
+    temporary.folder = staging;
+    Descriptors descriptors;
     for (const std::string& path : finals) {
-        temporary.paths.push_back(path + ".tmp");
-        fs::remove(temporary.paths.back());  // left over from an interrupted run
+        temporary.paths.emplace_back();
+        descriptors.fds.push_back(
+            staging.empty() ? createTemporary(path, temporary.paths.back())
+                            : createInside(staging, fs::path(path).filename().string(), temporary.paths.back()));
     }
+    // The builder creates the database itself, exclusively: the name is
+    // freed for it, and a link planted there meanwhile makes it fail.
+    ::close(descriptors.take(0));
+    ::unlink(temporary.paths[0].c_str());
     try {
         files.summary = buildDemo(temporary.paths[0], request.options);
         syncToDisk(temporary.paths[0], O_RDONLY);
@@ -92,9 +155,15 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     } catch (const std::exception& e) {
         throw std::runtime_error("cannot write the database " + files.databasePath + " (" + e.what() + ")");
     }
-    writePrivateFile(temporary.paths[1], connectionText(files.databasePath, files.summary));
-    writePrivateFile(temporary.paths[2], settingsText(files.summary));
-    for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
+    writePrivateFile(descriptors.take(1), temporary.paths[1], connectionText(files.databasePath, files.summary));
+    writePrivateFile(descriptors.take(2), temporary.paths[2], settingsText(files.summary));
+    for (const std::string& path : finals) checkReplaceable(path);
+    std::set<std::string> names;
+    for (const std::string& path : finals) names.insert(fs::path(path).filename().string());
+    const bool swapped = !staging.empty() && swapInto(dir, staging, names);
+    if (!swapped)
+        for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
+    if (swapped) syncToDisk(database.parent_path().parent_path().string(), O_RDONLY | O_DIRECTORY);
     temporary.kept = true;
     syncToDisk(database.parent_path().string(), O_RDONLY | O_DIRECTORY);
     return files;

@@ -139,6 +139,13 @@ void Module::syncConnection(const char* connectionText) {
     if (!connectionText) throw std::invalid_argument("DBSyncXE: o texto de conexão não foi informado (NULL).");
     ensureApplication();
     const auto values = data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE");
+    // The host's own log holds what was taken from an ambiguous text.
+    for (const std::string& note : data::ConnectionValues::notes(connectionText, "DBSyncXE")) {
+        try {
+            data::Global_Library->SaveLog(note, {});
+        } catch (const std::exception&) {}
+    }
+    data::checkServerName(values.server, "DBSyncXE");
     auto& c = data::Global_Library->DBXConnection;
     data::applyConnection(c, values);
     synced_ = true;
@@ -155,10 +162,9 @@ void Module::requireConnection(const char* entryPoint) const {
 
 void Module::setCompany(double company) {
     requireConnection("SetEmpresa");
-    db::Query q(&data::Global_Library->DBXConnection);
-    q.setSql({"BEGIN NORVA.PKG_NORVA.SET_EMPRESA(:empresa); END;"});
-    q.setAsFloat("empresa", company);
-    q.execSQL();
+    // The data module's SetEmpresa: the same statement, after it checked
+    // that the code names a company.
+    data::Global_Library->SetEmpresa(company);
 }
 
 void Module::openReport(bool modal) {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <new>
 
 #include <QBuffer>
@@ -5,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 
+#include "report/InputFile.h"
 #include "report/Output.h"
 #include "report/OutputFile.h"
 #include "report/ReportError.h"
@@ -21,8 +23,6 @@ constexpr quint32 kMagic = 0x4e524131;  // "NRA1"
 constexpr quint16 kVersion = 2;
 constexpr int kHeaderBytes = 6;  // magic and version
 constexpr int kHashBytes = 32;
-// Far above any plant's day; a file beyond it is not read into memory.
-constexpr qint64 kMaxArchiveBytes = qint64(1) << 30;
 enum : quint8 { kText = 1, kRect = 2, kLine = 3, kImage = 4 };
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
@@ -109,19 +109,54 @@ QByteArray body(const Document& doc) {
     return bytes;
 }
 
+// A page is at most 2 m on a side (the largest paper a plant prints is A0,
+// 1.19 m); boxes may reach a page beyond its edges, never far.
+constexpr qint32 kMaxPageSide = 200000;
+constexpr qint32 kMaxReach = 2 * kMaxPageSide;
+constexpr qint32 kMaxCentiPoints = 50000;
+
+bool inReach(const QRect& box) {
+    return box.left() >= -kMaxReach && box.top() >= -kMaxReach && box.right() <= kMaxReach &&
+           box.bottom() <= kMaxReach && box.width() >= 0 && box.height() >= 0;
+}
+
+bool inReach(const QPoint& p) { return std::abs(p.x()) <= kMaxReach && std::abs(p.y()) <= kMaxReach; }
+
+// What a page is built from must be of a size a page can hold: a crafted
+// or damaged archive is refused before a huge page or image is made.
+bool plausible(const DrawOp& op) {
+    if (const auto* t = std::get_if<TextOp>(&op))
+        return inReach(t->box) && t->font.centiPoints > 0 && t->font.centiPoints <= kMaxCentiPoints;
+    if (const auto* r = std::get_if<RectOp>(&op))
+        return inReach(r->box) && r->penWidth >= 0 && r->penWidth <= kMaxReach;
+    if (const auto* l = std::get_if<LineOp>(&op))
+        return inReach(l->from) && inReach(l->to) && l->penWidth >= 0 && l->penWidth <= kMaxReach;
+    if (const auto* i = std::get_if<ImageOp>(&op))
+        return inReach(i->box) && i->image.width() <= 20000 && i->image.height() <= 20000;
+    return false;
+}
+
 // Reads a body; false when it is not exactly one well-formed document.
-bool readBody(QDataStream& s, Document& doc) {
+// Every count is checked against the bytes left before anything is made
+// of it: each page and each operation takes at least a few bytes.
+bool readBody(QDataStream& s, Document& doc, qint64 bytes) {
     quint32 pages = 0;
     s >> doc.title >> doc.created >> pages;
+    if (pages > bytes / 12) return false;
     for (quint32 p = 0; p < pages && s.status() == QDataStream::Ok; ++p) {
         Page page;
         qint32 w = 0, h = 0;
         quint32 ops = 0, marks = 0;
         s >> w >> h >> ops;
+        if (w <= 0 || h <= 0 || w > kMaxPageSide || h > kMaxPageSide || ops > bytes) return false;
         page.width = w;
         page.height = h;
-        for (quint32 i = 0; i < ops && s.status() == QDataStream::Ok; ++i) page.ops.push_back(readOp(s));
+        for (quint32 i = 0; i < ops && s.status() == QDataStream::Ok; ++i) {
+            page.ops.push_back(readOp(s));
+            if (!plausible(page.ops.back())) return false;
+        }
         s >> marks;
+        if (marks > bytes) return false;
         for (quint32 i = 0; i < marks && s.status() == QDataStream::Ok; ++i) {
             BandMark m;
             qint32 column = 0;
@@ -150,14 +185,10 @@ void writeArchive(const Document& doc, const QString& path) {
     file.commit();
 }
 
-Document readArchive(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw FileError(FileError::Action::Read, path, file.errorString());
+Document readArchive(const QString& path, int* version_) {
     // Whole in memory: a reader that meets a cut never waits on the disk,
     // and version 2's checksum is over bytes at hand.
-    if (file.size() > kMaxArchiveBytes) throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw FileError(FileError::Action::Read, path, file.errorString());
+    const QByteArray bytes = readInputFile(path, kArchiveFileLimit);
     QDataStream header(bytes);
     header.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
@@ -165,7 +196,9 @@ Document readArchive(const QString& path) {
     header >> magic >> version;
     if (header.status() != QDataStream::Ok || magic != kMagic)
         throw ArchiveError(ArchiveError::Problem::NotAnArchive, path);
-    if (version == 0 || version > kVersion) throw ArchiveError(ArchiveError::Problem::NewerVersion, path);
+    // No version of ours was ever 0: such a file is damaged, not newer.
+    if (version == 0) throw ArchiveError(ArchiveError::Problem::Damaged, path);
+    if (version > kVersion) throw ArchiveError(ArchiveError::Problem::NewerVersion, path);
 
     QByteArray payload;
     if (version == 1) {
@@ -186,13 +219,14 @@ Document readArchive(const QString& path) {
     s.setVersion(QDataStream::Qt_6_4);
     bool whole = false;
     try {
-        whole = readBody(s, doc);
+        whole = readBody(s, doc, payload.size());
     } catch (const ReportError&) {
         whole = false;
     } catch (const std::bad_alloc&) {
         whole = false;  // a length no archive of ours can hold
     }
     if (!whole) throw ArchiveError(ArchiveError::Problem::Damaged, path);
+    if (version_) *version_ = version;
     return doc;
 }
 

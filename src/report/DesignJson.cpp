@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include "report/InputFile.h"
 #include "report/ReportError.h"
 
 namespace norva::report {
@@ -341,7 +342,31 @@ std::unique_ptr<Band>& slotOf(Design& d, BandType t) {
     }
 }
 
+// Deeper than any report needs; past it, laying out a design costs time
+// that grows with every level, so a design this deep is refused as written.
+constexpr int kMaxSubreportDepth = 16;
+
+// The subreports being read, outermost first.
+class NestingLevel {
+public:
+    explicit NestingLevel(const Reader& r) {
+        if (depth() > kMaxSubreportDepth)
+            r.fail(QStringLiteral("subreports are nested more than %1 levels deep").arg(kMaxSubreportDepth));
+        ++depth();
+    }
+    ~NestingLevel() { --depth(); }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    static int& depth() {
+        thread_local int level = 0;
+        return level;
+    }
+};
+
 std::unique_ptr<Design> readDesign(const Reader& r, Mm100 defaultWidth) {
+    const NestingLevel level(r);
     r.allow({"name", "title", "pipeline", "beforePrint", "page", "bands", "groups"});
     auto d = std::make_unique<Design>();
     d->name = r.string("name");
@@ -389,11 +414,9 @@ std::unique_ptr<Design> parseDesign(const QByteArray& json, const QDir& baseDir)
 }
 
 std::unique_ptr<Design> loadDesign(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    const QByteArray bytes = readInputFile(path, kDesignFileLimit);
     try {
-        return parseDesign(file.readAll(), QFileInfo(path).absoluteDir());
+        return parseDesign(bytes, QFileInfo(path).absoluteDir());
     } catch (const ReportError& e) {
         throw ReportError(path + QStringLiteral(": ") + e.message());
     }

@@ -30,6 +30,8 @@ void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measure
 
 // The page model itself, to be opened again by the viewer.
 void writeArchive(const Document& doc, const QString& path);
-Document readArchive(const QString& path);
+// `version`, when given, receives the archive's format version: 1 carries no
+// checksum, so its pages are only as sure as the structure checks make them.
+Document readArchive(const QString& path, int* version = nullptr);
 
 }  // namespace norva::report

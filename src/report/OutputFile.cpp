@@ -1,8 +1,13 @@
 #include "report/OutputFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include <QFile>
+
+#include "report/OutputTarget.h"
 #include "report/ReportError.h"
 
 namespace norva::report {
@@ -30,9 +35,20 @@ OutputFile::OutputFile(const QString& path) : path_(path), file_(path) {
 OutputFile::~OutputFile() = default;
 
 void OutputFile::open() {
+    // A link or a special file at the name is refused, never replaced: the
+    // rename would put a regular file in place of a FIFO or a device node,
+    // and QSaveFile would follow a link to a file elsewhere.
+    checkOutputTarget(path_);
     // Unbuffered: each write reaches the system at once, so a failure is
     // seen at the write that caused it, with the system's own reason.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail(file_.errorString());
+    // Qt words an existing target it may not replace in English ("Existing
+    // file ... is not writable"): the system's reason is the one to give.
+    if (::access(QFile::encodeName(path_).constData(), F_OK) == 0 &&
+        ::access(QFile::encodeName(path_).constData(), W_OK) != 0)
+        fail(systemReason(errno));
+    errno = 0;
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(errno != 0 ? systemReason(errno) : file_.errorString());
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -63,6 +79,13 @@ qint64 OutputFile::refuse(const QString& reason) {
 void OutputFile::commit() {
     QIODevice::close();
     if (!failure_.isEmpty()) fail(failure_);
+    // Again at the last moment: the name may have been taken while writing.
+    try {
+        checkOutputTarget(path_);
+    } catch (...) {
+        file_.cancelWriting();
+        throw;
+    }
     // QSaveFile flushes, syncs and closes the temporary file and renames it
     // over the target; any failure on the way leaves the target alone.
     if (!file_.commit()) fail(file_.errorString());

@@ -19,7 +19,8 @@ public:
     explicit OutputFile(const QString& path);
     ~OutputFile() override;
 
-    // Opens the temporary file for writing; throws FileError.
+    // Opens the temporary file for writing; throws FileError, or TargetError
+    // when the target is a link or not a regular file.
     void open();
     // Replaces the target with what was written; throws FileError naming
     // the target and the system's reason.

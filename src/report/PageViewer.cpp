@@ -77,6 +77,7 @@ void PageViewer::endRender() {
 const Document& PageViewer::document() const { return rendering_ ? report_->document() : document_; }
 
 void PageViewer::setDocument(Document document) {
+    note_.clear();
     rendering_ = false;
     incomplete_ = false;
     document_ = std::move(document);
@@ -86,9 +87,20 @@ void PageViewer::setDocument(Document document) {
 }
 
 void PageViewer::openArchive(const QString& path) {
-    Document document = readArchive(path);
+    int version = 0;
+    Document document = readArchive(path, &version);
     report_ = nullptr;
     setDocument(std::move(document));
+    setStatusNote(version == 1 ? archiveVersion1Note() : QString());
+}
+
+QString PageViewer::archiveVersion1Note() {
+    return QStringLiteral("arquivo da versão 1, sem soma de verificação: conteúdo não verificado");
+}
+
+void PageViewer::setStatusNote(const QString& note) {
+    note_ = note;
+    showPageStatus();
 }
 
 void PageViewer::gotoPage(int page) {
@@ -102,14 +114,16 @@ void PageViewer::gotoPage(int page) {
 }
 
 void PageViewer::showPageStatus() {
+    QString text;
     if (pageCount() == 0)
-        setStatus(QStringLiteral("Nenhuma página"));
+        text = QStringLiteral("Nenhuma página");
     else if (rendering_)
-        setStatus(QStringLiteral("Página %1 de ?").arg(page_));
+        text = QStringLiteral("Página %1 de ?").arg(page_);
     else if (incomplete_)
-        setStatus(QStringLiteral("Página %1 de %2 - relatório incompleto").arg(page_).arg(pageCount()));
+        text = QStringLiteral("Página %1 de %2 - relatório incompleto").arg(page_).arg(pageCount());
     else
-        setStatus(QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount()));
+        text = QStringLiteral("Página %1 de %2").arg(page_).arg(pageCount());
+    setStatus(note_.isEmpty() ? text : text + QStringLiteral(" - ") + note_);
 }
 
 void PageViewer::setZoomMode(ZoomMode mode) {

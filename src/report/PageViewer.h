@@ -63,6 +63,11 @@ public:
     double zoom() const;
 
     QString statusText() const { return status_; }
+    // A remark shown after the page status while these pages are shown
+    // ("" for none): what the reader should know about where they came from.
+    void setStatusNote(const QString& note);
+    // The note for pages read from a version-1 archive.
+    static QString archiveVersion1Note();
 
     // Prints the shown report: through the print hook when one is set
     // (tests), else through the printer dialog.
@@ -97,6 +102,7 @@ private:
     int deadSpace_ = 30;
     QColor pageColor_ = Qt::white;
     QString status_;
+    QString note_;
     std::function<void(const Document&)> printHook_;
 };
 

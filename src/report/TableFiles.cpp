@@ -8,18 +8,14 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "report/InputFile.h"
 #include "report/ReportError.h"
 
 namespace norva::report {
 
 namespace {
 
-QByteArray readWhole(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
+QByteArray readWhole(const QString& path) { return readInputFile(path, kTableFileLimit); }
 
 // Splits CSV text into records of fields, honouring quotes across lines.
 std::vector<QStringList> parseCsv(const QString& text, QChar separator, const QString& path) {

@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "PlanilhaR10.h"
+#include "TextosUtf8.h"
 #include "report/ReportError.h"
 
 namespace norva::r10ph {
@@ -48,6 +50,61 @@ TEST(Planilha, ATextPastACellsLimitFailsTheWorkbookAndKeepsTheOldFile) {
     ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
     EXPECT_EQ(depois.readAll(), conteudo);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+}  // namespace
+}  // namespace norva::r10ph
+
+namespace norva::r10ph {
+namespace {
+
+TEST(Planilha, TextsThatAreNotUtf8AreReplacedSoTheWorkbookReadsWhole) {
+    const struct {
+        const char* bytes;
+        bool replaced;
+    } cases[] = {
+        {"ABATE", false},
+        {"CÂMARA 01", false},
+        {"A\xff"
+         "B",
+         true},
+        {"fim cortado \xc3", true},
+        {"longo \xc0\xaf", true},
+        {"metade \xed\xa0\x80", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        std::string texto = c.bytes;
+        EXPECT_EQ(corrigirUtf8(texto), c.replaced);
+        EXPECT_EQ(QString::fromUtf8(texto).toUtf8().toStdString(), texto) << "still not UTF-8";
+        if (!c.replaced) {
+            EXPECT_EQ(texto, c.bytes);
+        }
+    }
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("R10.xlsx");
+    auto dia = umDia("MOTIVO \xff");
+    dia.aberturas[0].camara =
+        "C\xff"
+        "MARA";
+    const auto lugares = gravarPlanilha(dia, arquivo);
+    ASSERT_EQ(lugares.size(), 2u);
+    EXPECT_NE(lugares[0].find("câmara"), std::string::npos) << lugares[0];
+    EXPECT_NE(lugares[1].find("motivo"), std::string::npos) << lugares[1];
+    // An independent reader opens every sheet and finds the replaced texts.
+    QProcess leitor;
+    leitor.start("/usr/bin/python3", {"-c",
+                                      "import sys, openpyxl\n"
+                                      "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                      "print(sum(1 for ws in wb for row in ws.iter_rows(values_only=True)\n"
+                                      "          for v in row if isinstance(v, str) and '\\ufffd' in v))\n",
+                                      arquivo});
+    ASSERT_TRUE(leitor.waitForFinished(60000));
+    if (leitor.exitCode() != 0 && leitor.readAllStandardError().contains("No module named"))
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    ASSERT_EQ(leitor.exitCode(), 0) << leitor.readAllStandardError().toStdString();
+    EXPECT_GE(leitor.readAllStandardOutput().trimmed().toInt(), 2);
 }
 
 }  // namespace

@@ -9,10 +9,15 @@ namespace norva::apps::test {
 
 QString programPath(const QString& name) { return QStringLiteral(NORVA_BIN_DIR) + QLatin1Char('/') + name; }
 
-Outcome runProgram(const QString& name, const QStringList& args, const std::function<void()>& child, int timeoutMs) {
+namespace {
+
+Outcome run(const QString& name, const QStringList& args, const std::function<void()>& child, int timeoutMs,
+            const QStringList& environment) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString& variable : environment)
+        env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
     if (child) process.setChildProcessModifier(child);
     process.start(programPath(name), args);
@@ -27,6 +32,16 @@ Outcome runProgram(const QString& name, const QStringList& args, const std::func
     o.out = QString::fromUtf8(process.readAllStandardOutput());
     o.err = QString::fromUtf8(process.readAllStandardError());
     return o;
+}
+
+}  // namespace
+
+Outcome runProgram(const QString& name, const QStringList& args, const std::function<void()>& child, int timeoutMs) {
+    return run(name, args, child, timeoutMs, {});
+}
+
+Outcome runProgramWith(const QString& name, const QStringList& args, const QStringList& environment) {
+    return run(name, args, {}, 120000, environment);
 }
 
 const Plant& plant() {

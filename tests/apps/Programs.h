@@ -18,6 +18,9 @@ struct Outcome {
 Outcome runProgram(const QString& name, const QStringList& args, const std::function<void()>& child = {},
                    int timeoutMs = 120000);
 
+// The same with variables added to the environment ("NAME=VALUE").
+Outcome runProgramWith(const QString& name, const QStringList& args, const QStringList& environment);
+
 QString programPath(const QString& name);
 
 // A small demo plant made once for the whole test program.

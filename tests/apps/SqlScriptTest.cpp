@@ -31,6 +31,19 @@ TEST(SqlScript, StatementsEndWhereTheShellWouldEndThem) {
 
 TEST(SqlScript, AScriptTheLexerCannotReadRunsNotAtAll) {
     EXPECT_THROW(SqlScript::split("SELECT 1 FROM DUAL;\nSELECT 'open FROM DUAL;\n"), norva::db::DbError);
+    // A comment that never closes would hide the rest of the script.
+    for (const char* text :
+         {"SELECT 1 FROM DUAL;\n/* until the end\nSELECT 2 FROM DUAL;\n", "SELECT 1 FROM DUAL; /* a */ /* b"}) {
+        try {
+            SqlScript::split(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const norva::db::DbError& e) {
+            EXPECT_EQ(e.oraCode(), 1742) << e.what();
+        }
+    }
+    EXPECT_THROW(SqlScript::single("SELECT 1 FROM DUAL /* open"), norva::db::DbError);
+    // Closed comments and a "/*" inside a line comment or a string are not one.
+    EXPECT_EQ(SqlScript::split("SELECT '/*' FROM DUAL; -- see /* here\n/* done */").size(), 1u);
 }
 
 TEST(SqlScript, OneStatementIsRunAsGiven) {

@@ -125,24 +125,16 @@ def test_unwritable(plant):
     result = plant.r10ph("--data", DAY, "--all-lines", "--out-dir", os.path.join(blocker, "out"))
     check(result.returncode == 1 and "blocker" in result.stderr, "unwritable folder: %d %s"
           % (result.returncode, result.stderr))
-    # A file that cannot be written half way: the lines before it stay whole
-    # and listed, nothing after it is written.
-    out = os.path.join(plant.work, "halfway")
+    # A report name taken by a folder is refused before any line is run:
+    # nothing is written, no manifest.
+    out = os.path.join(plant.work, "taken")
     lines = [l for l in plant.offered_lines() if plant.single_run(l) is not None]
-    os.makedirs(os.path.join(out, "R10-%s-%s.xlsx" % (lines[1], STAMP)))
+    taken = "R10-%s-%s.xlsx" % (lines[1], STAMP)
+    os.makedirs(os.path.join(out, taken))
     result = plant.r10ph("--data", DAY, "--all-lines", "--out-dir", out, "--formats", "pdf,xlsx")
-    check(result.returncode == 1, "a failed file exited %d" % result.returncode)
-    check("R10-%s-%s.xlsx" % (lines[1], STAMP) in result.stderr, "error does not name the file: " + result.stderr)
-    rows = manifest(out)
-    files = sorted(r["arquivo"] for r in rows if r["arquivo"])
-    check("R10-%s-%s.pdf" % (lines[0], STAMP) in files and "R10-%s-%s.xlsx" % (lines[0], STAMP) in files,
-          "files written before the failure are not listed: %r" % files)
-    check("R10-%s-%s.xlsx" % (lines[1], STAMP) not in files, "the failed file is listed: %r" % files)
-    for r in rows:
-        if r["arquivo"]:
-            check(sha256(os.path.join(out, r["arquivo"])) == r["sha256"], "hash of %s" % r["arquivo"])
-    later = [f for f in os.listdir(out) if any(f.startswith("R10-%s-" % l) for l in lines[2:])]
-    check(not later, "files after the failure: %r" % later)
+    check(result.returncode == 1, "a taken name exited %d" % result.returncode)
+    check(taken in result.stderr and "é uma pasta" in result.stderr, "error does not name it: " + result.stderr)
+    check(os.listdir(out) == [taken], "written beside a taken name: %r" % os.listdir(out))
 
 
 def main():

@@ -28,7 +28,8 @@ TEST(ModuleSettings, ReadsTheKeysOfAnOwnerOnlyFile) {
     const auto path = writeSettings("# demo\nROLE_PASSWORD=ABC123\r\nOFFLINE_USER_PASSWORD=x=y\n", 0600);
     const auto s = ModuleSettings::load(path);
     EXPECT_EQ(s.rolePassword, "ABC123");
-    EXPECT_EQ(s.offlineUserPassword, "x=y");
+    EXPECT_EQ(s.offlineUserPassword, "") << "read only where it is used";
+    EXPECT_EQ(ModuleSettings::offlinePassword(path.string()), "x=y");
     EXPECT_EQ(s.sourcePath, path.string());
     fs::remove(path);
 }
@@ -121,4 +122,22 @@ TEST(ModuleSettings, NoFileFoundListsEveryPathTried) {
     EXPECT_TRUE(none.sourcePath.empty());
     EXPECT_EQ(none.triedList(), (f.root / "data" / "plant.settings").string() + ", " +
                                     (f.root / "config" / "norva" / "r10ph.settings").string());
+}
+
+TEST(ModuleSettings, ARepeatedKeyIsRefusedNamingTheKeyNotTheValues) {
+    for (const char* body :
+         {"ROLE_PASSWORD=FIRST1\nROLE_PASSWORD=SECOND2\n", "ODBC_DRIVER=a\nROLE_PASSWORD=FIRST1\r\nODBC_DRIVER=b\n"}) {
+        const auto path = writeSettings(body, 0600);
+        try {
+            ModuleSettings::load(path);
+            ADD_FAILURE() << "a repeated key was accepted: " << body;
+        } catch (const std::runtime_error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("repete a chave"), std::string::npos) << text;
+            EXPECT_NE(text.find(path.string()), std::string::npos) << text;
+            EXPECT_EQ(text.find("FIRST1"), std::string::npos) << text;
+            EXPECT_EQ(text.find("SECOND2"), std::string::npos) << text;
+        }
+        fs::remove(path);
+    }
 }

@@ -46,8 +46,8 @@ TEST(SessionSetUp, SetEmpresaLastsUntilTheSessionIsReestablished) {
     auto lib = StandInPlant::instance().library("3");
     auto& c = lib->DBXConnection;
     c.open();
-    lib->SetEmpresa(7);
-    EXPECT_EQ(sessionCompany(c), 7);
+    lib->SetEmpresa(2);
+    EXPECT_EQ(sessionCompany(c), 2);
     c.close();
     EXPECT_EQ(sessionCompany(c), 3) << "a reconnect runs the set-up again with DEFAULT COMPANY";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "db/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +107,22 @@ TEST_F(SharedRoutines, LogoOfTheSessionsCompanyOrNothing) {
     EXPECT_FALSE(norva::data::ObterLogotipoEmpresa(c()).isNull()) << "company 1 has a logo";
     lib->SetEmpresa(3);
     EXPECT_TRUE(norva::data::ObterLogotipoEmpresa(c()).isNull()) << "company 3 has none";
-    lib->SetEmpresa(999);
-    EXPECT_TRUE(norva::data::ObterLogotipoEmpresa(c()).isNull()) << "no such company";
+}
+
+TEST_F(SharedRoutines, SetEmpresaRefusesACodeThatNamesNoCompanyAndKeepsTheSessionsOwn) {
+    lib->SetEmpresa(3);
+    for (const double code : {999.0, -1.0, 2.5}) {
+        try {
+            lib->SetEmpresa(code);
+            ADD_FAILURE() << "company " << code << " was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("A empresa " + norva::db::formatGeneral(code, 15) + " não existe"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    norva::db::Query q(&c());
+    q.setSql({"SELECT NORVA.PKG_NORVA.GET_EMPRESA AS E FROM DUAL"});
+    q.open();
+    EXPECT_EQ(q.fieldByName("E").asInteger(), 3);
 }

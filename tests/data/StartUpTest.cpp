@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <fstream>
 #include <sstream>
@@ -59,4 +62,61 @@ TEST(StartUp, AProgramConnectsTheDataModuleFromTheHostsConnectionText) {
     EXPECT_EQ(q.fieldByName("EMP").asString(), std::to_string(files.summary.defaultCompany));
     delete norva::data::Global_Library;
     norva::data::Global_Library = nullptr;
+}
+
+// The first of repeated keys counts and a company that is not a number is
+// 0, as the host's modules always did; the notes say so, without a secret.
+TEST(StartUp, WhatWasTakenFromAnAmbiguousTextIsNoted) {
+    const struct {
+        const char* text;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"SERVER NAME=s\nPASSWORD=first\nDEFAULT COMPANY=3\n", {}},
+        {"SERVER NAME=s\nPASSWORD=first\npassword=second\n",
+         {"r10ph: a chave \"PASSWORD\" aparece 2 vezes no texto de conexão; vale a primeira."}},
+        {"SERVER NAME=s\nDEFAULT COMPANY=abc\nSERVER NAME=t\n",
+         {"r10ph: a chave \"SERVER NAME\" aparece 2 vezes no texto de conexão; vale a primeira.",
+          "r10ph: DEFAULT COMPANY \"abc\" não é um número; a sessão usa a empresa 0."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto notes = ConnectionValues::notes(c.text, "r10ph");
+        EXPECT_EQ(notes, c.notes);
+        for (const std::string& note : notes) EXPECT_EQ(note.find("second"), std::string::npos);
+    }
+    EXPECT_EQ(ConnectionValues::parse("PASSWORD=first\nPASSWORD=second\n", ConnectionCharset::Utf8, "x").password,
+              "first");
+}
+
+// Before a driver sees them: what would come back as ORA-12154 without a
+// path, or as ORA-01017 (an empty file is a new database with no users).
+TEST(StartUp, AServerNameThatCannotBeOpenedIsNamedBeforeConnecting) {
+    char folder[] = "/tmp/norva-server-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    std::ofstream(dir + "/vazio.db").close();
+    ::mkdir((dir + "/pasta.db").c_str(), 0700);
+    const struct {
+        std::string server;
+        const char* says;  // nullptr: accepted
+    } cases[] = {
+        {"", "não informa o banco de dados (SERVER NAME)"},
+        {"sqlite:" + dir + "/falta.db", "falta.db não pode ser aberto"},
+        {dir + "/falta.db", "falta.db não pode ser aberto"},
+        {"sqlite:" + dir + "/vazio.db", "vazio.db está vazio"},
+        {dir + "/pasta.db", "pasta.db não é um arquivo comum"},
+        {"PLANTA_PROD", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        try {
+            norva::data::checkServerName(c.server, "r10ph");
+            EXPECT_EQ(c.says, nullptr) << "accepted";
+        } catch (const std::runtime_error& e) {
+            ASSERT_NE(c.says, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("r10ph: ", 0), 0u) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -103,6 +103,7 @@ TEST(ArchiveFormat, DamagedCutOrForeignFilesAreRefusedByName) {
         {QByteArray(), Problem::NotAnArchive},
         {QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj"), Problem::NotAnArchive},
         {QByteArray::fromHex("4e52413100ff"), Problem::NewerVersion},
+        {QByteArray::fromHex("4e524131000000"), Problem::Damaged},
     };
     for (const auto& other : others) {
         writeBytes(probe, other.content);
@@ -119,6 +120,45 @@ TEST(ArchiveFormat, ALargeDayComesBackWhole) {
     ASSERT_EQ(back.pages.size(), 45u);
     EXPECT_EQ(std::get<TextOp>(back.pages.back().ops.back()).text, "Abertura 1107");
     EXPECT_EQ(back.created, doc.created);
+}
+
+}  // namespace
+}  // namespace norva::report
+
+namespace norva::report {
+namespace {
+
+// Archives whose checksum is right but whose pages no writer of ours makes:
+// refused before a page or a picture of that size is built.
+TEST(ArchiveFormat, SizesNoPageCanHaveAreRefusedThoughTheChecksumHolds) {
+    QTemporaryDir dir;
+    const QString probe = dir.filePath("crafted.raf");
+    const auto withPage = [](Mm100 width, Mm100 height, std::optional<DrawOp> op = std::nullopt) {
+        Document doc = largeDay(1);
+        doc.pages.front().width = width;
+        doc.pages.front().height = height;
+        if (op) doc.pages.front().ops.push_back(*op);
+        return doc;
+    };
+    TextOp hugeText;
+    hugeText.box = QRect(0, 0, 2000000000, 100);
+    hugeText.text = QStringLiteral("x");
+    hugeText.font.centiPoints = 1000;
+    TextOp noSize = hugeText;
+    noSize.box = QRect(0, 0, 1000, 100);
+    noSize.font.centiPoints = -5;
+    LineOp farLine;
+    farLine.from = QPoint(0, 0);
+    farLine.to = QPoint(0, 1500000000);
+    const Document crafted[] = {withPage(-21000, 29700),        withPage(21000, 0),
+                                withPage(60000000, 29700),      withPage(21000, 29700, hugeText),
+                                withPage(21000, 29700, noSize), withPage(21000, 29700, farLine)};
+    for (size_t i = 0; i < std::size(crafted); ++i) {
+        writeArchive(crafted[i], probe);
+        EXPECT_EQ(problemReading(probe), ArchiveError::Problem::Damaged) << "case " << i;
+    }
+    writeArchive(withPage(21000, 29700), probe);
+    EXPECT_EQ(problemReading(probe), std::nullopt);
 }
 
 }  // namespace

@@ -70,3 +70,28 @@ TEST(DesignJson, ErrorsNameThePlace) {
 
 }  // namespace
 }  // namespace norva::report
+
+namespace {
+
+// A design whose detail band holds a subreport, `levels` deep.
+QByteArray nested(int levels) {
+    QByteArray json = R"({"bands": [{"type": "detail", "height": 5}]})";
+    for (int i = 0; i < levels; ++i)
+        json =
+            R"({"bands": [{"type": "detail", "height": 5, "elements": [{"type": "subreport", "name": "s", "width": 50, "height": 5, "report": )" +
+            json + "}]}]}";
+    return json;
+}
+
+TEST(DesignJson, SubreportsNestSixteenLevelsAndNoDeeper) {
+    EXPECT_NO_THROW(norva::report::parseDesign(nested(16)));
+    try {
+        norva::report::parseDesign(nested(17));
+        FAIL() << "17 levels of subreports were accepted";
+    } catch (const norva::report::ReportError& e) {
+        EXPECT_NE(e.message().indexOf("nested more than 16 levels"), -1) << e.what();
+    }
+    EXPECT_THROW(norva::report::parseDesign(nested(200)), norva::report::ReportError);
+}
+
+}  // namespace

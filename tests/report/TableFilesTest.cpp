@@ -71,7 +71,7 @@ TEST(TableFiles, BrokenFilesAreRefusedWithTheirPlace) {
         {write(dir, "c.json", "[{\"A\": 1},\n{\"A\": ]"), "line 2"},
         {write(dir, "d.json", "{\"A\": 1}"), "list of objects"},
         {write(dir, "e.txt", "A\n1\n"), ".csv or .json"},
-        {dir.filePath("missing.csv"), "cannot open"},
+        {dir.filePath("missing.csv"), "cannot read"},
     };
     for (const Case& c : cases) {
         try {

@@ -2,8 +2,10 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include "LayoutTestUtil.h"
+#include "report/Output.h"
 #include "report/PageViewer.h"
 #include "report/Report.h"
 #include "report/ReportError.h"
@@ -159,6 +161,22 @@ TEST(PageViewer, PrintHandsTheShownPagesOver) {
     viewer.setDocument(pages(2));
     viewer.print();
     EXPECT_EQ(printed, 2);
+}
+
+// An archive of the first format has no checksum: the viewer says its pages
+// are unverified for as long as they are shown; version 2 carries no note.
+TEST(PageViewer, AVersionOneArchiveIsShownAsUnverified) {
+    PageViewer viewer;
+    viewer.openArchive(QStringLiteral(NORVA_TEST_DATA_DIR "/data/archive-v1.raf"));
+    EXPECT_TRUE(viewer.statusText().startsWith(QStringLiteral("Página 1 de "))) << viewer.statusText().toStdString();
+    EXPECT_TRUE(viewer.statusText().contains(PageViewer::archiveVersion1Note())) << viewer.statusText().toStdString();
+    viewer.nextPage();
+    EXPECT_TRUE(viewer.statusText().contains(PageViewer::archiveVersion1Note()));
+
+    QTemporaryDir dir;
+    writeArchive(viewer.document(), dir.filePath("v2.raf"));
+    viewer.openArchive(dir.filePath("v2.raf"));
+    EXPECT_FALSE(viewer.statusText().contains(QStringLiteral("não verificado"))) << viewer.statusText().toStdString();
 }
 
 }  // namespace

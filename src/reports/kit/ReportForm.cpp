@@ -1,5 +1,7 @@
 #include "reports/kit/ReportForm.h"
 
+#include "report/DesignFonts.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -36,12 +38,34 @@ ReportForm::~ReportForm() { fecharVisualizacao(); }
 
 void ReportForm::fecharVisualizacao() { delete preview_.data(); }
 
+namespace {
+
+// Text in a face of other widths is cut or overlaps, and with no font at all
+// every text is a black box: neither is a report to hand over.
+void verificarFontes(const report::Design& desenho) {
+    try {
+        report::checkDesignFonts(desenho);
+    } catch (const report::FontError& e) {
+        const std::string fonte = e.family().toStdString();
+        if (e.resolved().isEmpty())
+            throw std::runtime_error("Nenhuma fonte está instalada nesta máquina; o relatório usa \"" + fonte +
+                                     "\" (instale fonts-liberation2).");
+        throw std::runtime_error("A fonte \"" + fonte +
+                                 "\" do relatório não está nesta máquina, nem a sua equivalente de mesmas medidas: "
+                                 "o sistema a trocaria por \"" +
+                                 e.resolved().toStdString() + "\", de outras medidas (instale fonts-liberation2).");
+    }
+}
+
+}  // namespace
+
 void ReportForm::prepararRelatorio() {
     if (!temDesenho(ppRelatorio.design()) && QFile::exists(desenho_))
         ppRelatorio.setDesign(report::loadDesign(desenho_));
     if (!temDesenho(ppRelatorio.design()))
         throw std::runtime_error("O desenho do relatório " + nome_.toStdString() +
                                  " não está disponível neste módulo.");
+    verificarFontes(ppRelatorio.design());
     const QStringList ausentes = pipelinesAusentes(ppRelatorio.design(), ppRelatorio.pipelines());
     if (!ausentes.isEmpty())
         throw std::runtime_error(
