@@ -8,20 +8,20 @@ namespace norva::report {
 
 namespace {
 
-void collect(const std::vector<std::unique_ptr<Element>>& elements, QSet<QString>& seen, std::vector<FontSpec>& out);
+void collect(const std::vector<std::unique_ptr<Element>>& elements, QSet<FontSpec>& seen, std::vector<FontSpec>& out);
 
-void collect(const Design& design, QSet<QString>& seen, std::vector<FontSpec>& out) {
+void collect(const Design& design, QSet<FontSpec>& seen, std::vector<FontSpec>& out) {
     for (const Band* band : design.bands()) collect(band->elements, seen, out);
 }
 
-void collect(const std::vector<std::unique_ptr<Element>>& elements, QSet<QString>& seen, std::vector<FontSpec>& out) {
+void collect(const std::vector<std::unique_ptr<Element>>& elements, QSet<FontSpec>& seen, std::vector<FontSpec>& out) {
     for (const auto& e : elements) {
         if (e->isText()) {
             FontSpec face = e->font;
             face.centiPoints = 1000;  // the size does not choose the face
             face.underline = false;
-            if (!seen.contains(face.key())) {
-                seen.insert(face.key());
+            if (!seen.contains(face)) {
+                seen.insert(face);
                 out.push_back(face);
             }
         }
@@ -36,7 +36,7 @@ bool sameFamily(const QString& a, const QString& b) { return a.compare(b, Qt::Ca
 
 void checkDesignFonts(const Design& design) {
     installFontSubstitutions();
-    QSet<QString> seen;
+    QSet<FontSpec> seen;
     std::vector<FontSpec> faces;
     collect(design, seen, faces);
     if (faces.empty()) return;
