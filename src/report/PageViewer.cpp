@@ -168,12 +168,24 @@ void PageViewer::resizeEvent(QResizeEvent* event) {
     updateScrollBars();
 }
 
+QRectF PageViewer::pageRect() const {
+    const QSizeF size = pageSizePixels() * zoom();
+    const auto start = [this](double room, double extent, int scrolled) {
+        const double spare = room - 2.0 * deadSpace_ - extent;
+        return spare > 0 ? deadSpace_ + spare / 2 : deadSpace_ - double(scrolled);
+    };
+    return {QPointF(start(viewport()->width(), size.width(), horizontalScrollBar()->value()),
+                    start(viewport()->height(), size.height(), verticalScrollBar()->value())),
+            size};
+}
+
 void PageViewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     if (page_ < 1) return;
     const double z = zoom();
-    const QSizeF size = pageSizePixels() * z;
-    const QPointF origin(deadSpace_ - horizontalScrollBar()->value(), deadSpace_ - verticalScrollBar()->value());
+    const QRectF shown = pageRect();
+    const QSizeF size = shown.size();
+    const QPointF origin = shown.topLeft();
     painter.fillRect(QRectF(origin, size), pageColor_);
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(QRectF(origin, size));

@@ -61,6 +61,9 @@ public:
     void setZoomPercentage(int percent);
     // The scale the page is shown at (1.0 is its real size on this screen).
     double zoom() const;
+    // Where the shown page is drawn in the viewport: centred where it is
+    // narrower or shorter than the viewport, else from the scroll position.
+    QRectF pageRect() const;
 
     QString statusText() const { return status_; }
     // A remark shown after the page status while these pages are shown

@@ -145,6 +145,14 @@ TEST(PageViewer, ZoomModesAndTheScrollRangeTheyGive) {
     viewer.setZoomMode(PageViewer::ZoomMode::WholePage);
     EXPECT_LE(viewer.zoom() * pageHeightPx, viewer.viewport()->height() - 60 + 1e-6);
     EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 0);
+    // A whole page narrower than the window stands in its middle.
+    const QRectF whole = viewer.pageRect();
+    EXPECT_NEAR(whole.left(), client - whole.right(), 1.0);
+    EXPECT_GT(whole.left(), 60);
+
+    viewer.setZoomPercentage(50);
+    const QRectF half = viewer.pageRect();
+    EXPECT_NEAR(half.left(), client - half.right(), 1.0) << "so does a page at a small zoom";
 
     viewer.setZoomPercentage(150);
     EXPECT_DOUBLE_EQ(viewer.zoom(), 1.5);
