@@ -13,9 +13,8 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-from script_checks import PLANT_ENV, check
+from script_checks import PLANT_ENV, check, run_killed
 
 DAY = "10/12/2026"
 MOMENTS = 24
@@ -48,13 +47,7 @@ def main():
             args = [os.path.join(bin_dir, "r10ph"), "--connect", os.path.join(work, "plant.connection"),
                     "--data", DAY, "--all-lines", "--out-dir", out, "--formats", "pdf,xlsx",
                     "--assinatura", signature]
-            start = time.monotonic()
-            p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=PLANT_ENV)
-            if kill_after is not None:
-                time.sleep(kill_after)
-                p.send_signal(signal.SIGKILL)
-            p.wait()
-            return p.returncode, time.monotonic() - start
+            return run_killed(args, kill_after)
 
         status, whole = run("supervisor")
         check(status == 0, "the first run exited %d" % status)

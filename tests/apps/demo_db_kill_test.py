@@ -11,9 +11,8 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-from script_checks import PLANT_ENV, check
+from script_checks import PLANT_ENV, check, run_killed
 
 MOMENTS = 24
 NAMES = ("plant.db", "plant.connection", "plant.settings")
@@ -35,13 +34,7 @@ def main():
         def run(folder, seed, kill_after=None):
             args = [os.path.join(bin_dir, "norva-demo-db"), "--out", os.path.join(folder, "plant.db"), "--force",
                     "--seed", str(seed), "--first-date", "10/12/2026", "--days", "2", "--heads-per-day", "400"]
-            start = time.monotonic()
-            p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=PLANT_ENV)
-            if kill_after is not None:
-                time.sleep(kill_after)
-                p.send_signal(signal.SIGKILL)
-            p.wait()
-            return p.returncode, time.monotonic() - start
+            return run_killed(args, kill_after)
 
         def opens(folder):
             """The three belong together: the session opens with them."""

@@ -12,9 +12,8 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-from script_checks import PLANT_ENV, check
+from script_checks import PLANT_ENV, check, run_killed
 
 DAY = "10/12/2026"
 MOMENTS = 24
@@ -43,13 +42,7 @@ def main():
         def run(folder, signature, kill_after=None):
             args = [os.path.join(bin_dir, "r10ph"), "--connect", os.path.join(work, "plant.connection"),
                     "--linha", line, "--data", DAY, "--png", folder, "--assinatura", signature]
-            start = time.monotonic()
-            p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=PLANT_ENV)
-            if kill_after is not None:
-                time.sleep(kill_after)
-                p.send_signal(signal.SIGKILL)
-            p.wait()
-            return p.returncode, time.monotonic() - start
+            return run_killed(args, kill_after)
 
         # The two sets, each written alone: what a kill may leave.
         sets = {}

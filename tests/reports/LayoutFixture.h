@@ -27,7 +27,7 @@ struct Planta {
 };
 
 class LayoutTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     static const Planta& planta();
@@ -40,7 +40,6 @@ protected:
     // The default run (no filters, every situation), generated once.
     static const report::Document& padrao();
 
-public:
     // Column 0 of the first row of a statement on the module's connection.
     static double numero(const std::string& sql);
 };

@@ -58,15 +58,20 @@ struct Filtro {
 
 void PrintTo(const Filtro& f, std::ostream* os) { *os << f.nome; }
 
+// The day printed with the filter's memos filled in as a clerk types them.
+report::Document gerarComFiltros(const Filtro& f) {
+    auto form = LayoutTest::novoFormulario();
+    form->edtDestinos->setPlainText(QString::fromUtf8(f.destinos));
+    form->edtLote->setPlainText(QString::fromUtf8(f.lotes));
+    form->edtCamara->setPlainText(QString::fromUtf8(f.camaras));
+    return LayoutTest::gerar(*form);
+}
+
 class PageHeader : public LayoutTest, public ::testing::WithParamInterface<Filtro> {};
 
 TEST_P(PageHeader, PrintsTheFilterTextsOnEveryPage) {
     const Filtro& f = GetParam();
-    auto form = novoFormulario();
-    form->edtDestinos->setPlainText(QString::fromUtf8(f.destinos));
-    form->edtLote->setPlainText(QString::fromUtf8(f.lotes));
-    form->edtCamara->setPlainText(QString::fromUtf8(f.camaras));
-    const report::Document doc = gerar(*form);
+    const report::Document doc = gerarComFiltros(f);
 
     ASSERT_GT(doc.pages.size(), 1u);
     for (const report::Page& page : doc.pages) {
@@ -230,11 +235,7 @@ class OpeningHeaders : public LayoutTest, public ::testing::WithParamInterface<F
 // so no pH value is read against another opening's times.
 TEST_P(OpeningHeaders, EveryHalfCarcassStandsUnderItsOwnOpeningsHeader) {
     const Filtro& f = GetParam();
-    auto form = novoFormulario();
-    form->edtDestinos->setPlainText(QString::fromUtf8(f.destinos));
-    form->edtLote->setPlainText(QString::fromUtf8(f.lotes));
-    form->edtCamara->setPlainText(QString::fromUtf8(f.camaras));
-    const report::Document doc = gerar(*form);
+    const report::Document doc = gerarComFiltros(f);
     const auto abertura = aberturaDeCadaMeia(planta().linha, planta().dia);
     const std::vector<LinhaItem> linhas = linhasDaTabela(doc);
     ASSERT_FALSE(linhas.empty());
