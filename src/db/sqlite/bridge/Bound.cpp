@@ -40,6 +40,22 @@ BoundPtr makeLogical(const std::string& op, BoundPtr a, BoundPtr b) {
     return n;
 }
 
+namespace {
+
+BoundPtr logicalRange(const std::string& op, std::vector<BoundPtr>& tests, size_t from, size_t to) {
+    if (to - from == 1) return std::move(tests[from]);
+    const size_t middle = from + (to - from) / 2;
+    BoundPtr left = logicalRange(op, tests, from, middle);
+    return makeLogical(op, std::move(left), logicalRange(op, tests, middle, to));
+}
+
+}  // namespace
+
+BoundPtr makeLogicalChain(const std::string& op, std::vector<BoundPtr> tests) {
+    if (tests.empty()) return nullptr;
+    return logicalRange(op, tests, 0, tests.size());
+}
+
 BoundPtr makeBetween(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated) {
     std::vector<BoundPtr> args;
     args.push_back(std::move(x));

@@ -111,6 +111,10 @@ BoundPtr makeCall(const std::string& name, std::vector<BoundPtr> args, OraType t
 BoundPtr makeLiteral(const std::string& sql, OraType type);
 BoundPtr makeCompare(const std::string& op, BoundPtr a, BoundPtr b);
 BoundPtr makeLogical(const std::string& op, BoundPtr a, BoundPtr b);
+// tests[0] op tests[1] op ... (AND or OR), grouped so that its depth is the
+// logarithm of its length: an IN list of a thousand items written as its
+// comparisons must not nest a thousand deep. Null for no tests.
+BoundPtr makeLogicalChain(const std::string& op, std::vector<BoundPtr> tests);
 // x [NOT] BETWEEN lo AND hi, written as it stands.
 BoundPtr makeBetween(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated);
 // The same value for every row of a block: no column (of the block or an

@@ -24,8 +24,21 @@ BoundPtr rewriteCase(CaseArgs args) {
         parts.push_back(std::move(when));
         addResult(std::move(then));
     }
-    const bool hasElse = args.otherwise != nullptr;
-    if (hasElse) addResult(std::move(args.otherwise));
+    // A CASE in the ELSE (already rewritten, so searched) is more branches
+    // of this one: SQLite's parser holds only about twenty nested CASEs, and
+    // a chain of them (or of DECODEs) is the usual shape.
+    BoundPtr otherwise = std::move(args.otherwise);
+    while (otherwise && otherwise->kind == Bound::Kind::Case) {
+        BoundPtr inner = std::move(otherwise);
+        const size_t pairsEnd = inner->args.size() - (inner->hasElse ? 1 : 0);
+        for (size_t k = 0; k + 1 < pairsEnd; k += 2) {
+            parts.push_back(std::move(inner->args[k]));
+            addResult(std::move(inner->args[k + 1]));
+        }
+        if (inner->hasElse) otherwise = std::move(inner->args.back());
+    }
+    const bool hasElse = otherwise != nullptr;
+    if (hasElse) addResult(std::move(otherwise));
     const bool operandAggregate = args.operand && args.operand->aggregate;
     BoundPtr r = makeNode(Bound::Kind::Case, std::move(parts));
     r->hasElse = hasElse;

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "db/sqlite/bridge/Chains.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/Lexer.h"
 
@@ -404,16 +405,26 @@ private:
         return e;
     }
 
+    // A run of operators of one precedence, regrouped so that its depth
+    // stays the logarithm of its length.
+    ExprPtr chain(std::vector<ChainTerm> terms) {
+        ExprPtr e = chainOf(std::move(terms));
+        if (e->depth > kMaxNesting * 4) tooDeep();
+        return e;
+    }
+
     ExprPtr orExpr() {
-        ExprPtr left = andExpr();
-        while (acceptWord("OR")) left = binary("OR", std::move(left), andExpr());
-        return left;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", andExpr()});
+        while (acceptWord("OR")) terms.push_back({"OR", andExpr()});
+        return chain(std::move(terms));
     }
 
     ExprPtr andExpr() {
-        ExprPtr left = notExpr();
-        while (acceptWord("AND")) left = binary("AND", std::move(left), notExpr());
-        return left;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", notExpr()});
+        while (acceptWord("AND")) terms.push_back({"AND", notExpr()});
+        return chain(std::move(terms));
     }
 
     ExprPtr notExpr() {
@@ -516,21 +527,23 @@ private:
     }
 
     ExprPtr additive() {
-        ExprPtr left = multiplicative();
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", multiplicative()});
         while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
             std::string op = next().text;
-            left = binary(op, std::move(left), multiplicative());
+            terms.push_back({std::move(op), multiplicative()});
         }
-        return left;
+        return chain(std::move(terms));
     }
 
     ExprPtr multiplicative() {
-        ExprPtr left = unary();
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", unary()});
         while (peek().isSymbol("*") || peek().isSymbol("/")) {
             std::string op = next().text;
-            left = binary(op, std::move(left), unary());
+            terms.push_back({std::move(op), unary()});
         }
-        return left;
+        return chain(std::move(terms));
     }
 
     ExprPtr unary() {
@@ -580,7 +593,7 @@ private:
             expectClose();
             return e;
         }
-        ExprPtr inner = expr();
+        ExprPtr inner = orExpr();  // the guard above counts this parenthesis
         if (peek().isSymbol(",")) fail(907, "missing right parenthesis");
         expectClose();
         return inner;
