@@ -35,6 +35,8 @@ std::string fileOf(sqlite3* db) {
     return name && *name ? name : "(in memory)";
 }
 
+}  // namespace
+
 // What SQLite cannot parse or plan past its own fixed limits, though the
 // bridge keeps runs of one operator, chained CASEs and NVLs and long unions
 // shallow: a nesting the user wrote, named with the limit it passed.
@@ -60,8 +62,6 @@ const DbError* pastEngineLimit(const std::string& message) {
         if (contains(message, limit.sqliteText)) return &limit.error;
     return nullptr;
 }
-
-}  // namespace
 
 DbError damagedFileError(const std::string& path) {
     return DbError(1578, "ORACLE data block corrupted (file # '" + path +

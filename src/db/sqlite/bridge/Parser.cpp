@@ -34,6 +34,7 @@ const std::set<std::string, std::less<>>& reservedWords() {
 [[noreturn]] void unimplemented(const std::string& construct) { fail(3001, "unimplemented feature: " + construct); }
 
 constexpr size_t kMaxFromEntries = 256;
+constexpr size_t kMaxColumns = 1000;  // Oracle's, for a query's select list as for a table
 
 ExprPtr node(Kind kind) {
     auto e = std::make_unique<Expr>();
@@ -236,6 +237,7 @@ private:
         do {
             b->items.push_back(selectItem());
         } while (acceptSymbol(","));
+        if (b->items.size() > kMaxColumns) fail(1792, "maximum number of columns in a table or view is 1000");
         expectWord("FROM");
         b->from.push_back(tableRef());
         while (true) {
