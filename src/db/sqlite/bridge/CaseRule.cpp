@@ -24,9 +24,7 @@ BoundPtr rewriteCase(CaseArgs args) {
         parts.push_back(std::move(when));
         addResult(std::move(then));
     }
-    // A CASE in the ELSE (already rewritten, so searched) is more branches
-    // of this one: SQLite's parser holds only about twenty nested CASEs, and
-    // a chain of them (or of DECODEs) is the usual shape.
+    // Each result of a CASE in the ELSE is checked as this CASE's own.
     BoundPtr otherwise = std::move(args.otherwise);
     while (otherwise && otherwise->kind == Bound::Kind::Case) {
         BoundPtr inner = std::move(otherwise);
@@ -45,6 +43,16 @@ BoundPtr rewriteCase(CaseArgs args) {
     r->type = type;
     r->aggregate = r->aggregate || operandAggregate;
     return r;
+}
+
+BoundPtr spliceElseCase(std::vector<BoundPtr>& parts, BoundPtr otherwise) {
+    while (otherwise && otherwise->kind == Bound::Kind::Case) {
+        BoundPtr inner = std::move(otherwise);
+        const size_t pairsEnd = inner->args.size() - (inner->hasElse ? 1 : 0);
+        for (size_t k = 0; k < pairsEnd; ++k) parts.push_back(std::move(inner->args[k]));
+        if (inner->hasElse) otherwise = std::move(inner->args.back());
+    }
+    return otherwise;
 }
 
 }  // namespace norva::db::sqlite::bridge

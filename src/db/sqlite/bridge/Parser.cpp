@@ -34,7 +34,9 @@ const std::set<std::string, std::less<>>& reservedWords() {
 [[noreturn]] void unimplemented(const std::string& construct) { fail(3001, "unimplemented feature: " + construct); }
 
 constexpr size_t kMaxFromEntries = 256;
-constexpr size_t kMaxColumns = 1000;  // Oracle's, for a query's select list as for a table
+constexpr size_t kMaxColumns = 1000;
+constexpr size_t kMaxLiteralBytes =
+    4000;  // a text literal, as VARCHAR2  // Oracle's, for a query's select list as for a table
 
 ExprPtr node(Kind kind) {
     auto e = std::make_unique<Expr>();
@@ -569,6 +571,7 @@ private:
             }
             case TokenKind::String: {
                 // Oracle has no empty string: '' is NULL.
+                if (t.text.size() > kMaxLiteralBytes) fail(1704, "string literal too long");
                 auto e = node(t.text.empty() ? Kind::Null : Kind::String);
                 e->text = next().text;
                 return e;
