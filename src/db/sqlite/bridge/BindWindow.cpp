@@ -92,7 +92,8 @@ std::unique_ptr<BoundWindow> ExprBinder::window(const WindowSpec& w, const BindC
 BoundPtr ExprBinder::castExpr(const Expr& e, const BindContext& ctx) {
     BoundPtr n = makeNode(Bound::Kind::Cast, bindAll(e.args, ctx));
     n->type = castTarget(e);
-    n->type.fixed = false;
+    // CAST to CHAR(n) is a CHAR: blank-padded, compared blank-padded.
+    n->type.fixed = n->type.isText() && (e.text == "CHAR" || e.text == "NCHAR");
     n->text = e.text;
     return n;
 }

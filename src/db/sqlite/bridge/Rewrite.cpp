@@ -73,6 +73,11 @@ BoundPtr inQuery(BoundPtr n) {
         n->args[0] = toNumber(std::move(n->args[0]));
     else if ((left.isNumber() || left.isDate()) && sub.isText())
         n->name = left.isNumber() ? "ORA_NUM" : "ORA_DATE";
+    else if (left.isText() && left.fixed && sub.isText() && sub.fixed) {
+        // CHAR against a CHAR column of the subquery: blank-padded.
+        n->args[0] = withoutTrailingBlanks(std::move(n->args[0]));
+        n->name = "RTRIM";
+    }
     return n;
 }
 
