@@ -13,6 +13,15 @@ namespace {
 [[noreturn]] void invalidModel() { throwOra(1481, "invalid number format model"); }
 [[noreturn]] void invalidNumber() { throwOra(1722, "invalid number"); }
 
+// Oracle's number format elements the stand-in does not write: named as
+// unimplemented, never taken for a wrong model.
+void unimplementedElementAt(const std::string& upperModel, size_t at) {
+    static const char* const kElements[] = {"EEEE", "RN", "TM", "X", "V", "L", "C", "U", "B"};
+    for (const char* e : kElements)
+        if (upperModel.compare(at, std::char_traits<char>::length(e), e) == 0)
+            throwOra(3001, std::string("unimplemented feature: number format element ") + e);
+}
+
 enum class SignStyle { Default, LeadingS, TrailingS, TrailingMI, Brackets };
 
 // A number format model read into its parts. Integer elements are '9', '0',
@@ -81,6 +90,7 @@ NumberModel parseModel(const std::string& modelText) {
             model.sign = c == 'M' ? SignStyle::TrailingMI : SignStyle::Brackets;
             ++i;
         } else {
+            unimplementedElementAt(m, i);
             invalidModel();
         }
     }

@@ -129,6 +129,7 @@ private:
     BoundPtr call(const Expr& e, const BindContext& ctx);
     BoundPtr builtinCall(const Expr& e, const Builtin& b, const BindContext& ctx);
     BoundPtr routineCall(const std::string& dotted, std::vector<BoundPtr> args);
+    [[noreturn]] void unknownName(const Expr& e);
     BoundPtr subquery(const Expr& e, const BindContext& ctx);
     BoundQuery translated(const Query& q, const BindContext& ctx);
     BoundPtr quantified(const Expr& e, const BindContext& ctx);

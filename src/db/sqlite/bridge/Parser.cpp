@@ -571,7 +571,6 @@ private:
             }
             case TokenKind::String: {
                 // Oracle has no empty string: '' is NULL.
-                if (t.text.size() > kMaxLiteralBytes) fail(1704, "string literal too long");
                 auto e = node(t.text.empty() ? Kind::Null : Kind::String);
                 e->text = next().text;
                 return e;
@@ -627,6 +626,8 @@ private:
                 if (t.text == "TRIM") return trimFrom();
             }
             if (t.text == "PRIOR" || t.text == "CONNECT_BY_ROOT") unimplemented(t.text);
+            if ((t.text == "TIMESTAMP" || t.text == "INTERVAL") && peek(1).kind == TokenKind::String)
+                unimplemented(t.text + " literal");
             if (t.text == "DATE" && peek(1).kind == TokenKind::String) {
                 next();
                 auto e = node(Kind::DateLiteral);
@@ -856,6 +857,7 @@ private:
 
     std::unique_ptr<InsertStmt> insert() {
         auto ins = std::make_unique<InsertStmt>();
+        if (peekWord("ALL") || peekWord("FIRST")) unimplemented("INSERT " + peek().text);
         expectWord("INTO");
         tableName(ins->schema, ins->table, ins->alias);
         if (peek().isSymbol("(") && !peekWord("SELECT", 1)) {
