@@ -212,10 +212,15 @@ bool canonicalNumber(const std::string& s, char point, std::string& out, int* in
 
 }  // namespace
 
+constexpr int kMaxFixedWidth = 64;
+
 std::string numberToText(const Decimal& n, const NumericChars& nls) {
     if (n.isZero()) return "0";
     std::string out = n.negative ? "-" : "";
-    if (n.pointPos > 40 || n.pointPos < -129) {
+    // A whole number is written out in full while that takes at most 64
+    // characters (as TO_CHAR's text minimum does), then in scientific notation.
+    const int fixedWidth = n.pointPos + (n.negative ? 1 : 0);
+    if (fixedWidth > kMaxFixedWidth || n.pointPos < -129) {
         out += n.digits.substr(0, 1);
         if (n.digits.size() > 1) out += nls.decimal + n.digits.substr(1);
         int exponent = n.pointPos - 1;

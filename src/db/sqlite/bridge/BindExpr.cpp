@@ -263,7 +263,8 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
         for (const BoundOrderKey& k : n->withinGroup) n->aggregate = n->aggregate || k.expr->aggregate;
     }
     if (groupFunction) {
-        if (n->aggregate) fail(935, "group function is nested too deeply");
+        if (n->aggregate && !ctx.grouped) fail(978, "nested group function without GROUP BY");
+        if (n->aggregate) fail(3001, "unimplemented feature: a group function inside another");
         n->aggregate = true;
         n->groupFunction = true;
     }

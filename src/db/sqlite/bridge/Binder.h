@@ -109,6 +109,9 @@ struct BindContext {
     // Bound only to plan the block's joins: subqueries are left untranslated,
     // as the plan does not look into them and their names depend on it.
     bool planning = false;
+    // The block has GROUP BY, where Oracle lets one group function hold
+    // another (MAX(COUNT(*))); without it that is ORA-00978.
+    bool grouped = false;
 };
 
 // Builds the bound tree of one expression: every name, bind, call and

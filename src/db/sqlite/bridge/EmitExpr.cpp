@@ -12,6 +12,7 @@ BoundPtr Emitter::bound(const Expr& e, const Ctx& ctx) {
     where.scope = ctx.scope;
     where.outerJoinAllowed = ctx.outerJoinAllowed;
     where.windowAllowed = ctx.windowAllowed;
+    where.grouped = ctx.grouped;
     return rewrite(binder_.bind(e, where), ctx.place);
 }
 

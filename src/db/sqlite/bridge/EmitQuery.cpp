@@ -116,8 +116,11 @@ std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items
             }
             term.position = int(pos);
         } else if (e.kind == Expr::Kind::Column && e.parts.size() == 1) {
-            for (size_t c = 0; c < columns.size() && !term.position; ++c) {
-                if (columns[c].name == e.parts[0]) term.position = int(c + 1);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (columns[c].name != e.parts[0]) continue;
+                // Two select items of that name: Oracle cannot tell which is meant.
+                if (term.position) fail(960, "ambiguous column naming in select list");
+                term.position = int(c + 1);
             }
         }
         if (!term.position) {
@@ -125,6 +128,7 @@ std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items
             Ctx ctx;
             ctx.scope = &blk->scope;
             ctx.windowAllowed = true;
+            ctx.grouped = !blk->bound->groupBy.empty();
             BoundPtr o = bound(e, ctx);
             const GroupChecked checked = checkGroup(*o, blk->groupKeys);
             if (blk->grouped && !checked.groupSafe) fail(979, "not a GROUP BY expression");
@@ -157,6 +161,7 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool o
 
     Ctx ctx;
     ctx.scope = &out.scope;
+    ctx.grouped = !b.groupBy.empty();
     for (const auto& g : b.groupBy) {
         BoundPtr key = bound(*g, ctx);
         if (key->aggregate) fail(934, "group function is not allowed here");
@@ -307,6 +312,7 @@ void Emitter::selectList(const QueryBlock& b, BlockOut& out) {
     Ctx ctx;
     ctx.scope = &out.scope;
     ctx.windowAllowed = true;
+    ctx.grouped = !b.groupBy.empty();
     std::vector<BoundItem>& items = out.bound->items;
     for (const SelectItem& item : b.items) {
         if (!item.star) {

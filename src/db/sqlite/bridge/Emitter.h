@@ -46,6 +46,8 @@ private:
         // In a join, filter or HAVING condition only its truth matters, not
         // the described type of the values inside it.
         Place place = Place::Value;
+        // The block has GROUP BY: a group function may hold another.
+        bool grouped = false;
     };
     // A block as bound, with what binding its ORDER BY still needs.
     struct BlockOut {
