@@ -272,7 +272,7 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
 }
 
 BoundQuery ExprBinder::translated(const Query& q, const BindContext& ctx) {
-    if (ctx.planning) return BoundQuery{"", {ColumnDef{"", OraType::unknown(), false}}};
+    if (ctx.planning) return BoundQuery{nullptr, {ColumnDef{"", OraType::unknown(), false}}};
     return queries_.bindSubquery(q, ctx.scope);
 }
 

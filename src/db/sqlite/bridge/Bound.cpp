@@ -90,7 +90,7 @@ BoundPtr clone(const Bound& n) {
         out->window = std::make_unique<BoundWindow>();
         for (const BoundPtr& p : n.window->partitionBy) out->window->partitionBy.push_back(clone(*p));
         out->window->orderBy = cloneKeys(n.window->orderBy);
-        out->window->frameSql = n.window->frameSql;
+        if (n.window->frame) out->window->frame = std::make_unique<BoundFrame>(*n.window->frame);
         out->window->rangeFrame = n.window->rangeFrame;
         out->window->rangeOffset = n.window->rangeOffset;
     }

@@ -1,7 +1,6 @@
 // The query level of the binder: each block's sources, conditions, groups and
 // select list bound, the set operations typed, ORDER BY resolved; then the
 // passes finish the query and the printer writes it.
-#include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/GroupCheck.h"
 #include "db/sqlite/bridge/LevelRule.h"
@@ -10,6 +9,7 @@
 #include "db/sqlite/bridge/Rewrite.h"
 #include "db/sqlite/bridge/RownumRule.h"
 #include "db/sqlite/bridge/SortRule.h"
+#include "db/sqlite/bridge/StatementBinder.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -26,12 +26,13 @@ std::vector<ColumnDef> columnsOf(const BoundBlock& b) {
 
 }  // namespace
 
-EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
+BoundQuery StatementBinder::query(const Query& q, const Scope* outer) {
     std::unique_ptr<BoundSelect> bound = finishedQuery(q, outer);
-    return EmittedQuery{print(*bound), std::move(bound->columns)};
+    std::vector<ColumnDef> columns = bound->columns;
+    return BoundQuery{std::move(bound), std::move(columns)};
 }
 
-std::unique_ptr<BoundSelect> Emitter::finishedQuery(const Query& q, const Scope* outer) {
+std::unique_ptr<BoundSelect> StatementBinder::finishedQuery(const Query& q, const Scope* outer) {
     std::unique_ptr<BoundSelect> bound = bindQuery(q, outer);
     for (BoundSelect::Term& term : bound->terms)
         if (term.block) {
@@ -42,7 +43,7 @@ std::unique_ptr<BoundSelect> Emitter::finishedQuery(const Query& q, const Scope*
     return bound;
 }
 
-std::unique_ptr<BoundSelect> Emitter::bindQuery(const Query& q, const Scope* outer) {
+std::unique_ptr<BoundSelect> StatementBinder::bindQuery(const Query& q, const Scope* outer) {
     // WITH items are seen by the items after them and by the query's body.
     const size_t withBase = withItems_.size();
     for (const WithItem& item : q.with) withItems_.push_back(&item);
@@ -66,7 +67,7 @@ std::unique_ptr<BoundSelect> Emitter::bindQuery(const Query& q, const Scope* out
     return out;
 }
 
-void Emitter::bindCompound(const Query& q, const Scope* outer, BoundSelect& out) {
+void StatementBinder::bindCompound(const Query& q, const Scope* outer, BoundSelect& out) {
     for (size_t k = 0; k < q.terms.size(); ++k) {
         BoundSelect::Term term;
         std::vector<ColumnDef> columns;
@@ -100,8 +101,8 @@ void Emitter::bindCompound(const Query& q, const Scope* outer, BoundSelect& out)
 // ORDER BY names an output column (by alias or position) or, in a single
 // block, any expression over its FROM list; one written as a select-list
 // item is read as that item's position.
-std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                                             const std::vector<ColumnDef>& columns) {
+std::vector<BoundOrderTerm> StatementBinder::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
+                                                     const std::vector<ColumnDef>& columns) {
     std::vector<BoundOrderTerm> out;
     std::vector<std::string> itemSql;  // written once an expression needs matching
     for (const OrderItem& item : items) {
@@ -147,7 +148,7 @@ std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items
     return out;
 }
 
-Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum) {
+StatementBinder::BlockOut StatementBinder::block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum) {
     BlockOut out;
     out.bound = std::make_unique<BoundBlock>();
     BoundBlock& bb = *out.bound;
@@ -183,7 +184,7 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool o
     return out;
 }
 
-void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer) {
+void StatementBinder::buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer) {
     if (b.connectByLimit) {
         const bool dualOnly = b.from.size() == 1 && !b.from[0].subquery && b.from[0].name == "DUAL" &&
                               (b.from[0].schema.empty() || b.from[0].schema == "SYS");
@@ -228,7 +229,7 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
     if (b.connectByLimit) bindLevelLimit(b, out);
 }
 
-void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds) {
+void StatementBinder::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
     // Conditions on ROWNUM bound the numbered row set instead (numberRows).
     std::vector<const Expr*> asWritten, conds;
@@ -308,7 +309,7 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const
     out.sources.clear();
 }
 
-void Emitter::selectList(const QueryBlock& b, BlockOut& out) {
+void StatementBinder::selectList(const QueryBlock& b, BlockOut& out) {
     Ctx ctx;
     ctx.scope = &out.scope;
     ctx.windowAllowed = true;
