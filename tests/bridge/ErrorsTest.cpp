@@ -142,6 +142,9 @@ TEST(Errors, HostileInputEndsInDbError) {
     std::vector<std::string> inputs;
     inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " FROM DUAL");
     inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " + 1 FROM DUAL");
+    std::string divisions = "SELECT 1";  // never regrouped: as deep as it is long
+    for (int k = 0; k < 100000; ++k) divisions += "/1";
+    inputs.push_back(divisions + " FROM DUAL");
     inputs.push_back("SELECT " + std::string(100000, '-') + "1 FROM DUAL");
     inputs.push_back(std::string("SELECT \0 FROM DUAL", 18));
     std::mt19937 rng(7);
@@ -168,6 +171,7 @@ TEST(Errors, HostileInputEndsInDbError) {
     // Nesting beyond the parser's bound is Oracle's "expression level is too deep".
     EXPECT_EQ(codeOf(inputs[0]), 3095);
     EXPECT_EQ(codeOf(inputs[1]), 3095);
+    EXPECT_EQ(codeOf(inputs[2]), 3095);
 }
 
 // A long run of one operator is not nesting: it translates however long,

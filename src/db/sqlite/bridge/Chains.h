@@ -19,7 +19,9 @@ struct ChainTerm {
 // The run as one tree. A stretch of AND, of OR, of ||, of * or of + and -
 // together (a - b + c - d = (a - b) - (c - d)) is regrouped when longer
 // than kLeftDeepRun; division is never regrouped.
-ExprPtr chainOf(std::vector<ChainTerm> terms);
+// Building stops once the tree is deeper than maxDepth (division, mixed
+// operators): the caller refuses such a tree.
+ExprPtr chainOf(std::vector<ChainTerm> terms, int maxDepth);
 
 // Runs up to this length are built left-deep, as written.
 constexpr size_t kLeftDeepRun = 8;

@@ -412,7 +412,7 @@ private:
     // A run of operators of one precedence, regrouped so that its depth
     // stays the logarithm of its length.
     ExprPtr chain(std::vector<ChainTerm> terms) {
-        ExprPtr e = chainOf(std::move(terms));
+        ExprPtr e = chainOf(std::move(terms), kMaxNesting * 4);
         if (e->depth > kMaxNesting * 4) tooDeep();
         return e;
     }
