@@ -1,6 +1,7 @@
 // The query level of the binder: each block's sources, conditions, groups and
 // select list bound, the set operations typed, ORDER BY resolved; then the
 // passes finish the query and the printer writes it.
+#include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/GroupCheck.h"
 #include "db/sqlite/bridge/LevelRule.h"
@@ -95,7 +96,29 @@ void StatementBinder::bindCompound(const Query& q, const Scope* outer, BoundSele
         }
         out.ops.push_back(q.ops[k - 1]);
     }
+    for (size_t c = 0; c < out.columns.size(); ++c) padCharColumn(out, c);
     if (!q.orderBy.empty()) out.orderBy = orderBy(q.orderBy, nullptr, out.columns);
+}
+
+// CHARs of different lengths joined by set operators are one CHAR of the
+// longest: each value padded to it, so 'a' UNION 'a  ' is one row, as
+// Oracle gives it. Only where every branch is a block of its own.
+void StatementBinder::padCharColumn(BoundSelect& q, size_t c) {
+    int longest = 0;
+    for (const BoundSelect::Term& t : q.terms) {
+        if (!t.block) return;
+        const OraType& type = t.block->items[c].column.type;
+        if (!type.isText() || !type.fixed || type.size <= 0) return;
+        longest = std::max(longest, type.size);
+    }
+    OraType padded = OraType::text(longest);
+    padded.fixed = true;
+    for (BoundSelect::Term& t : q.terms) {
+        BoundItem& item = t.block->items[c];
+        if (item.column.type.size < longest) item.expr = storedAsChar(std::move(item.expr), padded);
+        item.column.type = padded;
+    }
+    q.columns[c].type = padded;
 }
 
 // ORDER BY names an output column (by alias or position) or, in a single

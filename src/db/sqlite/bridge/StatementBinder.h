@@ -69,6 +69,7 @@ private:
     std::unique_ptr<BoundSelect> finishedQuery(const Query& q, const Scope* outer);
     std::unique_ptr<BoundSelect> bindQuery(const Query& q, const Scope* outer);
     void bindCompound(const Query& q, const Scope* outer, BoundSelect& out);
+    void padCharColumn(BoundSelect& q, size_t column);
     BlockOut block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum = false);
     void buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer);
     Source withSource(const WithItem& item, const TableRef& ref, BoundSource& bound);
