@@ -1,10 +1,9 @@
 #include "db/sqlite/OraText.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "db/sqlite/OraError.h"
-
-#include <vector>
 
 namespace norva::db::sqlite {
 namespace {

@@ -34,9 +34,7 @@ const std::set<std::string, std::less<>>& reservedWords() {
 [[noreturn]] void unimplemented(const std::string& construct) { fail(3001, "unimplemented feature: " + construct); }
 
 constexpr size_t kMaxFromEntries = 256;
-constexpr size_t kMaxColumns = 1000;
-constexpr size_t kMaxLiteralBytes =
-    4000;  // a text literal, as VARCHAR2  // Oracle's, for a query's select list as for a table
+constexpr size_t kMaxColumns = 1000;  // Oracle's, for a query's select list as for a table
 
 ExprPtr node(Kind kind) {
     auto e = std::make_unique<Expr>();
