@@ -57,6 +57,7 @@ for entry in "${targets[@]}"; do
   fi
   rmdir "$findings" 2>/dev/null || true
 done
+rmdir "$root/fuzz/findings" 2>/dev/null || true
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "fuzz.sh: findings in ${failed[*]} (inputs kept in fuzz/findings/)" >&2
