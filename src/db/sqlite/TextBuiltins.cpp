@@ -6,15 +6,15 @@
 namespace norva::db::sqlite {
 namespace {
 
-// The size is known before anything is copied: a 4,000-byte text
+// Each part's size is checked before it is copied: a 4,000-byte text
 // concatenated with itself fails at once, whatever its parts cost.
 void concatBody(BuiltinCall& c) {
-    size_t bytes = 0;
-    for (int i = 0; i < c.count(); ++i) bytes += c.byteLength(i);
-    requireTextFits(bytes);
     std::string out;
-    out.reserve(bytes);
-    for (int i = 0; i < c.count(); ++i) out += c.text(i);  // NULL counts as empty
+    for (int i = 0; i < c.count(); ++i) {
+        if (c.isText(i)) requireTextFits(out.size() + c.byteLength(i));
+        out += c.text(i);  // NULL counts as empty; a number is a few dozen characters
+        requireTextFits(out.size());
+    }
     c.setText(out);
 }
 

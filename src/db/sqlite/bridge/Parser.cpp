@@ -416,15 +416,19 @@ private:
     }
 
     ExprPtr orExpr() {
+        ExprPtr first = andExpr();
+        if (!peekWord("OR")) return first;  // most operands stand alone: no run to build
         std::vector<ChainTerm> terms;
-        terms.push_back({"", andExpr()});
+        terms.push_back({"", std::move(first)});
         while (acceptWord("OR")) terms.push_back({"OR", andExpr()});
         return chain(std::move(terms));
     }
 
     ExprPtr andExpr() {
+        ExprPtr first = notExpr();
+        if (!peekWord("AND")) return first;
         std::vector<ChainTerm> terms;
-        terms.push_back({"", notExpr()});
+        terms.push_back({"", std::move(first)});
         while (acceptWord("AND")) terms.push_back({"AND", notExpr()});
         return chain(std::move(terms));
     }
@@ -528,10 +532,15 @@ private:
         return e;
     }
 
+    bool atAdditive() const { return peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||"); }
+    bool atMultiplicative() const { return peek().isSymbol("*") || peek().isSymbol("/"); }
+
     ExprPtr additive() {
+        ExprPtr first = multiplicative();
+        if (!atAdditive()) return first;
         std::vector<ChainTerm> terms;
-        terms.push_back({"", multiplicative()});
-        while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+        terms.push_back({"", std::move(first)});
+        while (atAdditive()) {
             std::string op = next().text;
             terms.push_back({std::move(op), multiplicative()});
         }
@@ -539,9 +548,11 @@ private:
     }
 
     ExprPtr multiplicative() {
+        ExprPtr first = unary();
+        if (!atMultiplicative()) return first;
         std::vector<ChainTerm> terms;
-        terms.push_back({"", unary()});
-        while (peek().isSymbol("*") || peek().isSymbol("/")) {
+        terms.push_back({"", std::move(first)});
+        while (atMultiplicative()) {
             std::string op = next().text;
             terms.push_back({std::move(op), unary()});
         }
