@@ -3,7 +3,8 @@
 // that is not ORA-00600, or an "ORA-nnnnn" raised while running. Anything
 // else (a crash, another exception, a hang, an internal error, a
 // translation SQLite cannot prepare, a SQLite message of its own at run
-// time) is a finding.
+// time) is a finding. A statement nested past SQLite's own fixed limits is
+// refused by name (ORA-03001), as the session refuses it.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "TestDb.h"
 #include "db/DbError.h"
+#include "db/sqlite/ErrorMapping.h"
 
 using norva::db::DbError;
 using norva::db::sqlite::testing::TestDb;
@@ -31,6 +33,8 @@ int stopLongRuns(void* steps) { return ++*static_cast<int*>(steps) > 2000; }
 void run(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        // Nesting the user wrote past SQLite's parser is refused by name.
+        if (norva::db::sqlite::pastEngineLimit(sqlite3_errmsg(db))) return;
         finding(std::string("prepare failed: ") + sqlite3_errmsg(db) + " in: " + sql);
     }
     int steps = 0;

@@ -1,6 +1,7 @@
 #include "BindArgs.h"
 
-#include <cmath>
+#include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "db/NumberText.h"
@@ -41,11 +42,18 @@ BindArg BindArg::parse(const std::string& arg) {
         b.value = Variant::fromDateTime(d);
         return b;
     }
+    // A whole number is bound exactly: as a 64-bit integer when it fits, else
+    // as its digits, which Oracle reads as a number wherever it meets one
+    // (a double would keep only 15 of them).
+    if (isPlainDecimal(value) && value.find('.') == std::string::npos) {
+        errno = 0;
+        const long long whole = std::strtoll(value.c_str(), nullptr, 10);
+        b.value = errno == ERANGE ? Variant::fromAnsiString(value) : Variant::fromInt64(whole);
+        return b;
+    }
     double number = 0;
     if (isPlainDecimal(value) && norva::db::parseDecimalPoint(value, number) == norva::db::ParsedNumber::Ok) {
-        const bool whole =
-            std::floor(number) == number && std::fabs(number) < 9e15 && value.find_first_of(".eE") == std::string::npos;
-        b.value = whole ? Variant::fromInt64(static_cast<int64_t>(number)) : Variant::fromDouble(number);
+        b.value = Variant::fromDouble(number);
         return b;
     }
     b.value = Variant::fromAnsiString(value);

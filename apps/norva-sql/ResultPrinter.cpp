@@ -30,8 +30,11 @@ void printCsv(norva::db::DataSet& rows, std::ostream& out) {
     for (size_t i = 0; i < n; ++i) out << (i ? "," : "") << csvField(rows.field(i).name());
     out << "\n";
     for (rows.first(); !rows.eof(); rows.next()) {
-        for (size_t i = 0; i < n; ++i) out << (i ? "," : "") << csvField(cell(rows.field(i)));
-        out << "\n";
+        std::string line;
+        for (size_t i = 0; i < n; ++i) line += (i ? "," : "") + csvField(cell(rows.field(i)));
+        // An empty line is no record to a CSV reader: a row of one empty
+        // field is written as "", as Python's csv module writes it.
+        out << (line.empty() && n > 0 ? "\"\"" : line) << "\n";
     }
 }
 

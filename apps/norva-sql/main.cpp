@@ -2,6 +2,7 @@
 // (role, language settings, company) and runs Oracle SQL on it: on the
 // stand-in database through its Oracle-dialect bridge, on an Oracle service
 // unchanged through ODBC.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -30,6 +31,7 @@ namespace {
 
 // The module's scripts are some KB; a file past this is not a script.
 constexpr size_t kScriptLimit = 16 * 1024 * 1024;
+constexpr sqlite3_int64 kSqliteHeapLimitBytes = 1024LL * 1024 * 1024;
 
 const char* kUsage =
     "usage: norva-sql --connect TEXT_OR_FILE [--bind NAME=VALUE ...] [--csv] [-e SQL | FILE]\n"
@@ -207,6 +209,10 @@ int main(int argc, char** argv) {
             norva::data::Global_Library = nullptr;
         }
     } dataModuleEnd;
+    // This program owns its process, so SQLite's heap may be capped for the
+    // whole of it (inside a host the same cap would bind the host's own
+    // SQLite): a statement that needs more fails with ORA-04030.
+    sqlite3_hard_heap_limit64(kSqliteHeapLimitBytes);
     // A script is read before the session opens: a FIFO, a device or a
     // file far beyond any script is refused without waiting or connecting.
     std::string script;

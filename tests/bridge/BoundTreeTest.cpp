@@ -22,7 +22,13 @@ struct FixedQueries : b::QueryBinder {
     b::OraType subqueryType = b::OraType::text(5);
     int aliases = 0;
     b::BoundQuery bindSubquery(const b::Query&, const b::Scope*) override {
-        return {"SELECT 'x' AS \"V\"", {{"V", subqueryType, false}}};
+        const b::ColumnDef column{"V", subqueryType, false};
+        auto block = std::make_unique<b::BoundBlock>();
+        block->items.push_back({b::makeLiteral("'x'", subqueryType), column});
+        auto select = std::make_shared<b::BoundSelect>();
+        select->terms.push_back({std::move(block), nullptr});
+        select->columns = {column};
+        return {std::move(select), {column}};
     }
     std::string newAlias() override { return "q" + std::to_string(++aliases); }
 };

@@ -9,6 +9,7 @@
 #include "TestCatalog.h"
 #include "db/DbError.h"
 #include "db/sqlite/ErrorMapping.h"
+#include "db/sqlite/bridge/Parser.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
@@ -140,12 +141,10 @@ TEST(Errors, MessagesNeverCarryTheStatementOrThePassword) {
 TEST(Errors, HostileInputEndsInDbError) {
     std::vector<std::string> inputs;
     inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " FROM DUAL");
-    std::string chain = "SELECT 1";
-    for (int k = 0; k < 100000; ++k) chain += "+1";
-    inputs.push_back(chain + " FROM DUAL");
-    std::string ands = "SELECT 1 FROM DUAL WHERE 1=1";
-    for (int k = 0; k < 50000; ++k) ands += " AND 1=1";
-    inputs.push_back(ands);
+    inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " + 1 FROM DUAL");
+    std::string divisions = "SELECT 1";  // never regrouped: as deep as it is long
+    for (int k = 0; k < 100000; ++k) divisions += "/1";
+    inputs.push_back(divisions + " FROM DUAL");
     inputs.push_back("SELECT " + std::string(100000, '-') + "1 FROM DUAL");
     inputs.push_back(std::string("SELECT \0 FROM DUAL", 18));
     std::mt19937 rng(7);
@@ -172,14 +171,21 @@ TEST(Errors, HostileInputEndsInDbError) {
     // Nesting beyond the parser's bound is Oracle's "expression level is too deep".
     EXPECT_EQ(codeOf(inputs[0]), 3095);
     EXPECT_EQ(codeOf(inputs[1]), 3095);
+    EXPECT_EQ(codeOf(inputs[2]), 3095);
 }
 
-TEST(Errors, DeepButBoundedExpressionsStillTranslate) {
+// A long run of one operator is not nesting: it translates however long,
+// and so does nesting up to the parser's bound, counted once per parenthesis.
+TEST(Errors, LongRunsAndBoundedNestingTranslate) {
     TestCatalog catalog;
     std::string chain = "SELECT 1";
-    for (int k = 0; k < 700; ++k) chain += " + 1";
+    for (int k = 0; k < 100000; ++k) chain += k % 2 ? "+1" : "-1";
     EXPECT_NO_THROW(translate(chain + " FROM DUAL", catalog));
-    std::string nested = "SELECT " + std::string(90, '(') + "1" + std::string(90, ')') + " FROM DUAL";
+    std::string ands = "SELECT 1 FROM DUAL WHERE 1=1";
+    for (int k = 0; k < 50000; ++k) ands += " AND 1=1";
+    EXPECT_NO_THROW(translate(ands, catalog));
+    const int deepest = bridge::kMaxNesting - 2;  // the select item and its expression take two
+    std::string nested = "SELECT " + std::string(deepest, '(') + "1" + std::string(deepest, ')') + " FROM DUAL";
     EXPECT_NO_THROW(translate(nested, catalog));
 }
 

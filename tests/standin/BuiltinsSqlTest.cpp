@@ -131,7 +131,7 @@ TEST_F(BuiltinsSql, ErrorsCarryOracleCodeAndText) {
         {"ORA_TO_DATE('32/01/2026', 'DD/MM/YYYY')", "ORA-01847: day of month must be between 1 and last day of month"},
         {"ORA_TO_DATE('xx/01/2026', 'DD/MM/YYYY')",
          "ORA-01858: a non-numeric character was found where a numeric was expected"},
-        {"ORA_TO_CHAR_NUM(1, '9X')", "ORA-01481: invalid number format model"},
+        {"ORA_TO_CHAR_NUM(1, '9Z')", "ORA-01481: invalid number format model"},
         {"ORA_SUBSTR('a')", "ORA-00909: invalid number of arguments"},
         {"ORA_SYSDATE(1)", "ORA-00909: invalid number of arguments"},
     };

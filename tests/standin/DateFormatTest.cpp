@@ -52,7 +52,7 @@ TEST(DateFormat, ToCharModels) {
     };
     for (const auto& c : cases) EXPECT_EQ(formatDate(d, c.model), c.expected) << c.model;
     EXPECT_EQ(formatDate(at(2026, 3, 3, 0, 0), "HH AM"), "12 AM");
-    EXPECT_EQ(oraCodeOf([] { formatDate(0, "DD/XX"); }), 1821);
+    EXPECT_EQ(oraCodeOf([] { formatDate(0, "DD/ZZ"); }), 1821);
 }
 
 TEST(DateParse, AcceptsWhatOracleAccepts) {

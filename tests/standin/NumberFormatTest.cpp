@@ -59,7 +59,7 @@ TEST(NumberFormat, AmericanCharactersAndLowerCaseModel) {
 }
 
 TEST(NumberFormat, UnknownModelElementIsRefused) {
-    for (const char* model : {"99X", "9D9D9", "99D9G9", "FM", "ABC"})
+    for (const char* model : {"99Z", "9D9D9", "99D9G9", "FM", "ABC"})
         EXPECT_EQ(oraCodeOf([&] { formatNumber(Decimal::fromDouble(1), model, kAmerican); }), 1481) << model;
 }
 

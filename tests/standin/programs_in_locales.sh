@@ -68,4 +68,9 @@ check 'N=1.234,5' "SELECT TO_CHAR(TO_NUMBER(:N, '9G999D9')) R FROM DUAL" '"1234,
 check 'N=1.234,5' 'SELECT TO_NUMBER(:N) R FROM DUAL' 'ORA-01722'
 check 'N=1,234.5' 'SELECT TO_NUMBER(:N) R FROM DUAL' 'ORA-01722'
 check 'N=1,234.5' "SELECT TO_CHAR(TO_NUMBER(:N, '9,999.9')) R FROM DUAL" '"1234,5"'
+# A whole number keeps every digit, past a double's 15 and past 64 bits.
+check 'P=9007199254740993' 'SELECT TO_CHAR(:P) R FROM DUAL' '9007199254740993'
+check 'P=123456789012345678901234567890' 'SELECT TO_CHAR(:P + 1) R FROM DUAL' '123456789012345678901234567891'
+# A row whose one column is NULL is a record of one empty field, never an empty line.
+check 'N=1' 'SELECT NULL R FROM DUAL WHERE :N = 1' '""'
 echo "ok"

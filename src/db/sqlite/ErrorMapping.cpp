@@ -37,6 +37,32 @@ std::string fileOf(sqlite3* db) {
 
 }  // namespace
 
+// What SQLite cannot parse or plan past its own fixed limits, though the
+// bridge keeps runs of one operator, chained CASEs and NVLs and long unions
+// shallow: a nesting the user wrote, named with the limit it passed.
+const DbError* pastEngineLimit(const std::string& message) {
+    static const struct {
+        const char* sqliteText;
+        DbError error;
+    } limits[] = {
+        {"parser stack overflow",
+         DbError(3001,
+                 "unimplemented feature: nesting deeper than the stand-in's SQL engine parses (its parser "
+                 "stack holds 100 entries: about 30 nested function calls or parenthesised operations, 20 "
+                 "nested CASE expressions or 8 nested subqueries)")},
+        {"Expression tree is too large",
+         DbError(3001, "unimplemented feature: expression nested deeper than 1000 levels in the stand-in")},
+        {"too many terms in compound SELECT",
+         DbError(3001, "unimplemented feature: more than 500 queries joined by set operators in one level")},
+        {"too many arguments on function", DbError(939, "too many arguments for function")},
+        {"too many columns", DbError(1792, "maximum number of columns in a table or view is 1000")},
+        {"string or blob too big", DbError(1489, "result of string concatenation is too long")},
+    };
+    for (const auto& limit : limits)
+        if (contains(message, limit.sqliteText)) return &limit.error;
+    return nullptr;
+}
+
 DbError damagedFileError(const std::string& path) {
     return DbError(1578, "ORACLE data block corrupted (file # '" + path +
                              "'): the stand-in database file is damaged or is not a database");
@@ -90,6 +116,7 @@ DbError oracleErrorFor(sqlite3* db, int rc) {
     if (contains(message, "no such column") || contains(message, "no such function"))
         return DbError(904, "invalid identifier");
     if (contains(message, "syntax error")) return DbError(900, "invalid SQL statement");
+    if (const DbError* limit = pastEngineLimit(message)) return *limit;
     // SQLite's whole-number SUM stops at 64 bits where Oracle's NUMBER goes
     // on: an overflow is refused as one, never an internal error.
     if (contains(message, "integer overflow")) return DbError(1426, "numeric overflow");

@@ -13,6 +13,11 @@ namespace norva::db::sqlite {
 // SQLite condition becomes the error Oracle gives for the same condition.
 DbError oracleErrorFor(sqlite3* db, int rc);
 
+// Oracle's error for a SQLite message saying a statement passes one of
+// SQLite's fixed limits (parser depth, expression depth, compound size,
+// arguments, columns, length), or null when the message says something else.
+const DbError* pastEngineLimit(const std::string& sqliteMessage);
+
 // The errors for a stand-in database file that cannot serve: Oracle's codes
 // for the same situation, each naming the file and what is wrong with it.
 DbError damagedFileError(const std::string& path);                              // not a database, or malformed

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/DbError.h"
+#include "db/sqlite/OraText.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -31,6 +32,7 @@ struct ListState {
     std::vector<Entry> entries;
     std::vector<int> flags;
     std::string delimiter;
+    size_t bytes = 0;  // of the joined result so far, whatever its order
     ~ListState() {
         for (Entry& e : entries)
             for (sqlite3_value* v : e.keys) sqlite3_value_free(v);
@@ -84,8 +86,14 @@ void listStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     Entry e;
     e.text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     if (e.text.empty()) return;
+    // The result's size does not depend on the order: past 4000 bytes it
+    // fails now, before a long row set is held in memory to be sorted.
+    ListState& state = **slot;
+    state.bytes += e.text.size() + (state.entries.empty() ? 0 : state.delimiter.size());
+    if (state.bytes > kMaxTextBytes)
+        return sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
     for (int k = 2; k < argc; k += 2) e.keys.push_back(sqlite3_value_dup(argv[k]));
-    (*slot)->entries.push_back(std::move(e));
+    state.entries.push_back(std::move(e));
 }
 
 void listFinal(sqlite3_context* ctx) {
@@ -101,7 +109,7 @@ void listFinal(sqlite3_context* ctx) {
     for (size_t k = 0; k < state->entries.size(); ++k) {
         if (k) out += state->delimiter;
         out += state->entries[k].text;
-        if (out.size() > 4000)
+        if (out.size() > kMaxTextBytes)
             return sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
     }
     sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);

@@ -118,12 +118,14 @@ void roundingBody(BuiltinCall& c) {
 }
 
 // A value stored in a NUMBER(p, s) column: rounded to the column's scale, and
-// refused when more digits than p - s stand before the point.
+// refused unless it is below 10^(p - s): more digits than p - s before the
+// point, or, with a scale above the precision (NUMBER(4, 5) holds .00013),
+// fewer than s - p zeros after it.
 void fitNumberBody(BuiltinCall& c) {
     if (c.isNull(0)) return c.setNull();
     const int64_t precision = c.integer(1), scale = c.integer(2);
     const Decimal fitted = c.decimal(0).rounded(static_cast<int>(scale));
-    if (static_cast<int64_t>(fitted.integerDigits().size()) > precision - scale)
+    if (!fitted.isZero() && fitted.pointPos > precision - scale)
         throwOra(1438, "value larger than specified precision allowed for this column");
     c.setDecimal(fitted);
 }

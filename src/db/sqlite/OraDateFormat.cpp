@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "db/sqlite/OraCalendar.h"
@@ -15,6 +16,7 @@ enum class El {
     YYY,
     YY,
     Y,
+    YCOMMA,  // Y,YYY
     RRRR,
     RR,
     MM,
@@ -57,12 +59,12 @@ struct Spelling {
 
 // Longest spellings first, so "MONTH" wins over "MON" and "MM" over "M...".
 const Spelling kSpellings[] = {
-    {"A.M.", El::AMDOT}, {"P.M.", El::AMDOT}, {"MONTH", El::MONTH}, {"SSSSS", El::SSSSS}, {"YYYY", El::YYYY},
-    {"RRRR", El::RRRR},  {"HH24", El::HH24},  {"HH12", El::HH},     {"YYY", El::YYY},     {"DDD", El::DDD},
-    {"DAY", El::DAY},    {"MON", El::MON},    {"AM", El::AM},       {"PM", El::AM},       {"YY", El::YY},
-    {"RR", El::RR},      {"MM", El::MM},      {"DD", El::DD},       {"DY", El::DY},       {"HH", El::HH},
-    {"MI", El::MI},      {"SS", El::SS},      {"WW", El::WW},       {"IW", El::IW},       {"Y", El::Y},
-    {"D", El::D},        {"Q", El::Q},        {"J", El::J},         {"W", El::W},
+    {"Y,YYY", El::YCOMMA}, {"A.M.", El::AMDOT}, {"P.M.", El::AMDOT}, {"MONTH", El::MONTH}, {"SSSSS", El::SSSSS},
+    {"YYYY", El::YYYY},    {"RRRR", El::RRRR},  {"HH24", El::HH24},  {"HH12", El::HH},     {"YYY", El::YYY},
+    {"DDD", El::DDD},      {"DAY", El::DAY},    {"MON", El::MON},    {"AM", El::AM},       {"PM", El::AM},
+    {"YY", El::YY},        {"RR", El::RR},      {"MM", El::MM},      {"DD", El::DD},       {"DY", El::DY},
+    {"HH", El::HH},        {"MI", El::MI},      {"SS", El::SS},      {"WW", El::WW},       {"IW", El::IW},
+    {"Y", El::Y},          {"D", El::D},        {"Q", El::Q},        {"J", El::J},         {"W", El::W},
 };
 
 const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
@@ -77,6 +79,19 @@ bool startsWithNoCase(const std::string& s, size_t at, const char* word) {
     for (size_t k = 0; word[k]; ++k)
         if (at + k >= s.size() || std::toupper(static_cast<unsigned char>(s[at + k])) != word[k]) return false;
     return true;
+}
+
+// Oracle's date format elements (and suffixes) the stand-in does not write,
+// longest first; the one written at `at`, or null.
+const char* unimplementedElementAt(const std::string& model, size_t at) {
+    static const char* const kElements[] = {
+        "SYYYY", "SYEAR", "IYYY", "THSP", "SPTH", "B.C.", "A.D.", "YEAR", "SCC", "IYY",
+        "TZH",   "TZM",   "TZR",  "TZD",  "FF",   "CC",   "RM",   "IY",   "TH",  "SP",
+        "BC",    "AD",    "DL",   "DS",   "TS",   "EE",   "E",    "I",    "X",
+    };
+    for (const char* e : kElements)
+        if (startsWithNoCase(model, at, e)) return e;
+    return nullptr;
 }
 
 LetterCase caseOf(const std::string& written) {
@@ -115,17 +130,20 @@ std::vector<Element> parseModel(const std::string& model) {
             i += 2;
             continue;
         }
-        bool matched = false;
+        const Spelling* match = nullptr;
         for (const Spelling& s : kSpellings) {
-            if (!startsWithNoCase(model, i, s.name)) continue;
-            size_t len = std::char_traits<char>::length(s.name);
-            std::string written = model.substr(i, len);
-            out.push_back({s.kind, written, caseOf(written), fill});
-            i += len;
-            matched = true;
-            break;
+            if (startsWithNoCase(model, i, s.name)) {
+                match = &s;
+                break;
+            }
         }
-        if (!matched) badModel();
+        const size_t len = match ? std::char_traits<char>::length(match->name) : 0;
+        if (const char* other = unimplementedElementAt(model, i); other && std::strlen(other) >= len)
+            throwOra(3001, std::string("unimplemented feature: date format element ") + other);
+        if (!match) badModel();
+        std::string written = model.substr(i, len);
+        out.push_back({match->kind, written, caseOf(written), fill});
+        i += len;
     }
     return out;
 }
@@ -195,6 +213,11 @@ std::string formatDate(double days, const std::string& model) {
         switch (e.kind) {
             case El::YYYY:
             case El::RRRR: out += number(p.year, 4, f); break;
+            case El::YCOMMA: {
+                std::string year = number(p.year, 4, f);
+                out += year.size() > 3 ? year.insert(year.size() - 3, ",") : year;
+                break;
+            }
             case El::YYY: out += lastDigits(p.year, 3, f); break;
             case El::YY:
             case El::RR: out += lastDigits(p.year, 2, f); break;
@@ -336,6 +359,7 @@ void readElement(const std::vector<Element>& model, size_t k, DateTextReader& in
         throwOra(1861, "literal does not match format string");
     }
     lastFull = false;
+    if (e.kind == El::YCOMMA) throwOra(3001, "unimplemented feature: date format element Y,YYY in TO_DATE");
     if (isNumeric(e.kind)) {
         int maxDigits = widthOf(e.kind);
         const bool nextIsNumber = k + 1 < model.size() && isNumeric(model[k + 1].kind);

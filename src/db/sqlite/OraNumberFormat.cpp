@@ -13,6 +13,15 @@ namespace {
 [[noreturn]] void invalidModel() { throwOra(1481, "invalid number format model"); }
 [[noreturn]] void invalidNumber() { throwOra(1722, "invalid number"); }
 
+// Oracle's number format elements the stand-in does not write: named as
+// unimplemented, never taken for a wrong model.
+void unimplementedElementAt(const std::string& upperModel, size_t at) {
+    static const char* const kElements[] = {"EEEE", "RN", "TM", "X", "V", "L", "C", "U", "B"};
+    for (const char* e : kElements)
+        if (upperModel.compare(at, std::char_traits<char>::length(e), e) == 0)
+            throwOra(3001, std::string("unimplemented feature: number format element ") + e);
+}
+
 enum class SignStyle { Default, LeadingS, TrailingS, TrailingMI, Brackets };
 
 // A number format model read into its parts. Integer elements are '9', '0',
@@ -81,6 +90,7 @@ NumberModel parseModel(const std::string& modelText) {
             model.sign = c == 'M' ? SignStyle::TrailingMI : SignStyle::Brackets;
             ++i;
         } else {
+            unimplementedElementAt(m, i);
             invalidModel();
         }
     }
@@ -202,10 +212,15 @@ bool canonicalNumber(const std::string& s, char point, std::string& out, int* in
 
 }  // namespace
 
+constexpr int kMaxFixedWidth = 64;
+
 std::string numberToText(const Decimal& n, const NumericChars& nls) {
     if (n.isZero()) return "0";
     std::string out = n.negative ? "-" : "";
-    if (n.pointPos > 40 || n.pointPos < -129) {
+    // A whole number is written out in full while that takes at most 64
+    // characters (as TO_CHAR's text minimum does), then in scientific notation.
+    const int fixedWidth = n.pointPos + (n.negative ? 1 : 0);
+    if (fixedWidth > kMaxFixedWidth || n.pointPos < -129) {
         out += n.digits.substr(0, 1);
         if (n.digits.size() > 1) out += nls.decimal + n.digits.substr(1);
         int exponent = n.pointPos - 1;

@@ -1,6 +1,9 @@
 #include "db/sqlite/OraText.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "db/sqlite/OraError.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -88,9 +91,33 @@ std::string mapCase(const std::string& s, Map map) {
     return out;
 }
 
+// LPAD / RPAD to `length` characters, length at least 1.
+std::string padTo(const std::string& s, int64_t length, const std::string& pad, bool left) {
+    const std::vector<std::string> chars = characters(s);
+    if (static_cast<int64_t>(chars.size()) >= length) return join(chars, 0, static_cast<size_t>(length));
+    const std::vector<std::string> fill = characters(pad);
+    if (fill.empty()) return left ? "" : s;
+    std::string filler;
+    for (int64_t k = 0; k < length - static_cast<int64_t>(chars.size()); ++k)
+        filler += fill[static_cast<size_t>(k) % fill.size()];
+    return left ? filler + s : s + filler;
+}
+
 }  // namespace
 
 int64_t textLength(const std::string& s) { return static_cast<int64_t>(characters(s).size()); }
+
+std::string cutToBytes(const std::string& s, size_t bytes) {
+    if (s.size() <= bytes) return s;
+    size_t end = bytes;
+    // Back over continuation bytes (10xxxxxx) to the start of the character cut through.
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return s.substr(0, end);
+}
+
+void requireTextFits(size_t bytes) {
+    if (bytes > kMaxTextBytes) throwOra(1489, "result of string concatenation is too long");
+}
 
 std::string substrChars(const std::string& s, int64_t position, std::optional<int64_t> length) {
     const std::vector<std::string> chars = characters(s);
@@ -136,6 +163,11 @@ std::string trimChars(const std::string& s, const std::string& set, bool leading
 
 std::string replaceAll(const std::string& s, const std::string& from, const std::string& to) {
     if (from.empty()) return s;
+    if (to.size() > from.size()) {
+        size_t hits = 0;
+        for (size_t i = 0; (i = s.find(from, i)) != std::string::npos; i += from.size()) ++hits;
+        requireTextFits(s.size() + hits * (to.size() - from.size()));
+    }
     std::string out;
     size_t i = 0;
     for (size_t hit; (hit = s.find(from, i)) != std::string::npos; i = hit + from.size()) {
@@ -148,14 +180,9 @@ std::string replaceAll(const std::string& s, const std::string& from, const std:
 
 std::string padChars(const std::string& s, int64_t length, const std::string& pad, bool left) {
     if (length < 1) return "";
-    const std::vector<std::string> chars = characters(s);
-    if (static_cast<int64_t>(chars.size()) >= length) return join(chars, 0, static_cast<size_t>(length));
-    const std::vector<std::string> fill = characters(pad);
-    if (fill.empty()) return left ? "" : s;
-    std::string filler;
-    for (int64_t k = 0; k < length - static_cast<int64_t>(chars.size()); ++k)
-        filler += fill[static_cast<size_t>(k) % fill.size()];
-    return left ? filler + s : s + filler;
+    // No character is shorter than a byte: past this many the result is cut anyway.
+    length = std::min<int64_t>(length, static_cast<int64_t>(kMaxTextBytes));
+    return cutToBytes(padTo(s, length, pad, left), kMaxTextBytes);
 }
 
 std::string upperText(const std::string& s) { return mapCase(s, toUpper); }

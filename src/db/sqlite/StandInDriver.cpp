@@ -18,6 +18,9 @@ namespace norva::db::sqlite {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// The largest value or row a stand-in database holds: a 4,000-byte text, a
+// row of them, or an image such as the company logo.
+constexpr int kMaxValueBytes = 16 * 1024 * 1024;
 constexpr const char* kDelayParam = "StatementDelayMicros";
 constexpr const char* kDelayEnv = "NORVA_STANDIN_DELAY_US";
 
@@ -65,6 +68,10 @@ SqliteHandle openDatabase(const std::string& path) {
     // Another session writing waits this long, then the statement fails
     // with ORA-00054 as a NOWAIT lock would.
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Texts are at most 4,000 bytes (the Oracle functions check that before
+    // they build one); this bounds whatever else a statement could make,
+    // for this connection alone: the host's own SQLite keeps its limits.
+    sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     // A file that is not a database fails here rather than on the first
     // query; reading the whole schema also meets a damaged schema page.
     const int check = sqlite3_exec(db.get(), "PRAGMA case_sensitive_like = ON; SELECT count(*) FROM sqlite_schema",

@@ -6,9 +6,15 @@
 namespace norva::db::sqlite {
 namespace {
 
+// Each part's size is checked before it is copied: a 4,000-byte text
+// concatenated with itself fails at once, whatever its parts cost.
 void concatBody(BuiltinCall& c) {
     std::string out;
-    for (int i = 0; i < c.count(); ++i) out += c.text(i);  // NULL counts as empty
+    for (int i = 0; i < c.count(); ++i) {
+        if (c.isText(i)) requireTextFits(out.size() + c.byteLength(i));
+        out += c.text(i);  // NULL counts as empty; a number is a few dozen characters
+        requireTextFits(out.size());
+    }
     c.setText(out);
 }
 

@@ -6,6 +6,7 @@
 #include "db/sqlite/bridge/Builtins.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/NumberOps.h"
+#include "db/sqlite/bridge/OracleNames.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -178,6 +179,14 @@ BoundPtr ExprBinder::column(const Expr& e, const BindContext& ctx) {
         const std::string name = dotted(e.parts, false);
         if (catalog_.findRoutine(name)) return routineCall(name, {});
     }
+    unknownName(e);
+}
+
+// One of Oracle's own functions the stand-in does not run is named as such;
+// any other name is misspelt.
+void ExprBinder::unknownName(const Expr& e) {
+    if (e.parts.size() == 1 && !e.partQuoted[0] && isOracleFunctionName(e.parts[0]))
+        fail(3001, "unimplemented feature: " + e.parts[0]);
     invalidIdentifier(dotted(e.parts, true));
 }
 
@@ -201,9 +210,9 @@ BoundPtr ExprBinder::call(const Expr& e, const BindContext& ctx) {
     const Builtin* b = nullptr;
     if (e.parts.size() == 1 && !e.partQuoted[0]) b = findBuiltin(e.parts[0]);
     if (b) return builtinCall(e, *b, ctx);
-    if (e.window || e.star || e.distinct) fail(904, "\"" + e.parts.back() + "\": invalid identifier");
     const std::string name = dotted(e.parts, false);
-    if (!catalog_.findRoutine(name)) invalidIdentifier(dotted(e.parts, true));
+    if (!catalog_.findRoutine(name)) unknownName(e);
+    if (e.window || e.star || e.distinct) fail(904, "\"" + e.parts.back() + "\": invalid identifier");
     return routineCall(name, bindAll(e.args, ctx));
 }
 
@@ -222,6 +231,7 @@ BoundPtr ExprBinder::routineCall(const std::string& dottedName, std::vector<Boun
 
 BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindContext& ctx) {
     if (e.star && b.name != "COUNT") missingExpression();
+    if (e.distinct && b.emit == B::Emit::ListAgg) fail(3001, "unimplemented feature: LISTAGG DISTINCT");
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
     const bool analytic = b.emit == B::Emit::Ranking || b.emit == B::Emit::Navigation;
     if (e.window && b.emit == B::Emit::ListAgg) fail(3001, "unimplemented feature: LISTAGG ... OVER");
@@ -253,7 +263,8 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
         for (const BoundOrderKey& k : n->withinGroup) n->aggregate = n->aggregate || k.expr->aggregate;
     }
     if (groupFunction) {
-        if (n->aggregate) fail(935, "group function is nested too deeply");
+        if (n->aggregate && !ctx.grouped) fail(978, "nested group function without GROUP BY");
+        if (n->aggregate) fail(3001, "unimplemented feature: a group function inside another");
         n->aggregate = true;
         n->groupFunction = true;
     }
@@ -261,7 +272,7 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
 }
 
 BoundQuery ExprBinder::translated(const Query& q, const BindContext& ctx) {
-    if (ctx.planning) return BoundQuery{"", {ColumnDef{"", OraType::unknown(), false}}};
+    if (ctx.planning) return BoundQuery{nullptr, {ColumnDef{"", OraType::unknown(), false}}};
     return queries_.bindSubquery(q, ctx.scope);
 }
 

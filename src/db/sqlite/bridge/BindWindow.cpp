@@ -11,10 +11,22 @@ namespace {
 
 int position(FrameBound::Kind k) { return static_cast<int>(k); }
 
+BoundFrameEnd::Edge edgeOf(FrameBound::Kind k) {
+    using E = BoundFrameEnd::Edge;
+    switch (k) {
+        case FrameBound::Kind::UnboundedPreceding: return E::UnboundedPreceding;
+        case FrameBound::Kind::Preceding: return E::Preceding;
+        case FrameBound::Kind::CurrentRow: return E::CurrentRow;
+        case FrameBound::Kind::Following: return E::Following;
+        case FrameBound::Kind::UnboundedFollowing: return E::UnboundedFollowing;
+    }
+    return E::CurrentRow;
+}
+
 // ROWS|RANGE BETWEEN start AND end, checked as Oracle checks it: a frame
 // needs ORDER BY, cannot end before it starts, and a RANGE offset needs
 // exactly one sort key (whose type the rewrite checks).
-std::string frameSql(const WindowSpec& w) {
+BoundFrame frameOf(const WindowSpec& w) {
     if (w.orderBy.empty()) fail(30485, "missing ORDER BY expression in the window specification");
     const WindowFrame& f = *w.frame;
     using K = FrameBound::Kind;
@@ -23,21 +35,19 @@ std::string frameSql(const WindowSpec& w) {
         invalidFrame();
     }
     if (!f.rows && (f.start.offset || f.end.offset) && w.orderBy.size() != 1) invalidFrame();
-    auto bound = [&](const FrameBound& b) -> std::string {
-        switch (b.kind) {
-            case K::UnboundedPreceding: return "UNBOUNDED PRECEDING";
-            case K::UnboundedFollowing: return "UNBOUNDED FOLLOWING";
-            case K::CurrentRow: return "CURRENT ROW";
-            default: break;
-        }
+    auto bound = [&](const FrameBound& b) {
+        BoundFrameEnd end;
+        end.edge = edgeOf(b.kind);
+        if (b.kind != K::Preceding && b.kind != K::Following) return end;
         // SQLite takes a literal here, and a whole one for ROWS.
         const Expr& n = *b.offset;
         const bool whole = n.kind == Expr::Kind::Number && n.text.find_first_not_of("0123456789") == std::string::npos;
         if (n.kind != Expr::Kind::Number || (f.rows && !whole))
             fail(3001, "unimplemented feature: window frame offset other than a literal");
-        return (n.text.front() == '.' ? "0" + n.text : n.text) + (b.kind == K::Preceding ? " PRECEDING" : " FOLLOWING");
+        end.offset = n.text.front() == '.' ? "0" + n.text : n.text;
+        return end;
     };
-    return std::string(f.rows ? " ROWS" : " RANGE") + " BETWEEN " + bound(f.start) + " AND " + bound(f.end);
+    return BoundFrame{f.rows, bound(f.start), bound(f.end)};
 }
 
 // The target of CAST as the column type it names.
@@ -82,7 +92,7 @@ std::unique_ptr<BoundWindow> ExprBinder::window(const WindowSpec& w, const BindC
     out->partitionBy = bindAll(w.partitionBy, ctx);
     out->orderBy = orderKeys(w.orderBy, ctx);
     if (w.frame) {
-        out->frameSql = frameSql(w);
+        out->frame = std::make_unique<BoundFrame>(frameOf(w));
         out->rangeFrame = !w.frame->rows;
         out->rangeOffset = !w.frame->rows && (w.frame->start.offset || w.frame->end.offset);
     }
@@ -92,7 +102,8 @@ std::unique_ptr<BoundWindow> ExprBinder::window(const WindowSpec& w, const BindC
 BoundPtr ExprBinder::castExpr(const Expr& e, const BindContext& ctx) {
     BoundPtr n = makeNode(Bound::Kind::Cast, bindAll(e.args, ctx));
     n->type = castTarget(e);
-    n->type.fixed = false;
+    // CAST to CHAR(n) is a CHAR: blank-padded, compared blank-padded.
+    n->type.fixed = n->type.isText() && (e.text == "CHAR" || e.text == "NCHAR");
     n->text = e.text;
     return n;
 }

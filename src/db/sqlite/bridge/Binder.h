@@ -109,6 +109,9 @@ struct BindContext {
     // Bound only to plan the block's joins: subqueries are left untranslated,
     // as the plan does not look into them and their names depend on it.
     bool planning = false;
+    // The block has GROUP BY, where Oracle lets one group function hold
+    // another (MAX(COUNT(*))); without it that is ORA-00978.
+    bool grouped = false;
 };
 
 // Builds the bound tree of one expression: every name, bind, call and
@@ -129,6 +132,7 @@ private:
     BoundPtr call(const Expr& e, const BindContext& ctx);
     BoundPtr builtinCall(const Expr& e, const Builtin& b, const BindContext& ctx);
     BoundPtr routineCall(const std::string& dotted, std::vector<BoundPtr> args);
+    [[noreturn]] void unknownName(const Expr& e);
     BoundPtr subquery(const Expr& e, const BindContext& ctx);
     BoundQuery translated(const Query& q, const BindContext& ctx);
     BoundPtr quantified(const Expr& e, const BindContext& ctx);

@@ -40,6 +40,22 @@ BoundPtr makeLogical(const std::string& op, BoundPtr a, BoundPtr b) {
     return n;
 }
 
+namespace {
+
+BoundPtr logicalRange(const std::string& op, std::vector<BoundPtr>& tests, size_t from, size_t to) {
+    if (to - from == 1) return std::move(tests[from]);
+    const size_t middle = from + (to - from) / 2;
+    BoundPtr left = logicalRange(op, tests, from, middle);
+    return makeLogical(op, std::move(left), logicalRange(op, tests, middle, to));
+}
+
+}  // namespace
+
+BoundPtr makeLogicalChain(const std::string& op, std::vector<BoundPtr> tests) {
+    if (tests.empty()) return nullptr;
+    return logicalRange(op, tests, 0, tests.size());
+}
+
 BoundPtr makeBetween(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated) {
     std::vector<BoundPtr> args;
     args.push_back(std::move(x));
@@ -74,7 +90,7 @@ BoundPtr clone(const Bound& n) {
         out->window = std::make_unique<BoundWindow>();
         for (const BoundPtr& p : n.window->partitionBy) out->window->partitionBy.push_back(clone(*p));
         out->window->orderBy = cloneKeys(n.window->orderBy);
-        out->window->frameSql = n.window->frameSql;
+        if (n.window->frame) out->window->frame = std::make_unique<BoundFrame>(*n.window->frame);
         out->window->rangeFrame = n.window->rangeFrame;
         out->window->rangeOffset = n.window->rangeOffset;
     }

@@ -23,9 +23,15 @@ struct ColumnDef {
     bool notNull = false;  // no row can hold NULL here
 };
 
-// A subquery inside an expression, already translated with its own scope.
+struct BoundSelect;
+
+// A subquery inside an expression: bound with its own scope and finished by
+// the query passes, and written only when the expression holding it is, so
+// that a pass over the expression can look inside it. Copies of the
+// expression (a value compared twice) share it; nothing changes it once it
+// is finished.
 struct BoundQuery {
-    std::string sql;
+    std::shared_ptr<const BoundSelect> select;  // null only while a join plan is made
     std::vector<ColumnDef> columns;
 };
 
@@ -35,12 +41,26 @@ struct BoundOrderKey {
     bool nullsFirst = false;
 };
 
-// OVER (PARTITION BY ... ORDER BY ... frame). The frame is checked and
-// written by the binder; only a RANGE offset's key type is left to check.
+// One end of a ROWS/RANGE frame; `offset` is the literal of n PRECEDING /
+// n FOLLOWING (SQLite takes a literal there).
+struct BoundFrameEnd {
+    enum class Edge { UnboundedPreceding, Preceding, CurrentRow, Following, UnboundedFollowing };
+    Edge edge = Edge::CurrentRow;
+    std::string offset;
+};
+
+// ROWS|RANGE BETWEEN start AND end, as checked by the binder.
+struct BoundFrame {
+    bool rows = true;
+    BoundFrameEnd start, end;
+};
+
+// OVER (PARTITION BY ... ORDER BY ... frame). The frame is checked by the
+// binder; only a RANGE offset's key type is left to check.
 struct BoundWindow {
     std::vector<BoundPtr> partitionBy;
     std::vector<BoundOrderKey> orderBy;
-    std::string frameSql;  // " ROWS BETWEEN ...", empty without a frame
+    std::unique_ptr<BoundFrame> frame;  // null without a frame
     bool rangeFrame = false;
     bool rangeOffset = false;  // RANGE with n PRECEDING / FOLLOWING
 };
@@ -111,6 +131,10 @@ BoundPtr makeCall(const std::string& name, std::vector<BoundPtr> args, OraType t
 BoundPtr makeLiteral(const std::string& sql, OraType type);
 BoundPtr makeCompare(const std::string& op, BoundPtr a, BoundPtr b);
 BoundPtr makeLogical(const std::string& op, BoundPtr a, BoundPtr b);
+// tests[0] op tests[1] op ... (AND or OR), grouped so that its depth is the
+// logarithm of its length: an IN list of a thousand items written as its
+// comparisons must not nest a thousand deep. Null for no tests.
+BoundPtr makeLogicalChain(const std::string& op, std::vector<BoundPtr> tests);
 // x [NOT] BETWEEN lo AND hi, written as it stands.
 BoundPtr makeBetween(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated);
 // The same value for every row of a block: no column (of the block or an

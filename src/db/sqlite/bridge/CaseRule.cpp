@@ -24,14 +24,35 @@ BoundPtr rewriteCase(CaseArgs args) {
         parts.push_back(std::move(when));
         addResult(std::move(then));
     }
-    const bool hasElse = args.otherwise != nullptr;
-    if (hasElse) addResult(std::move(args.otherwise));
+    // Each result of a CASE in the ELSE is checked as this CASE's own.
+    BoundPtr otherwise = std::move(args.otherwise);
+    while (otherwise && otherwise->kind == Bound::Kind::Case) {
+        BoundPtr inner = std::move(otherwise);
+        const size_t pairsEnd = inner->args.size() - (inner->hasElse ? 1 : 0);
+        for (size_t k = 0; k + 1 < pairsEnd; k += 2) {
+            parts.push_back(std::move(inner->args[k]));
+            addResult(std::move(inner->args[k + 1]));
+        }
+        if (inner->hasElse) otherwise = std::move(inner->args.back());
+    }
+    const bool hasElse = otherwise != nullptr;
+    if (hasElse) addResult(std::move(otherwise));
     const bool operandAggregate = args.operand && args.operand->aggregate;
     BoundPtr r = makeNode(Bound::Kind::Case, std::move(parts));
     r->hasElse = hasElse;
     r->type = type;
     r->aggregate = r->aggregate || operandAggregate;
     return r;
+}
+
+BoundPtr spliceElseCase(std::vector<BoundPtr>& parts, BoundPtr otherwise) {
+    while (otherwise && otherwise->kind == Bound::Kind::Case) {
+        BoundPtr inner = std::move(otherwise);
+        const size_t pairsEnd = inner->args.size() - (inner->hasElse ? 1 : 0);
+        for (size_t k = 0; k < pairsEnd; ++k) parts.push_back(std::move(inner->args[k]));
+        if (inner->hasElse) otherwise = std::move(inner->args.back());
+    }
+    return otherwise;
 }
 
 }  // namespace norva::db::sqlite::bridge

@@ -32,14 +32,14 @@ BoundPtr padded(BoundPtr literal, const std::string& text) {
     return literal;
 }
 
-BoundPtr rtrim(BoundPtr e) {
+}  // namespace
+
+BoundPtr withoutTrailingBlanks(BoundPtr e) {
     const OraType type = e->type;
     std::vector<BoundPtr> extra;
     extra.push_back(makeLiteral("' '", OraType::text(1)));
     return convertNode("RTRIM", std::move(e), type, std::move(extra));
 }
-
-}  // namespace
 
 bool comparesBlankPadded(const Bound& a, const Bound& b) {
     return a.type.isText() && b.type.isText() && a.type.fixed && b.type.fixed;
@@ -48,7 +48,7 @@ bool comparesBlankPadded(const Bound& a, const Bound& b) {
 BoundPtr charComparison(const std::string& op, BoundPtr a, BoundPtr b) {
     if (auto text = paddedForColumn(*b, *a)) return makeCompare(op, std::move(a), padded(std::move(b), *text));
     if (auto text = paddedForColumn(*a, *b)) return makeCompare(op, padded(std::move(a), *text), std::move(b));
-    return makeCompare(op, rtrim(std::move(a)), rtrim(std::move(b)));
+    return makeCompare(op, withoutTrailingBlanks(std::move(a)), withoutTrailingBlanks(std::move(b)));
 }
 
 BoundPtr storedAsChar(BoundPtr e, const OraType& column) {

@@ -16,6 +16,10 @@ bool comparesBlankPadded(const Bound& a, const Bound& b);
 // CHAR size, else both sides without their trailing blanks.
 BoundPtr charComparison(const std::string& op, BoundPtr a, BoundPtr b);
 
+// e without its trailing blanks: how a CHAR is compared with CHARs whose
+// lengths are not known (a subquery's column).
+BoundPtr withoutTrailingBlanks(BoundPtr e);
+
 // A text value written into a CHAR(n) column: blank-padded to n, as Oracle
 // stores it; into a VARCHAR2(n) column as it is. Longer than n is ORA-12899.
 BoundPtr storedAsChar(BoundPtr e, const OraType& column);

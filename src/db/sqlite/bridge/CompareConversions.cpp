@@ -39,6 +39,15 @@ BoundPtr between(BoundPtr x, BoundPtr lo, BoundPtr hi, bool negated) {
         hi = convertTo(std::move(hi), target);
     }
     if (target.isNumber()) return numberBetween(std::move(x), std::move(lo), std::move(hi), negated);
+    // CHAR between CHARs: each end compared blank-padded, as >= and <= are.
+    if (comparesBlankPadded(*x, *lo) || comparesBlankPadded(*x, *hi)) {
+        BoundPtr fromLow = comparison(">=", clone(*x), std::move(lo));
+        BoundPtr both = makeLogical("AND", std::move(fromLow), comparison("<=", std::move(x), std::move(hi)));
+        if (!negated) return both;
+        std::vector<BoundPtr> args;
+        args.push_back(std::move(both));
+        return makeNode(Bound::Kind::Not, std::move(args));
+    }
     return makeBetween(std::move(x), std::move(lo), std::move(hi), negated);
 }
 

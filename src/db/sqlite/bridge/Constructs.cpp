@@ -73,12 +73,10 @@ BoundPtr rewriteTrimFrom(BoundPtr trim) {
 
 BoundPtr rewriteQuantified(BoundPtr q) {
     if (!q->query) {
-        BoundPtr chain;
-        for (size_t k = 1; k < q->args.size(); ++k) {
-            BoundPtr test = comparison(q->op, clone(*q->args[0]), std::move(q->args[k]));
-            chain = chain ? makeLogical(q->any ? "OR" : "AND", std::move(chain), std::move(test)) : std::move(test);
-        }
-        return chain;
+        std::vector<BoundPtr> tests;
+        for (size_t k = 1; k < q->args.size(); ++k)
+            tests.push_back(comparison(q->op, clone(*q->args[0]), std::move(q->args[k])));
+        return makeLogicalChain(q->any ? "OR" : "AND", std::move(tests));
     }
     BoundPtr value = makeNode(Bound::Kind::Column);
     value->sql = q->name + "." + quoteIdentifier(q->query->columns[0].name);

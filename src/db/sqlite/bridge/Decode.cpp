@@ -1,5 +1,6 @@
 #include "db/sqlite/bridge/Decode.h"
 
+#include "db/sqlite/bridge/CaseRule.h"
 #include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Conversions.h"
 
@@ -38,8 +39,10 @@ BoundPtr rewriteDecode(DecodeArgs args) {
         parts.push_back(match(*args.subject, std::move(search)));
         parts.push_back(result(std::move(args.results[k]), k == 0));
     }
-    const bool hasElse = args.otherwise != nullptr;
-    if (hasElse) parts.push_back(result(std::move(args.otherwise), false));
+    BoundPtr otherwise;
+    if (args.otherwise) otherwise = spliceElseCase(parts, result(std::move(args.otherwise), false));
+    const bool hasElse = otherwise != nullptr;
+    if (hasElse) parts.push_back(std::move(otherwise));
     BoundPtr out = makeNode(Bound::Kind::Case, std::move(parts));
     out->hasElse = hasElse;
     out->type = type;

@@ -70,6 +70,9 @@ private:
         t.kind = TokenKind::Identifier;
         t.text.reserve(i_ - start);
         for (size_t k = start; k < i_; ++k) t.text += upper(s_[k]);
+        // q'[...]', N'...' and Nq'...': Oracle's other text literals.
+        if (at(i_) == '\'' && (t.text == "Q" || t.text == "N" || t.text == "NQ"))
+            fail(3001, "unimplemented feature: " + std::string(s_.substr(start, i_ - start)) + "'...' text literal");
     }
 
     void readQuotedIdentifier(Token& t) {

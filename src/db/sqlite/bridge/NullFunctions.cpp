@@ -30,6 +30,23 @@ OraType firstKnown(const std::vector<BoundPtr>& args) {
     return t;
 }
 
+// COALESCE(a, COALESCE(b, c)) written as COALESCE(a, b, c): a chain of NVLs
+// nests one call per NVL, deeper than SQLite's parser holds past thirty.
+// SQLite takes at most 127 arguments to a function.
+BoundPtr flatCoalesce(std::vector<BoundPtr> args, const OraType& type) {
+    constexpr size_t kMaxArguments = 100;
+    while (args.back()->kind == Bound::Kind::Call && args.back()->name == "COALESCE" && !args.back()->window &&
+           args.size() + args.back()->args.size() - 1 <= kMaxArguments) {
+        BoundPtr last = std::move(args.back());
+        args.pop_back();
+        for (BoundPtr& a : last->args) args.push_back(std::move(a));
+    }
+    const bool notNull = anyNotNull(args);
+    BoundPtr call = makeCall("COALESCE", std::move(args), type);
+    call->notNull = notNull;
+    return call;
+}
+
 }  // namespace
 
 BoundPtr rewriteNvl(std::vector<BoundPtr> args, Place place) {
@@ -38,8 +55,9 @@ BoundPtr rewriteNvl(std::vector<BoundPtr> args, Place place) {
     const bool converted = args[1]->type.family != given;
     if (!converted && foldsToFirstArgument(args, place)) return firstArgumentOf(std::move(args));
     const OraType type = unify(args[0]->type, args[1]->type);
+    if (!converted) return flatCoalesce(std::move(args), type);
     const bool notNull = anyNotNull(args);
-    BoundPtr call = makeCall(converted ? "ORA_NVL" : "COALESCE", std::move(args), type);
+    BoundPtr call = makeCall("ORA_NVL", std::move(args), type);
     call->notNull = notNull;
     return call;
 }
@@ -65,10 +83,7 @@ BoundPtr rewriteCoalesce(std::vector<BoundPtr> args, Place place) {
     requireOneFamily(args);
     if (foldsToFirstArgument(args, place)) return firstArgumentOf(std::move(args));
     const OraType type = firstKnown(args);
-    const bool notNull = anyNotNull(args);
-    BoundPtr call = makeCall("COALESCE", std::move(args), type);
-    call->notNull = notNull;
-    return call;
+    return flatCoalesce(std::move(args), type);
 }
 
 }  // namespace norva::db::sqlite::bridge

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "db/sqlite/bridge/Chains.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/Lexer.h"
 
@@ -33,6 +34,7 @@ const std::set<std::string, std::less<>>& reservedWords() {
 [[noreturn]] void unimplemented(const std::string& construct) { fail(3001, "unimplemented feature: " + construct); }
 
 constexpr size_t kMaxFromEntries = 256;
+constexpr size_t kMaxColumns = 1000;  // Oracle's, for a query's select list as for a table
 
 ExprPtr node(Kind kind) {
     auto e = std::make_unique<Expr>();
@@ -235,6 +237,7 @@ private:
         do {
             b->items.push_back(selectItem());
         } while (acceptSymbol(","));
+        if (b->items.size() > kMaxColumns) fail(1792, "maximum number of columns in a table or view is 1000");
         expectWord("FROM");
         b->from.push_back(tableRef());
         while (true) {
@@ -404,16 +407,30 @@ private:
         return e;
     }
 
+    // A run of operators of one precedence, regrouped so that its depth
+    // stays the logarithm of its length.
+    ExprPtr chain(std::vector<ChainTerm> terms) {
+        ExprPtr e = chainOf(std::move(terms), kMaxNesting * 4);
+        if (e->depth > kMaxNesting * 4) tooDeep();
+        return e;
+    }
+
     ExprPtr orExpr() {
-        ExprPtr left = andExpr();
-        while (acceptWord("OR")) left = binary("OR", std::move(left), andExpr());
-        return left;
+        ExprPtr first = andExpr();
+        if (!peekWord("OR")) return first;  // most operands stand alone: no run to build
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (acceptWord("OR")) terms.push_back({"OR", andExpr()});
+        return chain(std::move(terms));
     }
 
     ExprPtr andExpr() {
-        ExprPtr left = notExpr();
-        while (acceptWord("AND")) left = binary("AND", std::move(left), notExpr());
-        return left;
+        ExprPtr first = notExpr();
+        if (!peekWord("AND")) return first;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (acceptWord("AND")) terms.push_back({"AND", notExpr()});
+        return chain(std::move(terms));
     }
 
     ExprPtr notExpr() {
@@ -515,22 +532,31 @@ private:
         return e;
     }
 
+    bool atAdditive() const { return peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||"); }
+    bool atMultiplicative() const { return peek().isSymbol("*") || peek().isSymbol("/"); }
+
     ExprPtr additive() {
-        ExprPtr left = multiplicative();
-        while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
+        ExprPtr first = multiplicative();
+        if (!atAdditive()) return first;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (atAdditive()) {
             std::string op = next().text;
-            left = binary(op, std::move(left), multiplicative());
+            terms.push_back({std::move(op), multiplicative()});
         }
-        return left;
+        return chain(std::move(terms));
     }
 
     ExprPtr multiplicative() {
-        ExprPtr left = unary();
-        while (peek().isSymbol("*") || peek().isSymbol("/")) {
+        ExprPtr first = unary();
+        if (!atMultiplicative()) return first;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (atMultiplicative()) {
             std::string op = next().text;
-            left = binary(op, std::move(left), unary());
+            terms.push_back({std::move(op), unary()});
         }
-        return left;
+        return chain(std::move(terms));
     }
 
     ExprPtr unary() {
@@ -580,7 +606,7 @@ private:
             expectClose();
             return e;
         }
-        ExprPtr inner = expr();
+        ExprPtr inner = orExpr();  // the guard above counts this parenthesis
         if (peek().isSymbol(",")) fail(907, "missing right parenthesis");
         expectClose();
         return inner;
@@ -609,6 +635,8 @@ private:
                 if (t.text == "TRIM") return trimFrom();
             }
             if (t.text == "PRIOR" || t.text == "CONNECT_BY_ROOT") unimplemented(t.text);
+            if ((t.text == "TIMESTAMP" || t.text == "INTERVAL") && peek(1).kind == TokenKind::String)
+                unimplemented(t.text + " literal");
             if (t.text == "DATE" && peek(1).kind == TokenKind::String) {
                 next();
                 auto e = node(Kind::DateLiteral);
@@ -838,6 +866,7 @@ private:
 
     std::unique_ptr<InsertStmt> insert() {
         auto ins = std::make_unique<InsertStmt>();
+        if (peekWord("ALL") || peekWord("FIRST")) unimplemented("INSERT " + peek().text);
         expectWord("INTO");
         tableName(ins->schema, ins->table, ins->alias);
         if (peek().isSymbol("(") && !peekWord("SELECT", 1)) {

@@ -109,9 +109,15 @@ void appendOrderBy(std::string& out, const std::vector<BoundOrderTerm>& terms) {
 
 }  // namespace
 
+// SQLite joins at most 500 queries by set operators in one SELECT. Oracle's
+// operators apply left to right, so the first queries of a longer run are
+// one query of their own, read as a view ahead of the next ones.
+constexpr size_t kTermsPerCompound = 400;
+
 std::string print(const BoundSelect& q) {
     std::string out;
     for (size_t k = 0; k < q.terms.size(); ++k) {
+        if (k && k % kTermsPerCompound == 0) out = "SELECT * FROM (" + out + ")";
         if (k) out += setOpSql(q.ops[k - 1]);
         const BoundSelect::Term& t = q.terms[k];
         out += t.block ? printBlock(*t.block) : "SELECT * FROM (" + print(*t.nested) + ")";

@@ -24,6 +24,10 @@ public:
 
 private:
     void put(const std::string& text) { out_ += text; }
+
+    // Trees bound only to plan a block's joins hold no subquery and are
+    // never run; their text stands for one.
+    static std::string subquery(const BoundQuery& q) { return q.select ? print(*q.select) : "SELECT NULL"; }
     void put(const char* text) { out_ += text; }
 
     void list(const std::vector<BoundPtr>& args, size_t from = 0) {
@@ -45,7 +49,25 @@ private:
             put(key.descending ? " DESC" : " ASC");
             put(key.nullsFirst ? " NULLS FIRST" : " NULLS LAST");
         }
-        put(w.frameSql);
+        if (w.frame) frame(*w.frame);
+    }
+
+    void frameEnd(const BoundFrameEnd& e) {
+        using E = BoundFrameEnd::Edge;
+        switch (e.edge) {
+            case E::UnboundedPreceding: return put("UNBOUNDED PRECEDING");
+            case E::UnboundedFollowing: return put("UNBOUNDED FOLLOWING");
+            case E::CurrentRow: return put("CURRENT ROW");
+            case E::Preceding: return put(e.offset + " PRECEDING");
+            case E::Following: return put(e.offset + " FOLLOWING");
+        }
+    }
+
+    void frame(const BoundFrame& f) {
+        put(f.rows ? " ROWS BETWEEN " : " RANGE BETWEEN ");
+        frameEnd(f.start);
+        put(" AND ");
+        frameEnd(f.end);
     }
 
     void call(const Bound& n) {
@@ -85,10 +107,10 @@ private:
         node(*n.args[0]);
         put(n.negated ? " NOT IN (" : " IN (");
         if (n.name.empty()) {
-            put(n.query->sql);
+            put(subquery(*n.query));
         } else {
-            put("SELECT " + n.name + "(v." + quoteIdentifier(n.query->columns[0].name) + ") FROM (" + n.query->sql +
-                ") AS v");
+            put("SELECT " + n.name + "(v." + quoteIdentifier(n.query->columns[0].name) + ") FROM (" +
+                subquery(*n.query) + ") AS v");
         }
         put("))");
     }
@@ -107,7 +129,7 @@ private:
             node(*n.args[1]);
             std::swap(test, out_);
         }
-        const std::string some = "EXISTS (SELECT 1 FROM (" + n.query->sql + ") AS " + n.name;
+        const std::string some = "EXISTS (SELECT 1 FROM (" + subquery(*n.query) + ") AS " + n.name;
         const std::string unknown = "WHEN " + left + " IS NULL OR " + some + " WHERE " + n.text + " IS NULL) THEN NULL";
         if (n.any)
             put("(CASE WHEN " + some + " WHERE " + test + ") THEN 1 WHEN NOT " + some + ") THEN 0 " + unknown +
@@ -169,10 +191,10 @@ private:
                 list(n.args, 1);
                 return put("))");
             case K::InQuery: return inQuery(n);
-            case K::Exists: return put("EXISTS (" + n.query->sql + ")");
+            case K::Exists: return put("EXISTS (" + subquery(*n.query) + ")");
             case K::Scalar:
                 return put("(SELECT ORA_SCALAR(" + n.name + "." + quoteIdentifier(n.query->columns[0].name) +
-                           ") FROM (" + n.query->sql + ") AS " + n.name + ")");
+                           ") FROM (" + subquery(*n.query) + ") AS " + n.name + ")");
             case K::Quantified: return quantified(n);
             case K::Like:
                 put("(");

@@ -41,11 +41,10 @@ BoundPtr caseExpr(BoundPtr n) {
 // x IN (a, b) as (x = a OR x = b), each comparison by its own padding rule;
 // NOT IN negates the chain, so a NULL item still accepts nothing.
 BoundPtr charInList(BoundPtr n) {
-    BoundPtr chain;
-    for (size_t k = 1; k < n->args.size(); ++k) {
-        BoundPtr test = comparison("=", clone(*n->args[0]), std::move(n->args[k]));
-        chain = chain ? makeLogical("OR", std::move(chain), std::move(test)) : std::move(test);
-    }
+    std::vector<BoundPtr> tests;
+    for (size_t k = 1; k < n->args.size(); ++k)
+        tests.push_back(comparison("=", clone(*n->args[0]), std::move(n->args[k])));
+    BoundPtr chain = makeLogicalChain("OR", std::move(tests));
     if (!n->negated) return chain;
     std::vector<BoundPtr> args;
     args.push_back(std::move(chain));
@@ -74,6 +73,11 @@ BoundPtr inQuery(BoundPtr n) {
         n->args[0] = toNumber(std::move(n->args[0]));
     else if ((left.isNumber() || left.isDate()) && sub.isText())
         n->name = left.isNumber() ? "ORA_NUM" : "ORA_DATE";
+    else if (left.isText() && left.fixed && sub.isText() && sub.fixed) {
+        // CHAR against a CHAR column of the subquery: blank-padded.
+        n->args[0] = withoutTrailingBlanks(std::move(n->args[0]));
+        n->name = "RTRIM";
+    }
     return n;
 }
 

@@ -2,14 +2,14 @@
 #include <unordered_map>
 
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Parser.h"
+#include "db/sqlite/bridge/StatementBinder.h"
 
 namespace norva::db::sqlite {
 
 namespace {
 
-// Notes every table and routine the emitter resolves, so the translation can
+// Notes every table and routine the binder resolves, so the translation can
 // say which objects the statement uses.
 class RecordingCatalog : public Catalog {
 public:
@@ -56,7 +56,7 @@ std::string qualified(const std::string& schema, const std::string& table) {
 Translation translate(const std::string& oracleSql, const Catalog& catalog, const BindTypes& binds) {
     bridge::Statement st = bridge::parseStatement(oracleSql);
     RecordingCatalog recording(catalog);
-    Translation t = bridge::Emitter(recording, binds).translate(st);
+    Translation t = bridge::StatementBinder(recording, binds).translate(st);
     // The table a statement changes needs that privilege besides reading.
     const auto target = [&](const std::string& schema, const std::string& table, Privilege privilege) {
         if (const CatalogTable* found = catalog.findTable(schema, table))

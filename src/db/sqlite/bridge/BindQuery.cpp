@@ -1,7 +1,7 @@
 // The query level of the binder: each block's sources, conditions, groups and
 // select list bound, the set operations typed, ORDER BY resolved; then the
 // passes finish the query and the printer writes it.
-#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/CharOps.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/GroupCheck.h"
 #include "db/sqlite/bridge/LevelRule.h"
@@ -10,6 +10,7 @@
 #include "db/sqlite/bridge/Rewrite.h"
 #include "db/sqlite/bridge/RownumRule.h"
 #include "db/sqlite/bridge/SortRule.h"
+#include "db/sqlite/bridge/StatementBinder.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -26,12 +27,13 @@ std::vector<ColumnDef> columnsOf(const BoundBlock& b) {
 
 }  // namespace
 
-EmittedQuery Emitter::query(const Query& q, const Scope* outer) {
+BoundQuery StatementBinder::query(const Query& q, const Scope* outer) {
     std::unique_ptr<BoundSelect> bound = finishedQuery(q, outer);
-    return EmittedQuery{print(*bound), std::move(bound->columns)};
+    std::vector<ColumnDef> columns = bound->columns;
+    return BoundQuery{std::move(bound), std::move(columns)};
 }
 
-std::unique_ptr<BoundSelect> Emitter::finishedQuery(const Query& q, const Scope* outer) {
+std::unique_ptr<BoundSelect> StatementBinder::finishedQuery(const Query& q, const Scope* outer) {
     std::unique_ptr<BoundSelect> bound = bindQuery(q, outer);
     for (BoundSelect::Term& term : bound->terms)
         if (term.block) {
@@ -42,7 +44,7 @@ std::unique_ptr<BoundSelect> Emitter::finishedQuery(const Query& q, const Scope*
     return bound;
 }
 
-std::unique_ptr<BoundSelect> Emitter::bindQuery(const Query& q, const Scope* outer) {
+std::unique_ptr<BoundSelect> StatementBinder::bindQuery(const Query& q, const Scope* outer) {
     // WITH items are seen by the items after them and by the query's body.
     const size_t withBase = withItems_.size();
     for (const WithItem& item : q.with) withItems_.push_back(&item);
@@ -66,7 +68,7 @@ std::unique_ptr<BoundSelect> Emitter::bindQuery(const Query& q, const Scope* out
     return out;
 }
 
-void Emitter::bindCompound(const Query& q, const Scope* outer, BoundSelect& out) {
+void StatementBinder::bindCompound(const Query& q, const Scope* outer, BoundSelect& out) {
     for (size_t k = 0; k < q.terms.size(); ++k) {
         BoundSelect::Term term;
         std::vector<ColumnDef> columns;
@@ -94,14 +96,36 @@ void Emitter::bindCompound(const Query& q, const Scope* outer, BoundSelect& out)
         }
         out.ops.push_back(q.ops[k - 1]);
     }
+    for (size_t c = 0; c < out.columns.size(); ++c) padCharColumn(out, c);
     if (!q.orderBy.empty()) out.orderBy = orderBy(q.orderBy, nullptr, out.columns);
+}
+
+// CHARs of different lengths joined by set operators are one CHAR of the
+// longest: each value padded to it, so 'a' UNION 'a  ' is one row, as
+// Oracle gives it. Only where every branch is a block of its own.
+void StatementBinder::padCharColumn(BoundSelect& q, size_t c) {
+    int longest = 0;
+    for (const BoundSelect::Term& t : q.terms) {
+        if (!t.block) return;
+        const OraType& type = t.block->items[c].column.type;
+        if (!type.isText() || !type.fixed || type.size <= 0) return;
+        longest = std::max(longest, type.size);
+    }
+    OraType padded = OraType::text(longest);
+    padded.fixed = true;
+    for (BoundSelect::Term& t : q.terms) {
+        BoundItem& item = t.block->items[c];
+        if (item.column.type.size < longest) item.expr = storedAsChar(std::move(item.expr), padded);
+        item.column.type = padded;
+    }
+    q.columns[c].type = padded;
 }
 
 // ORDER BY names an output column (by alias or position) or, in a single
 // block, any expression over its FROM list; one written as a select-list
 // item is read as that item's position.
-std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
-                                             const std::vector<ColumnDef>& columns) {
+std::vector<BoundOrderTerm> StatementBinder::orderBy(const std::vector<OrderItem>& items, const BlockOut* blk,
+                                                     const std::vector<ColumnDef>& columns) {
     std::vector<BoundOrderTerm> out;
     std::vector<std::string> itemSql;  // written once an expression needs matching
     for (const OrderItem& item : items) {
@@ -116,8 +140,11 @@ std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items
             }
             term.position = int(pos);
         } else if (e.kind == Expr::Kind::Column && e.parts.size() == 1) {
-            for (size_t c = 0; c < columns.size() && !term.position; ++c) {
-                if (columns[c].name == e.parts[0]) term.position = int(c + 1);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (columns[c].name != e.parts[0]) continue;
+                // Two select items of that name: Oracle cannot tell which is meant.
+                if (term.position) fail(960, "ambiguous column naming in select list");
+                term.position = int(c + 1);
             }
         }
         if (!term.position) {
@@ -125,6 +152,7 @@ std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items
             Ctx ctx;
             ctx.scope = &blk->scope;
             ctx.windowAllowed = true;
+            ctx.grouped = !blk->bound->groupBy.empty();
             BoundPtr o = bound(e, ctx);
             const GroupChecked checked = checkGroup(*o, blk->groupKeys);
             if (blk->grouped && !checked.groupSafe) fail(979, "not a GROUP BY expression");
@@ -143,7 +171,7 @@ std::vector<BoundOrderTerm> Emitter::orderBy(const std::vector<OrderItem>& items
     return out;
 }
 
-Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum) {
+StatementBinder::BlockOut StatementBinder::block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum) {
     BlockOut out;
     out.bound = std::make_unique<BoundBlock>();
     BoundBlock& bb = *out.bound;
@@ -157,6 +185,7 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool o
 
     Ctx ctx;
     ctx.scope = &out.scope;
+    ctx.grouped = !b.groupBy.empty();
     for (const auto& g : b.groupBy) {
         BoundPtr key = bound(*g, ctx);
         if (key->aggregate) fail(934, "group function is not allowed here");
@@ -178,7 +207,7 @@ Emitter::BlockOut Emitter::block(const QueryBlock& b, const Scope* outer, bool o
     return out;
 }
 
-void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer) {
+void StatementBinder::buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer) {
     if (b.connectByLimit) {
         const bool dualOnly = b.from.size() == 1 && !b.from[0].subquery && b.from[0].name == "DUAL" &&
                               (b.from[0].schema.empty() || b.from[0].schema == "SYS");
@@ -223,7 +252,7 @@ void Emitter::buildSources(const QueryBlock& b, BlockOut& out, const Scope* oute
     if (b.connectByLimit) bindLevelLimit(b, out);
 }
 
-void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds) {
+void StatementBinder::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const Expr*>& rownumConds) {
     Scope& scope = out.scope;
     // Conditions on ROWNUM bound the numbered row set instead (numberRows).
     std::vector<const Expr*> asWritten, conds;
@@ -303,10 +332,11 @@ void Emitter::fromAndWhere(const QueryBlock& b, BlockOut& out, std::vector<const
     out.sources.clear();
 }
 
-void Emitter::selectList(const QueryBlock& b, BlockOut& out) {
+void StatementBinder::selectList(const QueryBlock& b, BlockOut& out) {
     Ctx ctx;
     ctx.scope = &out.scope;
     ctx.windowAllowed = true;
+    ctx.grouped = !b.groupBy.empty();
     std::vector<BoundItem>& items = out.bound->items;
     for (const SelectItem& item : b.items) {
         if (!item.star) {

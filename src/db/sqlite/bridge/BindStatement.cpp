@@ -1,7 +1,7 @@
 #include "db/sqlite/bridge/Conversions.h"
-#include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/Printer.h"
+#include "db/sqlite/bridge/StatementBinder.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -17,17 +17,17 @@ std::string dotted(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-const CatalogTable& Emitter::findTable(const std::string& schema, const std::string& name) const {
+const CatalogTable& StatementBinder::findTable(const std::string& schema, const std::string& name) const {
     const CatalogTable* t = catalog_.findTable(schema, name);
     if (!t) tableNotFound();
     return *t;
 }
 
-std::string Emitter::tableSql(const CatalogTable& table) const {
+std::string StatementBinder::tableSql(const CatalogTable& table) const {
     return quoteIdentifier(table.schema.empty() ? table.name : table.schema + "." + table.name);
 }
 
-Source Emitter::tableSource(const CatalogTable& table, const std::string& alias) {
+Source StatementBinder::tableSource(const CatalogTable& table, const std::string& alias) {
     Source src;
     src.alias = alias.empty() ? table.name : alias;
     src.aliased = !alias.empty();
@@ -37,13 +37,13 @@ Source Emitter::tableSource(const CatalogTable& table, const std::string& alias)
     return src;
 }
 
-Translation Emitter::translate(const Statement& st) {
+Translation StatementBinder::translate(const Statement& st) {
     Translation out;
     switch (st.kind) {
         case Statement::Kind::Select: {
             out.kind = StatementKind::Select;
-            EmittedQuery q = query(*st.query, nullptr);
-            out.sqliteSql.push_back(q.sql);
+            BoundQuery q = query(*st.query, nullptr);
+            out.sqliteSql.push_back(print(*q.select));
             for (const ColumnDef& c : q.columns) out.columns.push_back(describe(c.name, c.type));
             break;
         }
@@ -73,7 +73,7 @@ Translation Emitter::translate(const Statement& st) {
     return out;
 }
 
-void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
+void StatementBinder::translateInsert(const InsertStmt& ins, Translation& out) {
     const CatalogTable& table = findTable(ins.schema, ins.table);
     std::vector<const CatalogColumn*> targets;
     if (ins.columns.empty()) {
@@ -94,7 +94,7 @@ void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
     for (size_t k = 0; k < targets.size(); ++k) sql += (k ? ", " : "") + quoteIdentifier(targets[k]->name);
     sql += ") ";
     if (ins.select) {
-        EmittedQuery q = query(*ins.select, nullptr);
+        BoundQuery q = query(*ins.select, nullptr);
         if (q.columns.size() > targets.size()) fail(913, "too many values");
         if (q.columns.size() < targets.size()) fail(947, "not enough values");
         // The rows are read through numbered names so that each value is
@@ -109,7 +109,8 @@ void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
             names += (k ? ", " : "") + name;
             values += (k ? ", " : "") + print(*storedAs(std::move(v), fromCatalog(*targets[k])));
         }
-        sql = "WITH " + rows + "(" + names + ") AS (" + q.sql + ") " + sql + "SELECT " + values + " FROM " + rows;
+        sql = "WITH " + rows + "(" + names + ") AS (" + print(*q.select) + ") " + sql + "SELECT " + values + " FROM " +
+              rows;
     } else {
         if (ins.values.size() > targets.size()) fail(913, "too many values");
         if (ins.values.size() < targets.size()) fail(947, "not enough values");
@@ -127,7 +128,7 @@ void Emitter::translateInsert(const InsertStmt& ins, Translation& out) {
     out.sqliteSql.push_back(sql);
 }
 
-void Emitter::translateUpdate(const UpdateStmt& up, Translation& out) {
+void StatementBinder::translateUpdate(const UpdateStmt& up, Translation& out) {
     const CatalogTable& table = findTable(up.schema, up.table);
     Scope scope;
     Source src = tableSource(table, up.alias);
@@ -151,7 +152,7 @@ void Emitter::translateUpdate(const UpdateStmt& up, Translation& out) {
     out.sqliteSql.push_back(sql);
 }
 
-void Emitter::translateDelete(const DeleteStmt& del, Translation& out) {
+void StatementBinder::translateDelete(const DeleteStmt& del, Translation& out) {
     const CatalogTable& table = findTable(del.schema, del.table);
     Scope scope;
     Source src = tableSource(table, del.alias);
@@ -170,7 +171,7 @@ void Emitter::translateDelete(const DeleteStmt& del, Translation& out) {
 
 // Each call of a block runs as one SELECT of the routine's native function,
 // with its own parameter numbering.
-void Emitter::translateBlock(const Statement& st, Translation& out) {
+void StatementBinder::translateBlock(const Statement& st, Translation& out) {
     for (const BlockCall& c : st.calls) {
         std::string name = dotted(c.name);
         const CatalogRoutine* r = catalog_.findRoutine(name);

@@ -2,12 +2,12 @@
 // become inline views of the block that names them.
 #include <algorithm>
 
-#include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/StatementBinder.h"
 
 namespace norva::db::sqlite::bridge {
 
-const WithItem* Emitter::findWith(const TableRef& ref) const {
+const WithItem* StatementBinder::findWith(const TableRef& ref) const {
     if (!ref.schema.empty()) return nullptr;
     for (auto it = withItems_.rbegin(); it != withItems_.rend(); ++it) {
         if ((*it)->name == ref.name) return *it;
@@ -19,9 +19,9 @@ const WithItem* Emitter::findWith(const TableRef& ref) const {
 
 // Each reference runs the item's query as an inline view; the item sees
 // only the items written before it.
-Source Emitter::withSource(const WithItem& item, const TableRef& ref, BoundSource& bound) {
+Source StatementBinder::withSource(const WithItem& item, const TableRef& ref, BoundSource& bound) {
     struct Restore {
-        Emitter& e;
+        StatementBinder& e;
         std::vector<const WithItem*> items;
         std::string name;
         ~Restore() {
@@ -49,7 +49,7 @@ Source Emitter::withSource(const WithItem& item, const TableRef& ref, BoundSourc
 
 // DUAL CONNECT BY LEVEL <= n: n is bound with the block, so a column in it
 // is seen for what it is; the generator pass checks and converts it.
-void Emitter::bindLevelLimit(const QueryBlock& b, BlockOut& out) {
+void StatementBinder::bindLevelLimit(const QueryBlock& b, BlockOut& out) {
     BindContext ctx;
     ctx.scope = &out.scope;
     BoundSource& levels = out.sources[0];

@@ -1,7 +1,7 @@
 // ROWNUM as Oracle numbers rows: after FROM and WHERE, before GROUP BY and
 // ORDER BY of the same block. A block naming ROWNUM reads its columns from a
 // numbered row set of its own, which the ROWNUM pass then fills.
-#include "db/sqlite/bridge/Emitter.h"
+#include "db/sqlite/bridge/StatementBinder.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -36,7 +36,7 @@ bool namesRownum(const QueryBlock& b) {
     return b.having && namesRownum(*b.having);
 }
 
-void Emitter::numberRows(BlockOut& out, const std::vector<const Expr*>& rownumConds) {
+void StatementBinder::numberRows(BlockOut& out, const std::vector<const Expr*>& rownumConds) {
     auto rows = std::make_unique<BoundRowNumbering>();
     for (const Source& src : out.scope.sources) {
         const auto add = [&](const std::string& sql, const std::string& name) {

@@ -1,21 +1,22 @@
 // One expression of an INSERT, UPDATE or DELETE through the bridge's stages:
 // the binder's tree, the rewrite passes, then the printer.
 #include "db/sqlite/bridge/Conversions.h"
-#include "db/sqlite/bridge/Emitter.h"
 #include "db/sqlite/bridge/Printer.h"
 #include "db/sqlite/bridge/Rewrite.h"
+#include "db/sqlite/bridge/StatementBinder.h"
 
 namespace norva::db::sqlite::bridge {
 
-BoundPtr Emitter::bound(const Expr& e, const Ctx& ctx) {
+BoundPtr StatementBinder::bound(const Expr& e, const Ctx& ctx) {
     BindContext where;
     where.scope = ctx.scope;
     where.outerJoinAllowed = ctx.outerJoinAllowed;
     where.windowAllowed = ctx.windowAllowed;
+    where.grouped = ctx.grouped;
     return rewrite(binder_.bind(e, where), ctx.place);
 }
 
-Emitted Emitter::written(const Bound& n) {
+Emitted StatementBinder::written(const Bound& n) {
     Emitted out;
     out.type = n.type;
     out.aggregate = n.aggregate;
@@ -24,14 +25,14 @@ Emitted Emitter::written(const Bound& n) {
     return out;
 }
 
-Emitted Emitter::expr(const Expr& e, const Ctx& ctx) { return written(*bound(e, ctx)); }
+Emitted StatementBinder::expr(const Expr& e, const Ctx& ctx) { return written(*bound(e, ctx)); }
 
-Emitted Emitter::storedExpr(const Expr& e, const Ctx& ctx, const OraType& column) {
+Emitted StatementBinder::storedExpr(const Expr& e, const Ctx& ctx, const OraType& column) {
     return written(*storedAs(bound(e, ctx), column));
 }
 
-BoundQuery Emitter::bindSubquery(const Query& q, const Scope* outer) { return query(q, outer); }
+BoundQuery StatementBinder::bindSubquery(const Query& q, const Scope* outer) { return query(q, outer); }
 
-std::string Emitter::newAlias() { return "t" + std::to_string(++aliasCounter_); }
+std::string StatementBinder::newAlias() { return "t" + std::to_string(++aliasCounter_); }
 
 }  // namespace norva::db::sqlite::bridge

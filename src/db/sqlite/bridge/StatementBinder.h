@@ -25,14 +25,11 @@ struct Emitted {
     bool notNull = false;    // known never to be NULL (NOT NULL column, literal, ...)
 };
 
-// A translated query: its text and its result columns.
-using EmittedQuery = BoundQuery;
-
 // Binds, resolves, rewrites and writes one statement; a new instance per
 // statement (aliases and bind positions are numbered per statement).
-class Emitter : private QueryBinder {
+class StatementBinder : private QueryBinder {
 public:
-    Emitter(const Catalog& catalog, const BindTypes& binds)
+    StatementBinder(const Catalog& catalog, const BindTypes& binds)
         : catalog_(catalog), binds_(binds), binder_(catalog, binds_, *this) {}
 
     Translation translate(const Statement& st);
@@ -46,6 +43,8 @@ private:
         // In a join, filter or HAVING condition only its truth matters, not
         // the described type of the values inside it.
         Place place = Place::Value;
+        // The block has GROUP BY: a group function may hold another.
+        bool grouped = false;
     };
     // A block as bound, with what binding its ORDER BY still needs.
     struct BlockOut {
@@ -66,10 +65,11 @@ private:
     Source tableSource(const CatalogTable& table, const std::string& alias);
 
     // queries: bound, finished by the passes, then printed
-    EmittedQuery query(const Query& q, const Scope* outer);
+    BoundQuery query(const Query& q, const Scope* outer);
     std::unique_ptr<BoundSelect> finishedQuery(const Query& q, const Scope* outer);
     std::unique_ptr<BoundSelect> bindQuery(const Query& q, const Scope* outer);
     void bindCompound(const Query& q, const Scope* outer, BoundSelect& out);
+    void padCharColumn(BoundSelect& q, size_t column);
     BlockOut block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum = false);
     void buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer);
     Source withSource(const WithItem& item, const TableRef& ref, BoundSource& bound);
@@ -100,7 +100,7 @@ private:
     BindSlots binds_;
     ExprBinder binder_;
     int aliasCounter_ = 0;
-    // WITH items visible where the emitter is, innermost last.
+    // WITH items visible where the binder is, innermost last.
     std::vector<const WithItem*> withItems_;
     std::set<std::string> withInProgress_;
 };
