@@ -213,14 +213,15 @@ FontSpec ElementLayout::fittingFont(const Element& e, const QString& text) {
 
 Mm100 ElementLayout::placeRegion(Element& e, Mm100 top, std::vector<DrawOp>& out, std::vector<size_t>& stretching) {
     Result inner = layoutAll(e.children, e.height, true);
+    const bool framed = qAlpha(e.penColor) || qAlpha(e.fillColor);
     // A stretching region grows with its band, and what stretches inside it
     // grows along.
     if (e.stretch) {
-        const size_t base = out.size() + ((qAlpha(e.penColor) || qAlpha(e.fillColor)) ? 1 : 0);
-        if (base > out.size()) stretching.push_back(out.size());
+        if (framed) stretching.push_back(out.size());
+        const size_t base = out.size() + (framed ? 1 : 0);
         for (size_t s : inner.stretched) stretching.push_back(base + s);
     }
-    if (qAlpha(e.penColor) || qAlpha(e.fillColor))
+    if (framed)
         out.push_back(RectOp{QRect(e.left, top, e.width, inner.height), e.penColor, e.penWidth, e.fillColor, e.name});
     for (DrawOp& op : inner.ops) {
         translate(op, e.left, top);

@@ -1,6 +1,7 @@
 #include "report/ReportFiller.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "report/ReportError.h"
 
@@ -161,16 +162,16 @@ Mm100 ReportFiller::columnWidth() const {
 bool ReportFiller::placeHeader(Band* band, Mm100* height, bool repeated) {
     if (!band || !band->visible) return true;
     ensureRecord(queue_.empty() ? rec_ : queue_.front().recNo);
-    const bool wasRepeating = ctx_.repeatingHeader;
-    ctx_.repeatingHeader = repeated;
+    // The band's event and layout see whether it is printed again.
+    struct Repeating {
+        bool& flag;
+        const bool was;
+        ~Repeating() { flag = was; }
+    } scope{ctx_.repeatingHeader, std::exchange(ctx_.repeatingHeader, repeated)};
     BandRun run(ctx_, *band, pipe_, &calcs_);
-    if (!band->visible) {
-        ctx_.repeatingHeader = wasRepeating;
-        return true;
-    }
+    if (!band->visible) return true;
     const Mm100 x = columnX();
     const FillResult r = run.fill(*page_, x, y_, colBottom_ - y_, frameFresh_);
-    ctx_.repeatingHeader = wasRepeating;
     if (r.status == FillResult::NoFit) return false;
     page_->bands.push_back(BandMark{band->name, col_, QRect(x, y_, columnWidth(), r.height)});
     y_ += r.height;

@@ -6,16 +6,14 @@ namespace norva::reports::ph {
 
 namespace {
 
+// Oracle stores an empty text as NULL: a status without text reads as "".
 struct Chave {
     std::string situacao, status;
-    bool nula = true;
     bool operator==(const Chave&) const = default;
 };
 
 Chave chaveDaLinha(db::ClientDataSet& totais) {
-    db::Field& situacao = totais.fieldByName("SITUACAO");
-    db::Field& status = totais.fieldByName("STATUS");
-    return {situacao.asString(), status.isNull() ? std::string() : status.asString(), status.isNull()};
+    return {totais.fieldByName("SITUACAO").asString(), totais.fieldByName("STATUS").asString()};
 }
 
 }  // namespace
