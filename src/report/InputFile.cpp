@@ -1,19 +1,17 @@
 #include "report/InputFile.h"
+#include "report/ReportError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <QFile>
 
 namespace norva::report {
 
 namespace {
-
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 struct Descriptor {
     int fd;

@@ -9,6 +9,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -89,6 +91,17 @@ void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer) 
     // The writer reports no failed write: the file itself keeps count.
     paintPdfPages(file, doc, 0, doc.pages.size(), measurer, path);
     file.commit();
+}
+
+void printWithDialog(const Document& doc, TextMeasurer& measurer, QWidget* parent, const QString& dialogName) {
+    if (doc.pages.empty()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFromTo(1, int(doc.pages.size()));
+    QPrintDialog dialog(&printer, parent);
+    if (!dialogName.isEmpty()) dialog.setObjectName(dialogName);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted) return;
+    printDocument(doc, printer, measurer);
 }
 
 void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer) {

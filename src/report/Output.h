@@ -7,6 +7,8 @@
 #include "report/PageModel.h"
 #include "report/TextMeasurer.h"
 
+class QWidget;
+
 namespace norva::report {
 
 // Devices that take a finished page model. All throw ReportError when the
@@ -27,6 +29,9 @@ QStringList writePngPages(const Document& doc, const QString& basePath, int dpi 
 
 // Prints on a configured printer (CUPS), honouring its page range.
 void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer = QtTextMeasurer::shared());
+// Asks for a printer and a page range (or a PDF file) in the system's print
+// dialog over `parent`, then prints; nothing when the dialog is cancelled.
+void printWithDialog(const Document& doc, TextMeasurer& measurer, QWidget* parent, const QString& dialogName = {});
 
 // The page model itself, to be opened again by the viewer.
 void writeArchive(const Document& doc, const QString& path);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <QFile>
 
@@ -18,8 +17,6 @@ WriteFault& writeFault() {
     static WriteFault fault;
     return fault;
 }
-
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 }  // namespace
 

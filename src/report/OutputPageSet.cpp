@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,8 +31,6 @@
 namespace norva::report {
 
 namespace {
-
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QByteArray nameOf(const QString& path) { return QFile::encodeName(path); }
 

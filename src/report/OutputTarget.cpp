@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +38,7 @@ void checkOutputTarget(const QString& path) {
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno == ENOENT) return;
-        throw FileError(FileError::Action::Write, path, QString::fromLocal8Bit(std::strerror(errno)));
+        throw FileError(FileError::Action::Write, path, systemReason(errno));
     }
     if (!S_ISREG(info.st_mode)) throw TargetError(problemOf(info.st_mode), path);
 }
@@ -48,7 +47,7 @@ void checkPageSetTarget(const QString& folder, const QString& stem) {
     struct stat info {};
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0) {
         if (errno == ENOENT) return;
-        throw FileError(FileError::Action::Write, folder, QString::fromLocal8Bit(std::strerror(errno)));
+        throw FileError(FileError::Action::Write, folder, systemReason(errno));
     }
     if (!S_ISDIR(info.st_mode)) throw TargetError(problemOf(info.st_mode), folder);
     const QRegularExpression page(QStringLiteral("^%1-[0-9]+\\.png$").arg(QRegularExpression::escape(stem)));

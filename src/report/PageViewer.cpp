@@ -1,8 +1,6 @@
 #include "report/PageViewer.h"
 
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 
 #include "report/Output.h"
@@ -218,12 +216,7 @@ void PageViewer::print() {
         printHook_(document_);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFromTo(1, pageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted) return;
-    printDocument(document_, printer, report_ ? report_->measurer() : QtTextMeasurer::shared());
+    printWithDialog(document_, report_ ? report_->measurer() : QtTextMeasurer::shared(), this);
 }
 
 void PageViewer::setStatus(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 
 #include <QString>
@@ -13,6 +14,9 @@ public:
     explicit ReportError(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString message() const { return QString::fromStdString(what()); }
 };
+
+// The system's reason for an error number, in the process's language.
+inline QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A file or folder the engine could not write or read. It carries the facts
 // (which path, what was being done, the system's reason) so that each program

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -114,15 +113,8 @@ void ReportForm::imprimir() {
 void ReportForm::imprimirPeloDialogo() {
     // The clerk's Imprime asks as the preview's does: printer, page range,
     // or a PDF file when the plant has no printer.
-    const report::Document& documento = gerarDocumento();
-    if (documento.pages.empty()) return;
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setFromTo(1, int(documento.pages.size()));
-    QPrintDialog dialogo(&impressora, this);
-    dialogo.setObjectName(QStringLiteral("DialogoImpressao"));
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    report::printDocument(documento, impressora, ppRelatorio.measurer());
+    // imprimir() has prepared the report.
+    report::printWithDialog(ppRelatorio.generate(), ppRelatorio.measurer(), this, QStringLiteral("DialogoImpressao"));
 }
 
 void ReportForm::gravarSaida(const SaidaArquivo& saida) {
@@ -137,7 +129,7 @@ void ReportForm::gravarSaida(const SaidaArquivo& saida) {
         ppRelatorio.print(impressora);
         return;
     }
-    const report::Document& documento = gerarDocumento();
+    const report::Document& documento = ppRelatorio.generate();
     switch (saida.tipo) {
         case SaidaArquivo::Tipo::Pdf:
             if (pdfEmDoisNucleos_)
