@@ -12,6 +12,7 @@
 
 #include "data/SmallFile.h"
 #include "report/OutputFile.h"
+#include "report/ReportError.h"
 
 namespace norva::r10ph {
 
@@ -111,13 +112,23 @@ void Manifesto::antesDeSubstituir(const std::vector<QString>& arquivos) {
     if (anteriores_.size() != antes) gravar();
 }
 
+QByteArray sha256DoArquivo(const QString& caminho) {
+    QFile arquivo(caminho);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo))
+        throw report::FileError(report::FileError::Action::Read, caminho, arquivo.errorString());
+    return hash.result().toHex();
+}
+
 void Manifesto::restaurarIntactos() {
     bool voltou = false;
     for (const Registro& r : suspensos_) {
-        QFile arquivo(QFileInfo(caminho_).dir().filePath(r.arquivo));
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo)) continue;
-        if (QString::fromLatin1(hash.result().toHex()) != r.sha256) continue;
+        try {
+            if (QString::fromLatin1(sha256DoArquivo(QFileInfo(caminho_).dir().filePath(r.arquivo))) != r.sha256)
+                continue;
+        } catch (const report::FileError&) {
+            continue;  // a file that cannot be read is not listed again
+        }
         anteriores_.push_back(r);
         voltou = true;
     }

@@ -7,6 +7,10 @@
 
 namespace norva::r10ph {
 
+// The SHA-256 of a file in hexadecimal; throws report::FileError when it
+// cannot be read.
+QByteArray sha256DoArquivo(const QString& caminho);
+
 // manifest.csv of an --all-lines folder. It is rewritten whole (through a
 // temporary file and a rename) at every step of a run, so that at any moment,
 // a kill or a full disk included, it lists only files that are in the folder

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,14 +69,6 @@ std::vector<LinhaOferecida> linhasOferecidas(TF_RMapaRegistroPHV6& form) {
         linhas.push_back({ds.fieldByName("ID_LINHA_PRODUCAO").asFloat(), ds.fieldByName("ID_LINHA_PRODUCAO").asString(),
                           ds.fieldByName("DESCRICAO").asString()});
     return linhas;
-}
-
-QByteArray sha256DoArquivo(const QString& caminho) {
-    QFile arquivo(caminho);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!arquivo.open(QIODevice::ReadOnly) || !hash.addData(&arquivo))
-        throw report::FileError(report::FileError::Action::Read, caminho, arquivo.errorString());
-    return hash.result().toHex();
 }
 
 // The form as the batch wants it for one line: the whole day, no filter.

@@ -4,7 +4,6 @@
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "forms/DateText.h"

@@ -47,12 +47,6 @@ std::string BuiltinCall::text(int i) const {
     return std::string(data, static_cast<size_t>(sqlite3_value_bytes(argv_[i])));
 }
 
-size_t BuiltinCall::byteLength(int i) const {
-    if (isNull(i)) return 0;
-    if (!isText(i)) return text(i).size();
-    return static_cast<size_t>(sqlite3_value_bytes(argv_[i]));
-}
-
 double BuiltinCall::number(int i) const {
     if (isText(i) || isLongNumber(argv_[i])) return decimal(i).toDouble();
     return sqlite3_value_double(argv_[i]);

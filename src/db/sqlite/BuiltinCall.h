@@ -30,8 +30,6 @@ public:
     sqlite3_value* raw(int i) const { return argv_[i]; }
     // Text, with a number written as TO_CHAR writes it.
     std::string text(int i) const;
-    // The bytes text(i) has, without copying a stored text.
-    size_t byteLength(int i) const;
     // A number, with a text read as a number (ORA-01722 when it is not one).
     double number(int i) const;
     // The same as an exact decimal: what the arithmetic works on.

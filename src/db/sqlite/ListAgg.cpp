@@ -105,12 +105,12 @@ void listFinal(sqlite3_context* ctx) {
     const auto& flags = state->flags;
     std::stable_sort(state->entries.begin(), state->entries.end(),
                      [&](const Entry& a, const Entry& b) { return before(a, b, flags); });
+    // The step already refused a list past the limit.
     std::string out;
+    out.reserve(state->bytes);
     for (size_t k = 0; k < state->entries.size(); ++k) {
         if (k) out += state->delimiter;
         out += state->entries[k].text;
-        if (out.size() > kMaxTextBytes)
-            return sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
     }
     sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }

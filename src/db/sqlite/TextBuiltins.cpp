@@ -11,7 +11,7 @@ namespace {
 void concatBody(BuiltinCall& c) {
     std::string out;
     for (int i = 0; i < c.count(); ++i) {
-        if (c.isText(i)) requireTextFits(out.size() + c.byteLength(i));
+        if (c.isText(i)) requireTextFits(out.size() + size_t(sqlite3_value_bytes(c.raw(i))));
         out += c.text(i);  // NULL counts as empty; a number is a few dozen characters
         requireTextFits(out.size());
     }

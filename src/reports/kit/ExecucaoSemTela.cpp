@@ -60,16 +60,14 @@ ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArqui
 std::size_t avisarTextosCortados(ReportForm& form, const std::string& programa) {
     const auto cortados = report::checkFit(form.ppRelatorio.document(), form.ppRelatorio.measurer());
     for (const auto& c : cortados) {
-        if (c.kind == report::CutText::Kind::TooSmall) {
-            std::cerr << programa << ": aviso: texto pequeno demais na página " << c.page << " ("
-                      << c.element.toStdString() << ", " << comoCortado(c.kind) << ": impresso em "
-                      << centesimos(c.available).toStdString() << " pt, mínimo " << centesimos(c.needed).toStdString()
-                      << " pt): \"" << c.text.toStdString() << "\"\n";
-            continue;
-        }
-        std::cerr << programa << ": aviso: texto cortado na página " << c.page << " (" << c.element.toStdString()
-                  << ", " << comoCortado(c.kind) << ": precisa de " << centesimos(c.needed).toStdString() << " mm, tem "
-                  << centesimos(c.available).toStdString() << " mm): \"" << c.text.toStdString() << "\"\n";
+        const bool pequeno = c.kind == report::CutText::Kind::TooSmall;
+        const std::string medida = pequeno ? "impresso em " + centesimos(c.available).toStdString() + " pt, mínimo " +
+                                                 centesimos(c.needed).toStdString() + " pt"
+                                           : "precisa de " + centesimos(c.needed).toStdString() + " mm, tem " +
+                                                 centesimos(c.available).toStdString() + " mm";
+        std::cerr << programa << ": aviso: texto " << (pequeno ? "pequeno demais" : "cortado") << " na página "
+                  << c.page << " (" << c.element.toStdString() << ", " << comoCortado(c.kind) << ": " << medida
+                  << "): \"" << c.text.toStdString() << "\"\n";
     }
     return cortados.size();
 }
