@@ -40,7 +40,7 @@ protected:
 
 }  // namespace
 
-TDateEdit::TDateEdit(QWidget* parent) : QLineEdit(parent) {
+TDateEdit::TDateEdit(QWidget* parent) : WholeFieldEdit(parent) {
     setMaxLength(kLongestTypedDate);
     QAction* open = addAction(calendarPictogram(), QLineEdit::TrailingPosition);
     open->setObjectName(QStringLiteral("AbrirCalendario"));
@@ -111,32 +111,6 @@ void TDateEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-void TDateEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    selectAll();
-    // The click that brought the focus would otherwise drop this selection
-    // and leave the caret where it landed, in the middle of the old date.
-    selectAllOnPress_ = event->reason() == Qt::MouseFocusReason;
-}
-
-void TDateEdit::focusOutEvent(QFocusEvent* event) {
-    // Switching to another window or opening the calendar is no leaving.
-    const bool leaving = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-    if (!leaving || complaining_ || commitTypedText()) {
-        QLineEdit::focusOutEvent(event);
-        return;
-    }
-    selectAll();
-    setFocus(Qt::OtherFocusReason);
-}
-
-void TDateEdit::mousePressEvent(QMouseEvent* event) {
-    const bool entering = selectAllOnPress_;
-    selectAllOnPress_ = false;
-    QLineEdit::mousePressEvent(event);
-    if (entering && event->button() == Qt::LeftButton) selectAll();
 }
 
 void TDateEdit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include <QDate>
-#include <QLineEdit>
+#include "forms/WholeFieldEdit.h"
 
 class QCalendarWidget;
 class QFrame;
@@ -19,7 +19,7 @@ namespace norva::forms {
 // Leaving it with a text that is no date shows one message naming the field
 // and keeps the focus in it, so no command runs on a date the user did not
 // mean; the date held stays the last one accepted.
-class TDateEdit : public QLineEdit {
+class TDateEdit : public WholeFieldEdit {
     Q_OBJECT
 public:
     explicit TDateEdit(QWidget* parent = nullptr);
@@ -45,9 +45,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool mayLeave() override { return complaining_ || commitTypedText(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -57,7 +55,6 @@ private:
     QString caption_;
     QFrame* popup_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
-    bool selectAllOnPress_ = false;
     bool complaining_ = false;
 };
 

@@ -38,7 +38,7 @@ Qt::Alignment toQtAlignment(TNumEdit::TAlignment alignment) {
 
 }  // namespace
 
-TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) { applyAlignment(); }
+TNumEdit::TNumEdit(QWidget* parent) : WholeFieldEdit(parent) { applyAlignment(); }
 
 QChar TNumEdit::separator() const { return decimalSeparatorOf(locale()); }
 
@@ -108,35 +108,15 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);  // Backspace and the clipboard keys
 }
 
-void TNumEdit::focusInEvent(QFocusEvent* event) {
-    setText(numEditEditingText(Value(), FDecimals, locale()));
-    QLineEdit::focusInEvent(event);
-    selectAll();
-    // The click that brought the focus would otherwise drop this selection.
-    selectAllOnPress_ = event->reason() == Qt::MouseFocusReason;
-}
+void TNumEdit::aboutToEnter() { setText(numEditEditingText(Value(), FDecimals, locale())); }
 
-void TNumEdit::focusOutEvent(QFocusEvent* event) {
-    // Switching to another window or opening a menu is no leaving the field.
-    const bool leavingField = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-    if (!leavingField || isInRange()) {
-        QLineEdit::focusOutEvent(event);
-        update();
-        return;
-    }
+bool TNumEdit::mayLeave() {
+    if (isInRange()) return true;
     if (FOnOutOfRange)
         FOnOutOfRange(this);
     else
         QApplication::beep();
-    selectAll();
-    setFocus(Qt::OtherFocusReason);
-}
-
-void TNumEdit::mousePressEvent(QMouseEvent* event) {
-    const bool entering = selectAllOnPress_;
-    selectAllOnPress_ = false;
-    QLineEdit::mousePressEvent(event);
-    if (entering && event->button() == Qt::LeftButton) selectAll();
+    return false;
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event) {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include <QLineEdit>
+#include "forms/WholeFieldEdit.h"
 
 namespace norva::forms {
 
@@ -11,7 +11,7 @@ namespace norva::forms {
 // the focus it paints the number with a fixed count of decimals and, if
 // wanted, group separators. Leaving it can be refused when the number is out
 // of range.
-class TNumEdit : public QLineEdit {
+class TNumEdit : public WholeFieldEdit {
     Q_OBJECT
 public:
     enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -43,9 +43,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    void aboutToEnter() override;
+    bool mayLeave() override;
+    void left() override { update(); }
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -59,7 +59,6 @@ private:
     double FMinValue = 0;
     bool FShowSeparator = true;
     OutOfRangeHandler FOnOutOfRange;
-    bool selectAllOnPress_ = false;
 };
 
 }  // namespace norva::forms

@@ -58,7 +58,9 @@ TEST(DateTextTest, TypedDatesAndTheDateEachGives) {
     for (const auto& c : cases) {
         const TypedDate got = readTypedDate(QString::fromUtf8(c.typed), today);
         EXPECT_EQ(got.kind, c.kind) << '"' << c.typed << '"';
-        if (c.kind == TypedDate::Valid) EXPECT_EQ(got.date, c.date) << '"' << c.typed << '"';
+        if (c.kind == TypedDate::Valid) {
+            EXPECT_EQ(got.date, c.date) << '"' << c.typed << '"';
+        }
     }
 }
 

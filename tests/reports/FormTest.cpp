@@ -468,7 +468,8 @@ TEST_F(ShownFormTest, ImprimeOffersThePrintDialogWithAPageRange) {
     bool asked = false, pageRange = false;
     int lastPage = -1;
     QTimer::singleShot(0, &form, [&] {
-        QTest::qWaitFor([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; });
+        // When the dialog never comes, asked stays false and the test says so.
+        (void)QTest::qWaitFor([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; });
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
         asked = true;
