@@ -92,6 +92,7 @@ TEST_F(FormTest, IssueDateFlagFollowsTheChosenLinesCompany) {
     for (int i = 0; i < form.DBLookupComboBoxLinha->count(); ++i) {
         form.DBLookupComboBoxLinha->setCurrentIndex(i);
         form.DBLookupComboBoxLinha->hidePopup();  // the list closing, as a click does
+        QCoreApplication::processEvents();        // and the close-up it queues
         const double company = form.cds_LinhaProducao.fieldByName("CODIGO_EMPRESA").asFloat();
         const bool expected =
             number("select count(*) from norva_pec.parametros where codigo_empresa = " + std::to_string(int(company)) +

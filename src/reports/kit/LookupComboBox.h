@@ -13,12 +13,21 @@ public:
 
     void hidePopup() override;
 
+    // True from the list's closing until closeUp has been sent: an entry
+    // changed meanwhile came from the list, and closeUp will follow it.
+    bool closingUp() const { return closingUp_; }
+
 signals:
     // Sent once the list is closed and the entry picked in it (if any) is
     // the current one: the list hides itself before the box takes the
     // clicked or Enter'd entry, so a reader at the moment of hiding would
     // still see the line chosen before.
     void closeUp();
+
+private:
+    void sendCloseUp();
+
+    bool closingUp_ = false;
 };
 
 }  // namespace norva::reports::kit

@@ -278,7 +278,8 @@ void TF_RMapaRegistroPHV6::ligarEventos() {
     connect(DBLookupComboBoxLinha, &TLookupComboBox::closeUp, this,
             [this] { forms::runHandler([this] { DBLookupComboBoxLinhaCloseUp(DBLookupComboBoxLinha); }); });
     // However the line changes (the list, the arrow keys or typing on the
-    // closed box), the issue-date flag is the new line's.
+    // closed box), the issue-date flag is the new line's: read on closing
+    // the list when the list changed it, here otherwise.
     connect(DBLookupComboBoxLinha, &QComboBox::currentIndexChanged, this,
             [this] { forms::runHandler([this] { seguirLinhaEscolhida(); }); });
 
@@ -361,7 +362,7 @@ void TF_RMapaRegistroPHV6::seguirLinhaEscolhida() {
         return;
     }
     cds_LinhaProducao.setRecNo(indice + 1);
-    lerImprimeDataEmissao();
+    if (!DBLookupComboBoxLinha->closingUp()) lerImprimeDataEmissao();
 }
 
 void TF_RMapaRegistroPHV6::caberNaAltura(int alturaLivre) {
