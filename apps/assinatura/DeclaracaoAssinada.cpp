@@ -84,6 +84,9 @@ public:
         if (linha.compare(0, prefixo.size(), prefixo) != 0)
             danificado(n, std::string("esperava o campo \"") + nome + "\"");
         if (cortado_ && n + 1 == linhas_.size()) danificado(n, "a linha não termina");
+        // The writer puts none there: one found was put in later.
+        for (char c : linha)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) danificado(n, "caractere de controle");
         return linha.substr(prefixo.size());
     }
 

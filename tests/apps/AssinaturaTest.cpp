@@ -50,6 +50,10 @@ QString readableDate(const QString& iso) {
 Outcome runIn(const QString& folder, const QString& program, const QStringList& args) {
     QProcess p;
     p.setWorkingDirectory(folder);
+    // sha256sum's own words ("FAILED") in every locale the tests run under.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
