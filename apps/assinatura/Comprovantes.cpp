@@ -32,12 +32,16 @@ void Comprovantes::verificarDestinos(const QString& arquivo) const {
     if (sha256_) report::checkOutputTarget(arquivo + kSufixoSha256);
 }
 
-void Comprovantes::verificarDestinosDasPaginas(const QString& pasta, const QString& stem) const {
+void Comprovantes::verificarDestinosNaPasta(const QString& pasta, const QStringList& padroes) const {
     if (!pedidos()) return;
+    QStringList nomes;
+    for (const QString& padrao : padroes) {
+        if (chave_) nomes << padrao + kSufixoSig;
+        if (sha256_) nomes << padrao + kSufixoSha256;
+    }
     const QDir dir(pasta);
-    const QRegularExpression pagina = paginaDe(stem);
-    for (const QString& nome : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden))
-        if (pagina.match(nome).hasMatch()) verificarDestinos(dir.filePath(nome));
+    for (const QString& nome : dir.entryList(nomes, QDir::AllEntries | QDir::System | QDir::Hidden))
+        report::checkOutputTarget(dir.filePath(nome));
 }
 
 void Comprovantes::comprovar(const QString& arquivo) const {

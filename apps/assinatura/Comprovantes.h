@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 #include "ChavesEd25519.h"
 
@@ -24,8 +25,10 @@ public:
     // The names FILE.sig and FILE.sha256 must be free or regular files;
     // throws report::TargetError before any work is done.
     void verificarDestinos(const QString& arquivo) const;
-    // The same for every page `stem-N.png` already in `pasta`.
-    void verificarDestinosDasPaginas(const QString& pasta, const QString& stem) const;
+    // The same for every .sig and .sha256 already in `pasta` that describes
+    // a file named like one of `padroes` ("R10-*.png"), whether that file is
+    // there or not: it is written or removed by the run.
+    void verificarDestinosNaPasta(const QString& pasta, const QStringList& padroes) const;
 
     // Writes what was asked beside a complete file. Throws report::FileError.
     void comprovar(const QString& arquivo) const;

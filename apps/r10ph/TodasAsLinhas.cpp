@@ -176,12 +176,11 @@ void verificarPastaDeSaida(const R10Options& options, const assinatura::Comprova
     if (!info.isDir()) report::checkOutputTarget(pasta);  // names what it is
     const QDir dir(pasta);
     report::checkOutputTarget(dir.filePath(QStringLiteral("manifest.csv")));
-    comprovantes.verificarDestinos(dir.filePath(QStringLiteral("manifest.csv")));
     for (const QString& nome :
-         dir.entryList({QStringLiteral("R10-*.pdf"), QStringLiteral("R10-*.xlsx")}, QDir::AllEntries | QDir::System)) {
+         dir.entryList({QStringLiteral("R10-*.pdf"), QStringLiteral("R10-*.xlsx")}, QDir::AllEntries | QDir::System))
         report::checkOutputTarget(dir.filePath(nome));
-        comprovantes.verificarDestinos(dir.filePath(nome));
-    }
+    comprovantes.verificarDestinos(dir.filePath(QStringLiteral("manifest.csv")));
+    comprovantes.verificarDestinosNaPasta(pasta, {QStringLiteral("R10-*.pdf"), QStringLiteral("R10-*.xlsx")});
 }
 
 int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options,

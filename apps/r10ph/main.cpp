@@ -112,7 +112,7 @@ void checkTargets(const R10Options& options, const Comprovantes& comprovantes) {
             break;
         case R10Options::Output::Png:
             checkPageSetTarget(path, QStringLiteral("R10"));
-            comprovantes.verificarDestinosDasPaginas(path, QStringLiteral("R10"));
+            comprovantes.verificarDestinosNaPasta(path, {QStringLiteral("R10-*.png")});
             break;
         default: break;
     }

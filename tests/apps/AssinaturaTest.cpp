@@ -244,13 +244,29 @@ TEST_F(Signatures, APrivateKeyThatCannotBeTrustedIsRefusedBeforeAnyWork) {
     }
 }
 
-TEST_F(Signatures, AStatementNameTakenByAFifoIsRefusedBeforeTheReportIsWritten) {
-    const QString pdf = folder.filePath("fifo.pdf");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pdf + ".sig").constData(), 0600), 0);
-    const Outcome o = runProgram("r10ph", day({"--pdf", pdf, "--assinar", planta.privada}));
-    EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(o.err.contains("\"" + pdf + ".sig\" é um FIFO")) << o.err.toStdString();
-    EXPECT_FALSE(QFile::exists(pdf));
+// Also where the file it would describe is not there yet: the run would
+// write it.
+TEST_F(Signatures, AStatementNameTakenByAFifoIsRefusedBeforeAnyFileIsWritten) {
+    const QString pdf = folder.filePath("fifo.pdf"), out = folder.filePath("todas");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString lineSum = out + "/R10-" + plant().linha + "-20261210.pdf.sha256";
+    const struct {
+        QString fifo;
+        QStringList args;
+        QString written;
+    } cases[] = {
+        {pdf + ".sig", day({"--pdf", pdf, "--assinar", planta.privada}), pdf},
+        {lineSum,
+         {"--connect", plant().connection, "--data", plant().dia, "--all-lines", "--out-dir", out, "--hash"},
+         lineSum.chopped(7)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.fifo).constData(), 0600), 0);
+        const Outcome o = runProgram("r10ph", c.args);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.err.contains("\"" + c.fifo + "\" é um FIFO")) << o.err.toStdString();
+        EXPECT_FALSE(QFile::exists(c.written)) << c.written.toStdString();
+    }
 }
 
 TEST(KeyPairs, ThePrivateKeyIsOwnerOnlyAndAnExistingPairIsNeverReplaced) {
