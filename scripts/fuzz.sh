@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs each over
 # its seed corpus for a bounded time: fuzz.sh [SECONDS_EACH] (default 30;
-# seven targets, so three and a half minutes in all; `fuzz.sh 300` for a
+# eight targets, so four minutes in all; `fuzz.sh 300` for a
 # longer run).
 #
 # Every target runs even when one before it finds something; the script
@@ -26,6 +26,7 @@ targets=(
   "fuzz_design_json      seeds/design_json"
   "fuzz_table_files      seeds/table_files"
   "fuzz_archive          seeds/archive"
+  "fuzz_signature        seeds/signature"
 )
 
 cmake -S "$root" -B "$build" -G Ninja \

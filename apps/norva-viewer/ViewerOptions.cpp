@@ -64,23 +64,38 @@ ViewerOptions parseViewerOptions(const std::vector<std::string>& args) {
             setOutput(options, ViewerOptions::Output::Png, value);
         else if (option == "--quit-after")
             options.quitAfterMs = milliseconds(value);
+        else if (option == "--verificar")
+            options.verificar = value;
+        else if (option == "--chave-publica")
+            options.chavePublica = value;
         else
             throw UsageError("opção desconhecida: " + option);
     }
-    if (!options.help && options.archive.empty()) throw UsageError("informe o arquivo de relatório a abrir");
+    if (options.help) return options;
+    if (!options.verificar.empty() && (!options.archive.empty() || options.output != ViewerOptions::Output::Screen))
+        throw UsageError("--verificar confere um arquivo e não abre nem converte outro");
+    if (options.verificar.empty() && options.archive.empty())
+        throw UsageError("informe o arquivo de relatório a abrir");
     return options;
 }
 
 const char* viewerUsage() {
     return "uso: norva-viewer ARQUIVO [--quit-after MS]\n"
            "     norva-viewer (--pdf SAIDA.pdf | --png PASTA | --print [IMPRESSORA]) ARQUIVO\n"
+           "     norva-viewer --verificar ARQUIVO [--chave-publica CHAVE-PUBLICA]\n"
            "\n"
            "Abre um relatório arquivado (r10ph --archive) na janela de visualização do módulo,\n"
            "ou o converte sem tela: --pdf grava um PDF, --png grava NOME-1.png, NOME-2.png, ...\n"
            "na PASTA (NOME: o do arquivo, substituindo o conjunto anterior inteiro), --print\n"
            "imprime na IMPRESSORA (ou na padrão). Uma saída é gravada inteira ou não é gravada.\n"
            "--quit-after fecha a janela depois de MS milissegundos (para scripts).\n"
-           "Código de saída: 0 aberto ou convertido, 1 erro.\n";
+           "--verificar confere ARQUIVO com a sua assinatura ARQUIVO.sig (r10ph --assinar): diz se está\n"
+           "exatamente como foi assinado, por qual chave (impressão digital) e quando; com --chave-publica,\n"
+           "a assinatura tem de ser dessa chave. Com uma ARQUIVO.sig ao lado, a janela diz o mesmo.\n"
+           "Código de saída: 0 aberto ou convertido, 1 erro.\n"
+           "Com --verificar: 0 exatamente como foi assinado, 2 o arquivo mudou depois de assinado,\n"
+           "3 a assinatura não confere (declaração alterada ou outra chave), 1 não foi possível verificar\n"
+           "(arquivo, assinatura ou chave ausente, ilegível, grande demais ou danificado).\n";
 }
 
 }  // namespace norva::viewer

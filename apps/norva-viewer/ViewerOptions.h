@@ -15,6 +15,8 @@ struct ViewerOptions {
     Output output = Output::Screen;
     std::string outputPath;  // file, folder or printer name ("" default printer)
     std::optional<int> quitAfterMs;
+    std::string verificar;     // a file to check against FILE.sig, instead of opening one
+    std::string chavePublica;  // the key the signature must be made with
     bool help = false;
 };
 

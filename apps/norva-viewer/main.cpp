@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QTimer>
 
+#include "Assinado.h"
 #include "FileErrorText.h"
 #include "ProgramStart.h"
 #include "ViewerOptions.h"
@@ -72,7 +73,15 @@ int show(const ViewerOptions& options, norva::report::Document doc, int version)
     window.setWindowTitle(QStringLiteral("%1 - %2").arg(window.windowTitle(),
                                                         QFileInfo(QString::fromStdString(options.archive)).fileName()));
     window.ppViewer1()->setDocument(std::move(doc));
-    if (version == 1) window.ppViewer1()->setStatusNote(norva::report::PageViewer::archiveVersion1Note());
+    QStringList notes;
+    if (version == 1) notes << norva::report::PageViewer::archiveVersion1Note();
+    // A signature beside the archive: the window says whether it holds, and
+    // so does the terminal, for whoever opened it from one.
+    if (const QString signature = norva::viewer::notaDaAssinatura(options); !signature.isEmpty()) {
+        notes << signature;
+        std::cout << signature.toStdString() << '\n';
+    }
+    window.ppViewer1()->setStatusNote(notes.join(QStringLiteral(" | ")));
     if (options.quitAfterMs) QTimer::singleShot(*options.quitAfterMs, &window, &QDialog::accept);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
@@ -104,6 +113,7 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     norva::apps::hardenProcess();
+    if (!options.verificar.empty()) return norva::viewer::verificarNaLinhaDeComando(options);
     const bool headless = options.output != ViewerOptions::Output::Screen;
     if (headless)
         norva::apps::useNoDisplay();

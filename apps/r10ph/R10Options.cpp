@@ -131,6 +131,10 @@ R10Options parseOptions(const std::vector<std::string>& args) {
             options.checkFit = true;
             continue;
         }
+        if (option == "--hash") {
+            options.hash = true;
+            continue;
+        }
         if (option == "--print") {
             // The printer's name is optional: a following option is not one.
             const bool named = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
@@ -176,6 +180,8 @@ R10Options parseOptions(const std::vector<std::string>& args) {
             options.outDir = nonEmptyName(option, value);
         else if (option == "--formats")
             setFormats(options, value);
+        else if (option == "--assinar")
+            options.assinar = nonEmptyName(option, value);
         else
             throw UsageError("opção desconhecida: " + option);
     }
@@ -194,6 +200,9 @@ R10Options parseOptions(const std::vector<std::string>& args) {
     if (options.output == R10Options::Output::None && options.xlsx.empty())
         throw UsageError(
             "escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO, --print [IMPRESSORA] ou --xlsx ARQUIVO");
+    if ((options.hash || !options.assinar.empty()) && options.output == R10Options::Output::Print &&
+        options.xlsx.empty())
+        throw UsageError("--assinar e --hash são para arquivos: --print não grava nenhum");
     return options;
 }
 
@@ -202,8 +211,10 @@ const char* usage() {
            "             [--situacao conforme|nao-conforme|todas] [--assinatura supervisor|responsavel]\n"
            "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design ARQUIVO] [--check-fit]\n"
            "             [--pdf ARQUIVO | --png PASTA | --archive ARQUIVO | --print [IMPRESSORA]] [--xlsx ARQUIVO]\n"
+           "             [--assinar CHAVE-PRIVADA] [--hash]\n"
            "     r10ph --connect ARQUIVO|TEXTO --data dd/mm/aaaa --all-lines --out-dir PASTA\n"
            "             [--formats pdf,xlsx] [--assinatura supervisor|responsavel] [--design ARQUIVO]\n"
+           "             [--assinar CHAVE-PRIVADA] [--hash]\n"
            "     r10ph --connect ARQUIVO|TEXTO --list-linhas\n"
            "\n"
            "Emite o relatório R10 de pH sem tela, pelo próprio formulário do módulo.\n"
@@ -217,6 +228,10 @@ const char* usage() {
            "linha sem aberturas na data. Código de saída:\n"
            "0 todas as linhas com dados gravadas, 3 nenhuma linha com dados, 1 erro (o que já foi gravado\n"
            "fica inteiro e no manifest.csv).\n"
+           "--assinar grava ao lado de cada arquivo (páginas e manifest.csv incluídos) ARQUIVO.sig, uma\n"
+           "declaração assinada com a CHAVE-PRIVADA (norva-chave --gerar) do seu SHA-256, da chave, da hora\n"
+           "e da versão do programa; confira com norva-viewer --verificar ARQUIVO. --hash grava ao lado\n"
+           "de cada arquivo ARQUIVO.sha256, que sha256sum -c confere.\n"
            "--png grava R10-1.png, R10-2.png, ... na PASTA, substituindo o conjunto anterior inteiro.\n"
            "Um arquivo de saída é gravado inteiro ou não é gravado: se a gravação falhar, o\n"
            "arquivo anterior fica como estava.\n"

@@ -23,6 +23,8 @@ struct R10Options {
     std::string xlsx;        // the day as a workbook, beside or instead of the report
     std::string design;      // a design file to use instead of the built-in one
     bool checkFit = false;
+    std::string assinar;  // private key: FILE.sig beside every file written
+    bool hash = false;    // FILE.sha256 beside every file written
     // Every line the user may choose, one file per format per line with data.
     bool allLines = false;
     std::string outDir;

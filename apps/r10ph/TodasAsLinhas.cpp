@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "Comprovantes.h"
 #include "Manifesto.h"
 #include "PlanilhaR10.h"
 #include "TextosUtf8.h"
@@ -96,12 +97,14 @@ std::string dataIso(db::DateTime data) {
 
 class Lote {
 public:
-    Lote(TF_RMapaRegistroPHV6& form, const R10Options& options, db::DateTime data, Manifesto& manifesto)
+    Lote(TF_RMapaRegistroPHV6& form, const R10Options& options, db::DateTime data, Manifesto& manifesto,
+         const assinatura::Comprovantes& comprovantes)
         : form_(form),
           options_(options),
           data_(data),
           pasta_(QString::fromStdString(options.outDir)),
-          manifesto_(manifesto) {}
+          manifesto_(manifesto),
+          comprovantes_(comprovantes) {}
 
     // The line's files and rows; true when it had openings.
     bool emitir(const LinhaOferecida& linha) {
@@ -145,6 +148,7 @@ private:
     void anotar(LinhaDoManifesto row, const QString& caminho) {
         row.arquivo = QFileInfo(caminho).fileName();
         row.sha256 = sha256DoArquivo(caminho);
+        comprovantes_.comprovar(caminho);
         manifesto_.acrescentar(row.campos());
         manifesto_.gravar();
     }
@@ -154,6 +158,7 @@ private:
     db::DateTime data_;
     QString pasta_;
     Manifesto& manifesto_;
+    const assinatura::Comprovantes& comprovantes_;
 };
 
 void progresso(size_t atual, size_t total, const LinhaOferecida& linha, const char* texto) {
@@ -164,7 +169,7 @@ void progresso(size_t atual, size_t total, const LinhaOferecida& linha, const ch
 
 }  // namespace
 
-void verificarPastaDeSaida(const R10Options& options) {
+void verificarPastaDeSaida(const R10Options& options, const assinatura::Comprovantes& comprovantes) {
     const QString pasta = QString::fromStdString(options.outDir);
     const QFileInfo info(pasta);
     if (!info.exists()) return;
@@ -174,9 +179,12 @@ void verificarPastaDeSaida(const R10Options& options) {
     for (const QString& nome :
          dir.entryList({QStringLiteral("R10-*.pdf"), QStringLiteral("R10-*.xlsx")}, QDir::AllEntries | QDir::System))
         report::checkOutputTarget(dir.filePath(nome));
+    comprovantes.verificarDestinos(dir.filePath(QStringLiteral("manifest.csv")));
+    comprovantes.verificarDestinosNaPasta(pasta, {QStringLiteral("R10-*.pdf"), QStringLiteral("R10-*.xlsx")});
 }
 
-int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options) {
+int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options,
+                        const assinatura::Comprovantes& comprovantes) {
     db::DateTime data;
     if (!db::DateTime::parseDateText(options.data, data))
         throw std::runtime_error("--data: '" + options.data + "' não é uma data dd/mm/aaaa");
@@ -195,7 +203,7 @@ int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options) {
     // After an error the manifest stays as the last step wrote it: every
     // file it lists is there, whole, as it says.
     Manifesto manifesto(pasta);
-    Lote lote(form, options, data, manifesto);
+    Lote lote(form, options, data, manifesto, comprovantes);
     bool algumaComDados = false;
     try {
         for (size_t i = 0; i < linhas.size(); ++i) {
@@ -213,6 +221,7 @@ int emitirTodasAsLinhas(TF_RMapaRegistroPHV6& form, const R10Options& options) {
     }
     manifesto.concluir();
     manifesto.gravar();
+    comprovantes.comprovar(manifesto.caminho());
     return algumaComDados ? kSaidaGravada : kSaidaSemDados;
 }
 

@@ -2,6 +2,10 @@
 
 #include "R10Options.h"
 
+namespace norva::assinatura {
+class Comprovantes;
+}
+
 namespace norva::reports::ph {
 class TF_RMapaRegistroPHV6;
 }
@@ -19,8 +23,11 @@ constexpr int kSaidaSemDados = 3;
 // the earlier run still untouched, and the error travels on.
 // Refuses, before any work, an output folder that is not a folder and a
 // manifest or report name in it that is a link or not a regular file.
-void verificarPastaDeSaida(const R10Options& options);
+// Every file written, the manifest included, gets its .sig and .sha256 when
+// `comprovantes` asks for them.
+void verificarPastaDeSaida(const R10Options& options, const assinatura::Comprovantes& comprovantes);
 
-int emitirTodasAsLinhas(reports::ph::TF_RMapaRegistroPHV6& form, const R10Options& options);
+int emitirTodasAsLinhas(reports::ph::TF_RMapaRegistroPHV6& form, const R10Options& options,
+                        const assinatura::Comprovantes& comprovantes);
 
 }  // namespace norva::r10ph

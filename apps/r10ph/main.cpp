@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "Comprovantes.h"
 #include "FileErrorText.h"
 #include "PlanilhaR10.h"
 #include "ProgramStart.h"
@@ -33,6 +34,7 @@
 
 namespace {
 
+using norva::assinatura::Comprovantes;
 using norva::r10ph::R10Options;
 using norva::reports::ph::SaidaArquivo;
 using norva::reports::ph::TF_RMapaRegistroPHV6;
@@ -99,21 +101,40 @@ SaidaArquivo output(const R10Options& options) {
 
 // Before anything is read or laid out: a target that is a link or not a
 // plain file is refused here, not after minutes of work.
-void checkTargets(const R10Options& options) {
+void checkTargets(const R10Options& options, const Comprovantes& comprovantes) {
     using namespace norva::report;
     const QString path = QString::fromStdString(options.outputPath);
     switch (options.output) {
         case R10Options::Output::Pdf:
-        case R10Options::Output::Archive: checkOutputTarget(path); break;
-        case R10Options::Output::Png: checkPageSetTarget(path, QStringLiteral("R10")); break;
+        case R10Options::Output::Archive:
+            checkOutputTarget(path);
+            comprovantes.verificarDestinos(path);
+            break;
+        case R10Options::Output::Png:
+            checkPageSetTarget(path, QStringLiteral("R10"));
+            comprovantes.verificarDestinosNaPasta(path, {QStringLiteral("R10-*.png")});
+            break;
         default: break;
     }
     if (!options.xlsx.empty()) checkOutputTarget(QString::fromStdString(options.xlsx));
-    if (options.allLines) norva::r10ph::verificarPastaDeSaida(options);
+    if (!options.xlsx.empty()) comprovantes.verificarDestinos(QString::fromStdString(options.xlsx));
+    if (options.allLines) norva::r10ph::verificarPastaDeSaida(options, comprovantes);
+}
+
+// Once every output is complete: its .sig and .sha256, when asked for.
+void comprovarSaidas(const R10Options& options, const Comprovantes& comprovantes) {
+    const QString path = QString::fromStdString(options.outputPath);
+    if (options.output == R10Options::Output::Pdf || options.output == R10Options::Output::Archive)
+        comprovantes.comprovar(path);
+    if (options.output == R10Options::Output::Png) comprovantes.comprovarPaginas(path, QStringLiteral("R10"));
+    if (!options.xlsx.empty()) comprovantes.comprovar(QString::fromStdString(options.xlsx));
 }
 
 int run(const R10Options& options) {
-    checkTargets(options);
+    // The private key is read first: a key that is refused stops the run
+    // before anything is read or written.
+    const Comprovantes comprovantes(options.assinar, options.hash, "r10ph");
+    checkTargets(options, comprovantes);
     norva::reports::kit::verificarImpressora(output(options));
     {
         // The text holds the user's password: once the connection has its
@@ -135,7 +156,7 @@ int run(const R10Options& options) {
         return kExitReport;
     }
     if (options.allLines) {
-        const int status = norva::r10ph::emitirTodasAsLinhas(form, options);
+        const int status = norva::r10ph::emitirTodasAsLinhas(form, options, comprovantes);
         std::cout << "Manifesto gravado em "
                   << QDir(QString::fromStdString(options.outDir))
                          .absoluteFilePath(QStringLiteral("manifest.csv"))
@@ -152,6 +173,7 @@ int run(const R10Options& options) {
             norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha), options.xlsx);
         std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
     }
+    comprovarSaidas(options, comprovantes);
     if (options.output == R10Options::Output::None) return kExitReport;
     const size_t cortados = norva::reports::kit::avisarTextosCortados(form, "r10ph");
     if (options.output != R10Options::Output::Print)
