@@ -2,7 +2,9 @@
 #define POINTERHOLDER_TRANSITION 4
 
 #include <exception>
+#include <map>
 #include <memory>
+#include <string>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -14,17 +16,93 @@
 
 namespace norva::report {
 
-QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QString& target) {
-    try {
-        QPDF head;
-        head.setSuppressWarnings(true);
-        head.processMemoryFile("first part", first.constData(), static_cast<size_t>(first.size()));
-        QPDF tail;
-        tail.setSuppressWarnings(true);
-        tail.processMemoryFile("second part", second.constData(), static_cast<size_t>(second.size()));
+namespace {
 
+std::string rawBytes(QPDFObjectHandle stream) {
+    if (!stream.isStream()) return {};
+    const std::shared_ptr<Buffer> data = stream.getRawStreamData();
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+// What makes two embedded fonts one: the same font program, glyph widths,
+// glyph set and text mapping, byte for byte. Empty for a font of another
+// kind than the composite fonts the PDF writer embeds: never shared.
+std::string fontIdentity(QPDFObjectHandle font) {
+    if (!font.isDictionary() || !font.getKey("/Subtype").isNameAndEquals("/Type0")) return {};
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    if (!descendants.isArray() || descendants.getArrayNItems() != 1) return {};
+    QPDFObjectHandle cid = descendants.getArrayItem(0);
+    QPDFObjectHandle descriptor = cid.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary()) return {};
+    QPDFObjectHandle program = descriptor.getKey("/FontFile2");
+    if (!program.isStream()) return {};
+    return font.getKey("/BaseFont").unparse() + '\n' + cid.getKey("/W").unparse() + '\n' + rawBytes(program) + '\n' +
+           rawBytes(descriptor.getKey("/CIDSet")) + '\n' + rawBytes(font.getKey("/ToUnicode"));
+}
+
+QPDFObjectHandle pageFonts(QPDFObjectHandle page) {
+    QPDFObjectHandle resources = page.getKey("/Resources");
+    return resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+}
+
+// Points the page's fonts at the file's own copy of each, where it has one.
+void useSharedFonts(QPDFObjectHandle page, const std::map<std::string, QPDFObjectHandle>& shared) {
+    QPDFObjectHandle fonts = pageFonts(page);
+    if (!fonts.isDictionary()) return;
+    for (const std::string& name : fonts.getKeys()) {
+        const auto it = shared.find(fontIdentity(fonts.getKey(name)));
+        if (it != shared.end() && !it->first.empty()) fonts.replaceKey(name, it->second);
+    }
+}
+
+std::unique_ptr<QPDF> readPart(const QByteArray& bytes, size_t index) {
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    const std::string name = "part " + std::to_string(index + 1);
+    pdf->processMemoryFile(name.c_str(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    return pdf;
+}
+
+void setDocumentInformation(QPDF& pdf, const PdfMetadata& meta) {
+    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+    for (const auto& [key, value] : meta.infoEntries())
+        info.replaceKey("/" + key.toStdString(), QPDFObjectHandle::newUnicodeString(value.toStdString()));
+    pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+}
+
+}  // namespace
+
+QByteArray finishPdf(const std::vector<QByteArray>& parts, bool glyphPages, const PdfMetadata& meta,
+                     const QString& target) {
+    try {
+        // Every part stays open until the file is written: the streams of
+        // the pages taken from it are read only then.
+        std::vector<std::unique_ptr<QPDF>> read;
+        for (size_t i = 0; i < parts.size(); ++i) read.push_back(readPart(parts[i], i));
+        QPDF& head = *read.front();
         QPDFPageDocumentHelper pages(head);
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(tail).getAllPages()) pages.addPage(page, false);
+
+        std::map<std::string, QPDFObjectHandle> sharedFonts;
+        if (glyphPages) {
+            // The glyph page holds every font of the document.
+            QPDFPageObjectHelper glyphPage = pages.getAllPages().front();
+            QPDFObjectHandle fonts = pageFonts(glyphPage.getObjectHandle());
+            if (fonts.isDictionary())
+                for (const std::string& name : fonts.getKeys()) {
+                    QPDFObjectHandle font = fonts.getKey(name);
+                    sharedFonts.emplace(fontIdentity(font), font);
+                }
+            pages.removePage(glyphPage);
+        }
+        for (size_t i = 1; i < read.size(); ++i) {
+            std::vector<QPDFPageObjectHelper> partPages = QPDFPageDocumentHelper(*read[i]).getAllPages();
+            for (size_t p = glyphPages ? 1 : 0; p < partPages.size(); ++p) {
+                QPDFObjectHandle page = head.copyForeignObject(partPages[p].getObjectHandle());
+                useSharedFonts(page, sharedFonts);
+                pages.addPage(QPDFPageObjectHelper(page), false);
+            }
+        }
+        setDocumentInformation(head, meta);
 
         QPDFWriter writer(head);
         writer.setOutputMemory();
@@ -36,9 +114,8 @@ QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QSt
         return QByteArray(reinterpret_cast<const char*>(joined->getBuffer()),
                           static_cast<qsizetype>(joined->getSize()));
     } catch (const std::exception& e) {
-        throw FileError(
-            FileError::Action::Write, target,
-            QStringLiteral("the two halves of the PDF could not be joined: %1").arg(QString::fromUtf8(e.what())));
+        throw FileError(FileError::Action::Write, target,
+                        QStringLiteral("the PDF could not be completed: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

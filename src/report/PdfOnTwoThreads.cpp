@@ -1,7 +1,6 @@
-#include <QHash>
 #include <future>
 
-#include <QBuffer>
+#include <QHash>
 
 #include "report/Output.h"
 #include "report/OutputFile.h"
@@ -23,16 +22,6 @@ size_t splitPoint(const Document& doc) {
         done += doc.pages[i].ops.size() + 1;
     }
     return doc.pages.size();
-}
-
-QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
-                         const QString& target) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    paintPdfPages(buffer, doc, first, last, measurer, target);
-    buffer.close();
-    return bytes;
 }
 
 // The second half's texts, measured beforehand on the calling thread: texts
@@ -71,22 +60,29 @@ void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer
         writePdf(doc, path, measurer);
         return;
     }
+    OutputFile file(path);
+    file.open();
+    const PdfMetadata meta = PdfMetadata::of(doc);
     MeasuredAhead secondHalfTexts(doc, split, measurer);
+    // Both halves begin with every glyph of the day, in one order, so that
+    // each embeds every font as the same subset and the joined file keeps
+    // one copy of each.
+    DocumentGlyphs glyphs;
+    glyphs.add(doc, 0, split, measurer);
+    glyphs.add(doc, split, doc.pages.size(), secondHalfTexts);
     // The second half is painted on a thread of its own while this one
     // paints the first; an error on either reaches the caller.
-    auto second = std::async(std::launch::async,
-                             [&] { return paintToMemory(doc, split, doc.pages.size(), secondHalfTexts, path); });
+    auto second = std::async(std::launch::async, [&] {
+        return paintPdfToMemory(doc, split, doc.pages.size(), secondHalfTexts, meta, &glyphs, path);
+    });
     QByteArray first;
     try {
-        first = paintToMemory(doc, 0, split, measurer, path);
+        first = paintPdfToMemory(doc, 0, split, measurer, meta, &glyphs, path);
     } catch (...) {
         second.wait();
         throw;
     }
-    const QByteArray joined = joinPdfs(first, second.get(), path);
-    OutputFile file(path);
-    file.open();
-    file.write(joined);
+    file.write(finishPdf({first, second.get()}, true, meta, path));
     file.commit();
 }
 

@@ -2,20 +2,57 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <QIODevice>
+#include <QList>
 #include <QPainter>
+#include <QRawFont>
+#include <QSet>
 #include <QString>
 
 #include "report/PageModel.h"
+#include "report/PdfMetadata.h"
 #include "report/TextMeasurer.h"
 
 namespace norva::report {
 
-// Paints pages [first, last) of the model as one PDF on `device`, with the
-// document's title. `target` names the file in errors. Throws FileError.
+// Every glyph the texts of some pages use, font by font in the order first
+// met. A PDF writer embeds each font as the subset of glyphs drawn with it,
+// numbered as they come; two writers that both begin by drawing the same
+// glyphs in the same order embed each font as the same bytes, so the parts
+// they paint can share one copy when they are joined.
+class DocumentGlyphs {
+public:
+    // Adds the glyphs of pages [first, last), measured by `measurer`.
+    void add(const Document& doc, size_t first, size_t last, TextMeasurer& measurer);
+    // Draws them all, anywhere on the current page: a page made to be
+    // dropped when the parts are joined.
+    void paint(QPainter& painter) const;
+
+private:
+    struct FontGlyphs {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QSet<quint32> seen;
+    };
+    void addLines(const FontSpec& font, const TextLines& lines);
+    std::vector<FontGlyphs> fonts_;
+    // Texts a measurer without real fonts left to the painter to shape.
+    std::vector<std::pair<FontSpec, QString>> unshaped_;
+    QSet<const TextLines*> seenTexts_;
+    std::vector<std::shared_ptr<const TextLines>> keptTexts_;
+};
+
+// Paints pages [first, last) of the model as one PDF/A-1b on `device`, with
+// `meta` as its XMP metadata; `glyphPage`, when given, is painted first as a
+// page of its own. `target` names the file in errors. Throws FileError.
 void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
-                   const QString& target);
+                   const PdfMetadata& meta, const DocumentGlyphs* glyphPage, const QString& target);
+
+// The same into memory.
+QByteArray paintPdfToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
+                            const PdfMetadata& meta, const DocumentGlyphs* glyphPage, const QString& target);
 
 // A painter, and the device it paints on, that are never destroyed while
 // it paints. Ending a PDF painter writes the file's tail and can run out of
@@ -44,8 +81,12 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
-// The PDF `second` appended page by page to the PDF `first`: the document
-// keeps the first one's title and dates. Throws FileError naming `target`.
-QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QString& target);
+// The PDFs `parts`, painted by paintPdfPages, as one file, their pages in
+// order, with `meta` as its document information (the writer's own says
+// less, and dates the file by its own clock). With `glyphPages`, every part
+// begins with the glyph page of the same DocumentGlyphs: those pages go, and
+// each font is kept once for all parts. Throws FileError naming `target`.
+QByteArray finishPdf(const std::vector<QByteArray>& parts, bool glyphPages, const PdfMetadata& meta,
+                     const QString& target);
 
 }  // namespace norva::report
