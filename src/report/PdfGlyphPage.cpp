@@ -9,18 +9,17 @@ namespace norva::report {
 void DocumentGlyphs::add(const Document& doc, size_t first, size_t last, TextMeasurer& measurer) {
     for (size_t i = first; i < last && i < doc.pages.size(); ++i)
         for (const DrawOp& op : doc.pages[i].ops)
-            if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
-                const auto lines = measurer.measure(text->font, text->text, text->wrap ? text->box.width() : -1);
-                // Most texts of a day repeat: each measured text is read once.
-                // (Kept, so that no other text is ever met at its address.)
-                if (seenTexts_.contains(lines.get())) continue;
-                seenTexts_.insert(lines.get());
-                keptTexts_.push_back(lines);
-                addLines(text->font, *lines);
-            }
+            if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty())
+                add(text->font, measurer.measure(text->font, text->text, text->wrap ? text->box.width() : -1));
 }
 
-void DocumentGlyphs::addLines(const FontSpec& font, const TextLines& lines) {
+void DocumentGlyphs::add(const FontSpec& font, const std::shared_ptr<const TextLines>& measured) {
+    // Most texts of a day repeat: each measured text is read once (and kept,
+    // so that no other text is ever met at its address).
+    if (seenTexts_.contains(measured.get())) return;
+    seenTexts_.insert(measured.get());
+    keptTexts_.push_back(measured);
+    const TextLines& lines = *measured;
     for (size_t i = 0; i < lines.lines.size(); ++i) {
         if (i >= lines.glyphs.size()) {
             unshaped_.emplace_back(font, lines.lines[i]);

@@ -45,15 +45,32 @@ QPDFObjectHandle pageFonts(QPDFObjectHandle page) {
     return resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
 }
 
-// Points the page's fonts at the file's own copy of each, where it has one.
-void useSharedFonts(QPDFObjectHandle page, const std::map<std::string, QPDFObjectHandle>& shared) {
-    QPDFObjectHandle fonts = pageFonts(page);
-    if (!fonts.isDictionary()) return;
-    for (const std::string& name : fonts.getKeys()) {
-        const auto it = shared.find(fontIdentity(fonts.getKey(name)));
-        if (it != shared.end() && !it->first.empty()) fonts.replaceKey(name, it->second);
+// The fonts a part's pages share with the first part: the first part's own
+// copy of each, found once per font of the part.
+class SharedFonts {
+public:
+    void addFirstPartFont(QPDFObjectHandle font) { byIdentity_.emplace(fontIdentity(font), font); }
+
+    // Points the page's fonts at the first part's copy of each, where it has one.
+    void use(QPDFObjectHandle page) {
+        QPDFObjectHandle fonts = pageFonts(page);
+        if (!fonts.isDictionary()) return;
+        for (const std::string& name : fonts.getKeys()) {
+            QPDFObjectHandle font = fonts.getKey(name);
+            auto known = replacements_.find(font.getObjGen());
+            if (known == replacements_.end()) {
+                const auto it = byIdentity_.find(fontIdentity(font));
+                const bool shared = it != byIdentity_.end() && !it->first.empty();
+                known = replacements_.emplace(font.getObjGen(), shared ? it->second : font).first;
+            }
+            fonts.replaceKey(name, known->second);
+        }
     }
-}
+
+private:
+    std::map<std::string, QPDFObjectHandle> byIdentity_;
+    std::map<QPDFObjGen, QPDFObjectHandle> replacements_;
+};
 
 std::unique_ptr<QPDF> readPart(const QByteArray& bytes, size_t index) {
     auto pdf = std::make_unique<QPDF>();
@@ -82,23 +99,20 @@ QByteArray finishPdf(const std::vector<QByteArray>& parts, bool glyphPages, cons
         QPDF& head = *read.front();
         QPDFPageDocumentHelper pages(head);
 
-        std::map<std::string, QPDFObjectHandle> sharedFonts;
+        SharedFonts sharedFonts;
         if (glyphPages) {
             // The glyph page holds every font of the document.
             QPDFPageObjectHelper glyphPage = pages.getAllPages().front();
             QPDFObjectHandle fonts = pageFonts(glyphPage.getObjectHandle());
             if (fonts.isDictionary())
-                for (const std::string& name : fonts.getKeys()) {
-                    QPDFObjectHandle font = fonts.getKey(name);
-                    sharedFonts.emplace(fontIdentity(font), font);
-                }
+                for (const std::string& name : fonts.getKeys()) sharedFonts.addFirstPartFont(fonts.getKey(name));
             pages.removePage(glyphPage);
         }
         for (size_t i = 1; i < read.size(); ++i) {
             std::vector<QPDFPageObjectHelper> partPages = QPDFPageDocumentHelper(*read[i]).getAllPages();
             for (size_t p = glyphPages ? 1 : 0; p < partPages.size(); ++p) {
                 QPDFObjectHandle page = head.copyForeignObject(partPages[p].getObjectHandle());
-                useSharedFonts(page, sharedFonts);
+                sharedFonts.use(page);
                 pages.addPage(QPDFPageObjectHelper(page), false);
             }
         }

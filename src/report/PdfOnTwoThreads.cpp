@@ -31,13 +31,17 @@ size_t splitPoint(const Document& doc) {
 // among what is measured here).
 class MeasuredAhead : public TextMeasurer {
 public:
-    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer) {
+    // The glyphs of what it measures go to `glyphs` too.
+    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer, DocumentGlyphs& glyphs) {
         for (size_t i = first; i < doc.pages.size(); ++i)
             for (const DrawOp& op : doc.pages[i].ops)
                 if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
                     const Mm100 wrap = text->wrap ? text->box.width() : -1;
                     TextKey key{text->font, wrap, text->text};
-                    if (!texts_.contains(key)) texts_.insert(key, measurer.measure(text->font, text->text, wrap));
+                    if (texts_.contains(key)) continue;
+                    auto lines = measurer.measure(text->font, text->text, wrap);
+                    glyphs.add(text->font, lines);
+                    texts_.insert(key, std::move(lines));
                 }
     }
 
@@ -63,13 +67,12 @@ void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer
     OutputFile file(path);
     file.open();
     const PdfMetadata meta = PdfMetadata::of(doc);
-    MeasuredAhead secondHalfTexts(doc, split, measurer);
     // Both halves begin with every glyph of the day, in one order, so that
     // each embeds every font as the same subset and the joined file keeps
     // one copy of each.
     DocumentGlyphs glyphs;
     glyphs.add(doc, 0, split, measurer);
-    glyphs.add(doc, split, doc.pages.size(), secondHalfTexts);
+    MeasuredAhead secondHalfTexts(doc, split, measurer, glyphs);
     // The second half is painted on a thread of its own while this one
     // paints the first; an error on either reaches the caller.
     auto second = std::async(std::launch::async, [&] {

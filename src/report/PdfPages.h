@@ -26,6 +26,8 @@ class DocumentGlyphs {
 public:
     // Adds the glyphs of pages [first, last), measured by `measurer`.
     void add(const Document& doc, size_t first, size_t last, TextMeasurer& measurer);
+    // Adds the glyphs of one measured text.
+    void add(const FontSpec& font, const std::shared_ptr<const TextLines>& lines);
     // Draws them all, anywhere on the current page: a page made to be
     // dropped when the parts are joined.
     void paint(QPainter& painter) const;
@@ -36,7 +38,6 @@ private:
         QList<quint32> glyphs;
         QSet<quint32> seen;
     };
-    void addLines(const FontSpec& font, const TextLines& lines);
     std::vector<FontGlyphs> fonts_;
     // Texts a measurer without real fonts left to the painter to shape.
     std::vector<std::pair<FontSpec, QString>> unshaped_;
