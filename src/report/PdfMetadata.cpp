@@ -21,15 +21,16 @@ QString offsetText(const QDateTime& t, const QString& separator, const QString& 
                       .arg(after);
 }
 
-// XML 1.0 has no place for control characters: a text of the day holding
-// one would make the whole packet unreadable.
-QString xmlText(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar c : text)
-        if (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n')) clean += c;
-    return clean.toHtmlEscaped();
+// XML 1.0 has no place for control characters, and a text of the day
+// holding one would make the whole packet unreadable: they become spaces in
+// the document information too, so that both still say the same.
+QString withoutControls(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char(' ');
+    return text;
 }
+
+QString xmlText(const QString& text) { return text.toHtmlEscaped(); }
 
 QString languageAlternative(const QString& element, const QString& text) {
     return QStringLiteral("      <%1><rdf:Alt><rdf:li xml:lang=\"x-default\">%2</rdf:li></rdf:Alt></%1>\n")
@@ -53,11 +54,11 @@ QString xmpDate(const QDateTime& t) {
 
 PdfMetadata PdfMetadata::of(const Document& doc) {
     PdfMetadata m;
-    m.title = doc.title;
-    m.subject = doc.info.subject;
-    m.keywords = doc.info.keywords;
-    m.author = doc.info.author;
-    m.creator = doc.info.creator.isEmpty() ? QStringLiteral("norva report engine") : doc.info.creator;
+    m.title = withoutControls(doc.title);
+    m.subject = withoutControls(doc.info.subject);
+    m.keywords = withoutControls(doc.info.keywords);
+    m.author = withoutControls(doc.info.author);
+    m.creator = doc.info.creator.isEmpty() ? QStringLiteral("norva report engine") : withoutControls(doc.info.creator);
     m.producer = QStringLiteral("norva report engine (Qt %1, qpdf %2)")
                      .arg(QString::fromLatin1(qVersion()), QString::fromStdString(QPDF::QPDFVersion()));
     // A document made without a time is dated when it is written; either
