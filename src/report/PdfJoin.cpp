@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 
 #include <qpdf/Buffer.hh>
@@ -127,6 +128,8 @@ QByteArray finishPdf(const std::vector<QByteArray>& parts, bool glyphPages, cons
         const std::shared_ptr<Buffer> joined = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char*>(joined->getBuffer()),
                           static_cast<qsizetype>(joined->getSize()));
+    } catch (const std::bad_alloc&) {
+        throw;  // the programs' own "memória insuficiente"
     } catch (const std::exception& e) {
         throw FileError(FileError::Action::Write, target,
                         QStringLiteral("the PDF could not be completed: %1").arg(QString::fromUtf8(e.what())));
