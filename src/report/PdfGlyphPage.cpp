@@ -2,7 +2,7 @@
 
 #include <QGlyphRun>
 
-#include "report/PdfPages.h"
+#include "report/PdfGlyphPage.h"
 
 namespace norva::report {
 
