@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include <qpdf/Buffer.hh>
@@ -58,17 +59,23 @@ public:
         if (!fonts.isDictionary()) return;
         for (const std::string& name : fonts.getKeys()) {
             QPDFObjectHandle font = fonts.getKey(name);
-            auto known = replacements_.find(font.getObjGen());
-            if (known == replacements_.end()) {
-                const auto it = byIdentity_.find(fontIdentity(font));
-                const bool shared = it != byIdentity_.end() && !it->first.empty();
-                known = replacements_.emplace(font.getObjGen(), shared ? it->second : font).first;
+            // A font written in the page itself has no number to be known by.
+            if (!font.isIndirect()) {
+                fonts.replaceKey(name, sharedCopy(font));
+                continue;
             }
+            auto known = replacements_.find(font.getObjGen());
+            if (known == replacements_.end()) known = replacements_.emplace(font.getObjGen(), sharedCopy(font)).first;
             fonts.replaceKey(name, known->second);
         }
     }
 
 private:
+    QPDFObjectHandle sharedCopy(QPDFObjectHandle font) const {
+        const auto it = byIdentity_.find(fontIdentity(font));
+        return it != byIdentity_.end() && !it->first.empty() ? it->second : font;
+    }
+
     std::map<std::string, QPDFObjectHandle> byIdentity_;
     std::map<QPDFObjGen, QPDFObjectHandle> replacements_;
 };
@@ -103,6 +110,7 @@ QByteArray finishPdf(const std::vector<QByteArray>& parts, bool glyphPages, cons
         SharedFonts sharedFonts;
         if (glyphPages) {
             // The glyph page holds every font of the document.
+            if (pages.getAllPages().empty()) throw std::runtime_error("the first part has no page");
             QPDFPageObjectHelper glyphPage = pages.getAllPages().front();
             QPDFObjectHandle fonts = pageFonts(glyphPage.getObjectHandle());
             if (fonts.isDictionary())
