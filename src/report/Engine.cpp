@@ -49,6 +49,7 @@ PageGenerator::PageGenerator(Design& design, const PipelineRegistry& pipelines, 
     layout_ = std::make_unique<Layout>(design, pipelines, handlers, measurer, options);
     doc_.title = design.title.isEmpty() ? design.name : design.title;
     doc_.created = layout_->ctx.printTime;
+    doc_.info = options.info;
 }
 
 PageGenerator::~PageGenerator() = default;

@@ -16,6 +16,7 @@ namespace norva::report {
 struct EngineOptions {
     FormatSettings format;
     QDateTime printTime;    // invalid: the clock at generation
+    DocumentInfo info;      // handed to the document as it is
     int maxPages = 100000;  // a guard against runaway data, not a layout rule
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -58,7 +59,7 @@ void SafePainter::letGoIfActive() {
 }
 
 void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
-                   const QString& target) {
+                   const PdfMetadata& meta, const DocumentGlyphs* glyphPage, const QString& target) {
     // Writers on other threads share the fonts and the C library's time
     // zone: a writer starts (it takes the time) and ends (it reads the font
     // files to embed them) one at a time; only the painting runs alongside.
@@ -66,14 +67,22 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     std::unique_lock lock(setUpAndEmbedding);
     auto* writer = new QPdfWriter(&device);
     SafePainter painter(writer);
-    writer->setTitle(doc.title);
-    writer->setCreator(QStringLiteral("norva report engine"));
+    // PDF/A-1b: the writer then adds the identification's output intent
+    // (sRGB) and leaves out what the level forbids (transparency).
+    writer->setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer->setDocumentXmpMetadata(meta.xmp());
+    writer->setTitle(meta.title);
+    writer->setCreator(meta.creator);
     writer->setResolution(1200);
     if (first < last) writer->setPageLayout(layoutFor(doc.pages[first]));
     if (!painter.begin())
         throw FileError(FileError::Action::Write, target, QStringLiteral("the PDF writer did not start"));
     const double pixelsPerMm = writer->resolution() / 25.4;
     lock.unlock();
+    if (glyphPage) {
+        glyphPage->paint(*painter);
+        writer->newPage();
+    }
     for (size_t i = first; i < last; ++i) {
         if (i > first) {
             writer->setPageLayout(layoutFor(doc.pages[i]));
@@ -85,11 +94,24 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     painter.end();
 }
 
+QByteArray paintPdfToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
+                            const PdfMetadata& meta, const DocumentGlyphs* glyphPage, const QString& target) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    paintPdfPages(buffer, doc, first, last, measurer, meta, glyphPage, target);
+    buffer.close();
+    return bytes;
+}
+
 void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer) {
+    // The writer's own document information is completed afterwards, so the
+    // pages are painted in memory first.
     OutputFile file(path);
     file.open();
-    // The writer reports no failed write: the file itself keeps count.
-    paintPdfPages(file, doc, 0, doc.pages.size(), measurer, path);
+    const PdfMetadata meta = PdfMetadata::of(doc);
+    const QByteArray painted = paintPdfToMemory(doc, 0, doc.pages.size(), measurer, meta, nullptr, path);
+    file.write(finishPdf({painted}, false, meta, path));
     file.commit();
 }
 

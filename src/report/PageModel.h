@@ -72,9 +72,19 @@ struct Page {
     std::vector<TextOp> leftOff;
 };
 
+// What a file of the report says about itself beyond its pages (a PDF's
+// document information and XMP metadata). Empty fields are left out.
+struct DocumentInfo {
+    QString subject;
+    QString keywords;
+    QString author;
+    QString creator;
+};
+
 struct Document {
     QString title;
     QDateTime created;
+    DocumentInfo info;
     std::vector<Page> pages;
 };
 

@@ -1,7 +1,6 @@
-#include <QHash>
 #include <future>
 
-#include <QBuffer>
+#include <QHash>
 
 #include "report/Output.h"
 #include "report/OutputFile.h"
@@ -25,16 +24,6 @@ size_t splitPoint(const Document& doc) {
     return doc.pages.size();
 }
 
-QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
-                         const QString& target) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    paintPdfPages(buffer, doc, first, last, measurer, target);
-    buffer.close();
-    return bytes;
-}
-
 // The second half's texts, measured beforehand on the calling thread: texts
 // are shaped with fonts that belong to the thread that made them and go when
 // it ends, so the painting thread only looks up what is already shaped and
@@ -42,13 +31,17 @@ QByteArray paintToMemory(const Document& doc, size_t first, size_t last, TextMea
 // among what is measured here).
 class MeasuredAhead : public TextMeasurer {
 public:
-    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer) {
+    // The glyphs of what it measures go to `glyphs` too.
+    MeasuredAhead(const Document& doc, size_t first, TextMeasurer& measurer, DocumentGlyphs& glyphs) {
         for (size_t i = first; i < doc.pages.size(); ++i)
             for (const DrawOp& op : doc.pages[i].ops)
                 if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
                     const Mm100 wrap = text->wrap ? text->box.width() : -1;
                     TextKey key{text->font, wrap, text->text};
-                    if (!texts_.contains(key)) texts_.insert(key, measurer.measure(text->font, text->text, wrap));
+                    if (texts_.contains(key)) continue;
+                    auto lines = measurer.measure(text->font, text->text, wrap);
+                    glyphs.add(text->font, lines);
+                    texts_.insert(key, std::move(lines));
                 }
     }
 
@@ -71,22 +64,28 @@ void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer
         writePdf(doc, path, measurer);
         return;
     }
-    MeasuredAhead secondHalfTexts(doc, split, measurer);
+    OutputFile file(path);
+    file.open();
+    const PdfMetadata meta = PdfMetadata::of(doc);
+    // Both halves begin with every glyph of the day, in one order, so that
+    // each embeds every font as the same subset and the joined file keeps
+    // one copy of each.
+    DocumentGlyphs glyphs;
+    glyphs.add(doc, 0, split, measurer);
+    MeasuredAhead secondHalfTexts(doc, split, measurer, glyphs);
     // The second half is painted on a thread of its own while this one
     // paints the first; an error on either reaches the caller.
-    auto second = std::async(std::launch::async,
-                             [&] { return paintToMemory(doc, split, doc.pages.size(), secondHalfTexts, path); });
+    auto second = std::async(std::launch::async, [&] {
+        return paintPdfToMemory(doc, split, doc.pages.size(), secondHalfTexts, meta, &glyphs, path);
+    });
     QByteArray first;
     try {
-        first = paintToMemory(doc, 0, split, measurer, path);
+        first = paintPdfToMemory(doc, 0, split, measurer, meta, &glyphs, path);
     } catch (...) {
         second.wait();
         throw;
     }
-    const QByteArray joined = joinPdfs(first, second.get(), path);
-    OutputFile file(path);
-    file.open();
-    file.write(joined);
+    file.write(finishPdf({first, second.get()}, true, meta, path));
     file.commit();
 }
 

@@ -2,20 +2,28 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <QIODevice>
 #include <QPainter>
 #include <QString>
 
 #include "report/PageModel.h"
+#include "report/PdfGlyphPage.h"
+#include "report/PdfMetadata.h"
 #include "report/TextMeasurer.h"
 
 namespace norva::report {
 
-// Paints pages [first, last) of the model as one PDF on `device`, with the
-// document's title. `target` names the file in errors. Throws FileError.
+// Paints pages [first, last) of the model as one PDF/A-1b on `device`, with
+// `meta` as its XMP metadata; `glyphPage`, when given, is painted first as a
+// page of its own. `target` names the file in errors. Throws FileError.
 void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
-                   const QString& target);
+                   const PdfMetadata& meta, const DocumentGlyphs* glyphPage, const QString& target);
+
+// The same into memory.
+QByteArray paintPdfToMemory(const Document& doc, size_t first, size_t last, TextMeasurer& measurer,
+                            const PdfMetadata& meta, const DocumentGlyphs* glyphPage, const QString& target);
 
 // A painter, and the device it paints on, that are never destroyed while
 // it paints. Ending a PDF painter writes the file's tail and can run out of
@@ -44,8 +52,12 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
-// The PDF `second` appended page by page to the PDF `first`: the document
-// keeps the first one's title and dates. Throws FileError naming `target`.
-QByteArray joinPdfs(const QByteArray& first, const QByteArray& second, const QString& target);
+// The PDFs `parts`, painted by paintPdfPages, as one file, their pages in
+// order, with `meta` as its document information (the writer's own says
+// less, and dates the file by its own clock). With `glyphPages`, every part
+// begins with the glyph page of the same DocumentGlyphs: those pages go, and
+// each font is kept once for all parts. Throws FileError naming `target`.
+QByteArray finishPdf(const std::vector<QByteArray>& parts, bool glyphPages, const PdfMetadata& meta,
+                     const QString& target);
 
 }  // namespace norva::report

@@ -171,6 +171,9 @@ public:
     void MontarFiltroLote();
     void MontarFiltroProcedencia();
     void PrepararItens();
+    // What the run's files say about it: the line, day, situation, filters
+    // and the database user.
+    report::DocumentInfo informacoesDaExecucao() const;
     // The preview's form of PrepararItens: the same statement for the
     // openings of the first chambers only (whole chambers, the half carcasses
     // of the first pages), so page 1 need not wait for the whole day; the

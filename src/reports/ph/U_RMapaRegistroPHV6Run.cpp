@@ -5,15 +5,21 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QToolButton>
 
 #include "data/ClausulaInEmLotes.h"
+#include "data/U_Global_Library.h"
 #include "data/U_NORVA7.h"
 #include "db/DbError.h"
+#include "forms/DateEdit.h"
 #include "forms/MessageBox.h"
 #include "reports/kit/ListaIn.h"
+#include "reports/kit/LookupComboBox.h"
 #include "reports/kit/SqlResource.h"
 #include "reports/ph/ChavesClausulaIn.h"
+#include "reports/ph/InformacoesDoDocumento.h"
 #include "reports/ph/RMapaRegistroPHV6Sql.h"
 #include "reports/ph/U_RMapaRegistroPHV6.h"
 
@@ -51,7 +57,17 @@ void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender) {
         PrepararItensPorPartes();
     else
         PrepararItens();
+    ppRelatorio.options().info = informacoesDaExecucao();
     emitir(Sender);
+}
+
+report::DocumentInfo TF_RMapaRegistroPHV6::informacoesDaExecucao() const {
+    const QAbstractButton* situacao = rgSituacaoItens_->checkedButton();
+    const db::Connection* conexao = data::Global_Library ? &data::Global_Library->DBXConnection : nullptr;
+    return informacoesDoDocumento(
+        {DBLookupComboBoxLinha->currentText(), cxDateEditDataAbate->date().value_or(QDate()),
+         situacao ? situacao->text() : QString(), listaCamaraFiltro, listaLoteFiltro, listaProcedenciaFiltro,
+         conexao ? QString::fromStdString(conexao->param(db::ConnectionParams::kUserName)) : QString()});
 }
 
 void TF_RMapaRegistroPHV6::ligarParametrosDaExecucao(db::Query& query, bool comLinhaEData, bool comFiltroCamara) {
