@@ -109,8 +109,9 @@ TEST(BlockRules, TotalsBlockAtAPageBreak) {
         EXPECT_EQ(textsOf(doc, "ln").size(), 2);
         // A legend that moved on continues the summary, not the table: no
         // column header stands over it.
-        if (c.legendPage != c.totalPage)
+        if (c.legendPage != c.totalPage) {
             EXPECT_TRUE(textsOf(doc.pages[size_t(c.legendPage)], "statusCaption").isEmpty());
+        }
         // The first column header is never marked as a continuation.
         EXPECT_TRUE(textsOf(doc.pages[size_t(c.headingPage)], "goesOn").isEmpty());
     }

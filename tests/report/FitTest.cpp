@@ -114,7 +114,9 @@ TEST(TextFit, WrapsShrinksToItsFloorOrIsReported) {
             EXPECT_EQ(cut.page, 1);
             EXPECT_EQ(cut.element, "t");
         }
-        if (!cuts.empty()) EXPECT_EQ(cuts.front().text, QString::fromUtf8(c.text));
+        if (!cuts.empty()) {
+            EXPECT_EQ(cuts.front().text, QString::fromUtf8(c.text));
+        }
     }
 }
 
