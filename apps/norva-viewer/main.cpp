@@ -18,6 +18,7 @@
 #include "ViewerOptions.h"
 #include "forms/QtTranslation.h"
 #include "forms/U_Preview7.h"
+#include "report/ArchiveFonts.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
 #include "report/ReportError.h"
@@ -67,12 +68,12 @@ int convert(const ViewerOptions& options, const norva::report::Document& doc) {
     return kExitOk;
 }
 
-int show(const ViewerOptions& options, norva::report::Document doc, int version) {
+int show(const ViewerOptions& options, norva::report::Document doc, const QStringList& notes) {
     norva::forms::TCF_Preview7 window;
     window.setWindowTitle(QStringLiteral("%1 - %2").arg(window.windowTitle(),
                                                         QFileInfo(QString::fromStdString(options.archive)).fileName()));
     window.ppViewer1()->setDocument(std::move(doc));
-    if (version == 1) window.ppViewer1()->setStatusNote(norva::report::PageViewer::archiveVersion1Note());
+    window.ppViewer1()->setStatusNote(notes.join(QStringLiteral("; ")));
     if (options.quitAfterMs) QTimer::singleShot(*options.quitAfterMs, &window, &QDialog::accept);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
@@ -112,12 +113,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
     try {
-        int version = 0;
-        norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive), &version);
-        if (version == 1)
-            std::cerr << "norva-viewer: aviso: " << options.archive << ": "
-                      << norva::report::PageViewer::archiveVersion1Note().toStdString() << '\n';
-        return headless ? convert(options, doc) : show(options, std::move(doc), version);
+        auto opened = norva::report::openArchive(QString::fromStdString(options.archive));
+        // A record opened again is shown whatever this machine lacks; what
+        // differs from the day it was made is said, not refused.
+        for (const QString& note : opened.notes)
+            std::cerr << "norva-viewer: aviso: " << options.archive << ": " << note.toStdString() << '\n';
+        return headless ? convert(options, opened.document) : show(options, std::move(opened.document), opened.notes);
     } catch (const norva::report::FileError& e) {
         refuse(options, headless, norva::apps::portugueseText(e));
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -72,10 +73,15 @@ struct Page {
     std::vector<TextOp> leftOff;
 };
 
+class InstalledFonts;
+
 struct Document {
     QString title;
     QDateTime created;
     std::vector<Page> pages;
+    // Fonts the document brought with it (an archive's own), installed for
+    // as long as a copy of the document lives; its texts name them.
+    std::shared_ptr<const InstalledFonts> fonts;
 };
 
 // The token a "page count" text carries until the last page is known.
