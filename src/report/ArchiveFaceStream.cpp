@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QIODevice>
+#include <QtEndian>
 
 #include "report/FontFileRename.h"
 #include "report/ReportError.h"
@@ -27,14 +28,25 @@ bool plausibleNames(const ArchivedFace& f) {
     return !f.family.isEmpty() && !f.fileName.contains(QLatin1Char('/')) && f.fileName != QLatin1String("..");
 }
 
+// qCompress's form: the unpacked size (4 bytes, big-endian), then zlib's
+// stream. The size is held to the one recorded before anything is unpacked,
+// so a crafted stream cannot ask for more memory than a font may take.
+QByteArray unpacked(const QByteArray& stored, quint32 size) {
+    if (stored.size() < 4 || qFromBigEndian<quint32>(stored.constData()) != size) return {};
+    return qUncompress(stored);
+}
+
 }  // namespace
 
 void writeFaces(QDataStream& s, const std::vector<ArchivedFace>& faces) {
     s << quint32(faces.size());
     for (const ArchivedFace& f : faces) {
         s << f.family << f.bold << f.italic << f.resolvedFamily << f.style << f.fileName << f.metrics << f.sha256;
-        s << quint32(f.data.size());
-        s.writeRawData(f.data.constData(), int(f.data.size()));
+        // Compressed: a font file shrinks to about half, and a day's
+        // archive is otherwise mostly its fonts.
+        const QByteArray stored = f.data.isEmpty() ? QByteArray() : qCompress(f.data, 9);
+        s << quint32(f.data.size()) << quint32(stored.size());
+        s.writeRawData(stored.constData(), int(stored.size()));
     }
 }
 
@@ -46,16 +58,17 @@ std::vector<ArchivedFace> readFaces(QDataStream& s, const QString& path) {
     std::vector<ArchivedFace> faces;
     for (quint32 i = 0; i < count; ++i) {
         ArchivedFace f;
-        quint32 size = 0;
+        quint32 size = 0, storedSize = 0;
         s >> f.family >> f.bold >> f.italic >> f.resolvedFamily >> f.style >> f.fileName >> f.metrics >> f.sha256;
-        s >> size;
+        s >> size >> storedSize;
         if (s.status() != QDataStream::Ok || !plausibleNames(f)) throw damaged();
         if (size > kMaxArchivedFontBytes) throw ArchiveError(ArchiveError::Problem::OversizedFont, path, f.fileName);
-        if (size > s.device()->bytesAvailable()) throw damaged();
-        f.data.resize(qsizetype(size));
-        if (s.readRawData(f.data.data(), int(size)) != int(size)) throw damaged();
-        if (!f.data.isEmpty() &&
-            (QCryptographicHash::hash(f.data, QCryptographicHash::Sha256) != f.sha256 || !isFontFile(f.data)))
+        if (storedSize > s.device()->bytesAvailable() || (size == 0) != (storedSize == 0)) throw damaged();
+        QByteArray stored(qsizetype(storedSize), Qt::Uninitialized);
+        if (s.readRawData(stored.data(), int(storedSize)) != int(storedSize)) throw damaged();
+        if (size > 0) f.data = unpacked(stored, size);
+        if (size > 0 && (quint32(f.data.size()) != size || !isFontFile(f.data) ||
+                         QCryptographicHash::hash(f.data, QCryptographicHash::Sha256) != f.sha256))
             throw ArchiveError(ArchiveError::Problem::DamagedFont, path, f.fileName);
         faces.push_back(std::move(f));
     }

@@ -106,9 +106,10 @@ TEST_F(ViewerFonts, AnArchiveWhoseFontWasAlteredIsNotDrawn) {
     const report::ArchiveContents contents = report::readArchiveContents(archive);
     ASSERT_FALSE(contents.faces.empty());
     const report::ArchivedFace& face = contents.faces.front();
-    QByteArray body = norva::test::bodyOf(norva::test::readBytes(archive));
-    const qsizetype at = body.indexOf(face.data) + face.data.size() / 2;
-    body[at] = char(body[at] ^ 0x20);
+    QByteArray changed = face.data;
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x20);
+    const QByteArray body =
+        norva::test::withFontFile(norva::test::bodyOf(norva::test::readBytes(archive)), face.data, changed);
     const QString altered = folder.filePath("alterado.raf"), pdf = folder.filePath("alterado.pdf");
     ASSERT_TRUE(norva::test::writeBytes(altered, norva::test::archiveWithBody(3, body)));
 

@@ -167,12 +167,18 @@ TEST(ArchiveFonts, ADamagedOrOversizedFontIsRefusedNamingIt) {
     const QString path = dir.filePath("dia.raf");
     const ArchivedFace good = facesOf(oneText(QStringLiteral("Arial"))).front();
     writeArchive(oneText(QStringLiteral("Arial")), {good}, path);
-    QByteArray body = bodyOf(readBytes(path));
-    const qsizetype at = body.indexOf(good.data);
-    ASSERT_GT(at, 0);
-    body[at + good.data.size() / 2] = char(body[at + good.data.size() / 2] ^ 0x01);
+    const QByteArray body = bodyOf(readBytes(path));
+    QByteArray changed = good.data;
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x01);
     const QString altered = dir.filePath("alterada.raf");
-    ASSERT_TRUE(writeBytes(altered, archiveWithBody(3, body)));
+    ASSERT_TRUE(writeBytes(altered, archiveWithBody(3, test::withFontFile(body, good.data, changed))));
+    // The compressed stream itself damaged: it no longer unpacks.
+    QByteArray broken = body;
+    const qsizetype at = broken.indexOf(test::storedFont(good.data));
+    ASSERT_GT(at, 0);
+    broken[at + 100] = char(broken[at + 100] ^ 0x55);
+    const QString unpackable = dir.filePath("quebrada.raf");
+    ASSERT_TRUE(writeBytes(unpackable, archiveWithBody(3, broken)));
 
     ArchivedFace notAFont = good;
     notAFont.data = QByteArray(4096, 'x');
@@ -187,16 +193,18 @@ TEST(ArchiveFonts, ADamagedOrOversizedFontIsRefusedNamingIt) {
     using Problem = ArchiveError::Problem;
     const struct {
         const char* what;
-        std::optional<ArchivedFace> face;  // none: the altered archive
+        std::optional<ArchivedFace> face;  // none: the archive `file` as it is
         Problem problem;
+        QString file;
     } cases[] = {
-        {"a byte changed", std::nullopt, Problem::DamagedFont},
-        {"not a font", notAFont, Problem::DamagedFont},
-        {"its tables past its end", cutFont, Problem::DamagedFont},
-        {"past the size limit", huge, Problem::OversizedFont},
+        {"a byte changed", std::nullopt, Problem::DamagedFont, altered},
+        {"its stream broken", std::nullopt, Problem::DamagedFont, unpackable},
+        {"not a font", notAFont, Problem::DamagedFont, path},
+        {"its tables past its end", cutFont, Problem::DamagedFont, path},
+        {"past the size limit", huge, Problem::OversizedFont, path},
     };
     for (const auto& c : cases) {
-        const QString file = c.face ? path : altered;
+        const QString& file = c.file;
         if (c.face) writeArchive(oneText(QStringLiteral("Arial")), {*c.face}, path);
         const auto error = errorReading(file);
         ASSERT_TRUE(error.has_value()) << c.what;

@@ -37,6 +37,22 @@ inline QByteArray archiveWithBody(quint16 version, const QByteArray& body) {
 
 inline QByteArray bodyOf(const QByteArray& archive) { return archive.mid(kArchiveHeaderBytes); }
 
+// A font file as version 3 stores it: its size, the stored size, and the
+// file compressed as qCompress does.
+inline QByteArray storedFont(const QByteArray& data) {
+    const QByteArray stored = qCompress(data, 9);
+    char sizes[8];
+    qToBigEndian<quint32>(quint32(data.size()), sizes);
+    qToBigEndian<quint32>(quint32(stored.size()), sizes + 4);
+    return QByteArray(sizes, 8) + stored;
+}
+
+// `body` with the font file `from` replaced by `to`, nothing else changed
+// (its recorded hash stays that of `from`).
+inline QByteArray withFontFile(QByteArray body, const QByteArray& from, const QByteArray& to) {
+    return body.replace(storedFont(from), storedFont(to));
+}
+
 // `doc` as the version-2 writer wrote it: the body of version 3 without its
 // faces, which, with none, is their count (4 bytes) at the end.
 inline bool writeVersion2Archive(const report::Document& doc, const QString& path) {
