@@ -29,25 +29,31 @@ FontSpec faceKey(const FontSpec& font) {
     return face;
 }
 
-QStringList filesOfFamily(const QString& family) {
-    QStringList files;
+// The files fontconfig lists for `family`, those of `style` first: each is
+// read whole to be compared, so the likely one is tried before the others.
+QStringList filesOfFamily(const QString& family, const QString& style) {
+    QStringList likely, others;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr);
     if (FcFontSet* set = FcFontList(nullptr, pattern, objects)) {
         for (int i = 0; i < set->nfont; ++i) {
             FcChar8* file = nullptr;
+            FcChar8* fileStyle = nullptr;
             int index = 0;
             // A face inside a collection is not a file of its own.
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
-                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch && index == 0)
-                files << QString::fromUtf8(reinterpret_cast<const char*>(file));
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch || index != 0)
+                continue;
+            const bool sameStyle = FcPatternGetString(set->fonts[i], FC_STYLE, 0, &fileStyle) == FcResultMatch &&
+                                   QString::fromUtf8(reinterpret_cast<const char*>(fileStyle)) == style;
+            (sameStyle ? likely : others) << QString::fromUtf8(reinterpret_cast<const char*>(file));
         }
         FcFontSetDestroy(set);
     }
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    return files;
+    return likely + others;
 }
 
 bool sameFace(const QRawFont& a, const QRawFont& b) {
@@ -62,7 +68,7 @@ ArchivedFace faceFor(const FontSpec& face) {
     ArchivedFace archived{face.family, face.bold, face.italic, info.family(), info.styleName(), {}, {}, {}, {}};
     archived.metrics = metricsOf(font);
     const QRawFont used = QRawFont::fromFont(font);
-    for (const QString& file : filesOfFamily(info.family())) {
+    for (const QString& file : filesOfFamily(info.family(), info.styleName())) {
         QByteArray data;
         try {
             data = readInputFile(file, kMaxArchivedFontBytes);

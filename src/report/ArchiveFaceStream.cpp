@@ -44,7 +44,7 @@ void writeFaces(QDataStream& s, const std::vector<ArchivedFace>& faces) {
         s << f.family << f.bold << f.italic << f.resolvedFamily << f.style << f.fileName << f.metrics << f.sha256;
         // Compressed: a font file shrinks to about half, and a day's
         // archive is otherwise mostly its fonts.
-        const QByteArray stored = f.data.isEmpty() ? QByteArray() : qCompress(f.data, 9);
+        const QByteArray stored = f.data.isEmpty() ? QByteArray() : qCompress(f.data);
         s << quint32(f.data.size()) << quint32(stored.size());
         s.writeRawData(stored.constData(), int(stored.size()));
     }

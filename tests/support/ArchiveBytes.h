@@ -40,7 +40,7 @@ inline QByteArray bodyOf(const QByteArray& archive) { return archive.mid(kArchiv
 // A font file as version 3 stores it: its size, the stored size, and the
 // file compressed as qCompress does.
 inline QByteArray storedFont(const QByteArray& data) {
-    const QByteArray stored = qCompress(data, 9);
+    const QByteArray stored = qCompress(data);
     char sizes[8];
     qToBigEndian<quint32>(quint32(data.size()), sizes);
     qToBigEndian<quint32>(quint32(stored.size()), sizes + 4);
