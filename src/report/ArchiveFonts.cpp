@@ -79,10 +79,10 @@ namespace {
 // the one recorded (the same family and measures when the archive recorded
 // them, else the family or a face mapped to it, as new reports require).
 std::optional<QString> systemFaceNote(const FontSpec& face, const ArchivedFace* recorded) {
-    if (QFontDatabase::families().isEmpty())
-        return QStringLiteral("não há fontes instaladas: os textos em %1 não podem ser desenhados").arg(faceName(face));
     const QFont font = face.toQFont();
     const QString found = QFontInfo(font).family();
+    if (found.isEmpty() || QFontDatabase::families().isEmpty())
+        return QStringLiteral("não há fontes instaladas: os textos em %1 não podem ser desenhados").arg(faceName(face));
     if (recorded) {
         if (sameFamily(found, recorded->resolvedFamily) && metricsOf(font) == recorded->metrics) return std::nullopt;
         return QStringLiteral(

@@ -93,13 +93,21 @@ TEST_F(ViewerFonts, AnArchiveOfVersionTwoWarnsWhereItsFontIsMissing) {
     EXPECT_EQ(here.status, 0) << here.err.toStdString();
     EXPECT_FALSE(here.err.contains("aviso")) << here.err.toStdString();
 
-    const Outcome there = viewUnder(withoutLiberation, folder.filePath("la.pdf"), old);
-    EXPECT_EQ(there.status, 0) << there.err.toStdString();
-    EXPECT_TRUE(
-        there.err.contains("norva-viewer: aviso: " + old +
-                           ": a fonte \"Arial\" não está neste computador: os textos são desenhados em \"DejaVu"))
-        << there.err.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(folder.filePath("la.pdf")));
+    const struct {
+        QString fontconfig;
+        QString says;
+    } cases[] = {
+        {withoutLiberation, "a fonte \"Arial\" não está neste computador: os textos são desenhados em \"DejaVu"},
+        {withoutFonts, "não há fontes instaladas: os textos em \"Arial\" não podem ser desenhados"},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = folder.filePath("la.pdf");
+        QFile::remove(pdf);
+        const Outcome there = viewUnder(c.fontconfig, pdf, old);
+        EXPECT_EQ(there.status, 0) << there.err.toStdString();
+        EXPECT_TRUE(there.err.contains("norva-viewer: aviso: " + old + ": " + c.says)) << there.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(pdf));
+    }
 }
 
 TEST_F(ViewerFonts, AnArchiveWhoseFontWasAlteredIsNotDrawn) {
