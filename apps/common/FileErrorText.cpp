@@ -19,8 +19,9 @@ std::string archiveText(const report::ArchiveError& e, const std::string& path) 
                    "\" está danificada (não é o arquivo de fonte gravado) e o relatório não pode ser aberto";
         case report::ArchiveError::Problem::OversizedFont:
             return "a fonte \"" + e.font().toStdString() + "\" embutida no relatório arquivado \"" + path +
-                   "\" tem mais de " + std::to_string(report::kMaxArchivedFontBytes >> 20) +
-                   " MB, o limite de uma fonte, e o relatório não pode ser aberto";
+                   "\" passa do limite (" + std::to_string(report::kMaxArchivedFontBytes >> 20) + " MB uma fonte, " +
+                   std::to_string(report::kMaxArchivedFontsTotal >> 20) +
+                   " MB as de um relatório juntas) e o relatório não pode ser aberto";
         default: return "o relatório arquivado \"" + path + "\" foi gravado por uma versão mais nova do programa";
     }
 }

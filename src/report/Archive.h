@@ -39,6 +39,9 @@ struct ArchivedFace {
 // would use (a CJK face) is about 20 MB, a report uses a handful of faces.
 constexpr qint64 kMaxArchivedFontBytes = qint64(32) << 20;
 constexpr int kMaxArchivedFaces = 64;
+// All of one archive's font files together, unpacked: small compressed
+// files must not unpack to more than a report can need.
+constexpr qint64 kMaxArchivedFontsTotal = qint64(256) << 20;
 
 // The faces the texts of `doc` are drawn in on this machine, each with its
 // font file when one is found that is the very face Qt uses. Needs a

@@ -56,13 +56,16 @@ std::vector<ArchivedFace> readFaces(QDataStream& s, const QString& path) {
     s >> count;
     if (s.status() != QDataStream::Ok || count > quint32(kMaxArchivedFaces)) throw damaged();
     std::vector<ArchivedFace> faces;
+    qint64 total = 0;
     for (quint32 i = 0; i < count; ++i) {
         ArchivedFace f;
         quint32 size = 0, storedSize = 0;
         s >> f.family >> f.bold >> f.italic >> f.resolvedFamily >> f.style >> f.fileName >> f.metrics >> f.sha256;
         s >> size >> storedSize;
         if (s.status() != QDataStream::Ok || !plausibleNames(f)) throw damaged();
-        if (size > kMaxArchivedFontBytes) throw ArchiveError(ArchiveError::Problem::OversizedFont, path, f.fileName);
+        total += size;
+        if (size > kMaxArchivedFontBytes || total > kMaxArchivedFontsTotal)
+            throw ArchiveError(ArchiveError::Problem::OversizedFont, path, f.fileName);
         if (storedSize > s.device()->bytesAvailable() || (size == 0) != (storedSize == 0)) throw damaged();
         QByteArray stored(qsizetype(storedSize), Qt::Uninitialized);
         if (s.readRawData(stored.data(), int(storedSize)) != int(storedSize)) throw damaged();

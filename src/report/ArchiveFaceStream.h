@@ -13,7 +13,8 @@ void writeFaces(QDataStream& s, const std::vector<ArchivedFace>& faces);
 
 // Reads what writeFaces wrote. Throws ArchiveError for `path`: Damaged when
 // the table is malformed, DamagedFont when a font file is not the one its
-// hash names or not a font file at all, OversizedFont past the size limit;
+// hash names or not a font file at all, OversizedFont past the size limits
+// (of one file, of all together);
 // no font is read into memory before its size is known to be allowed.
 std::vector<ArchivedFace> readFaces(QDataStream& s, const QString& path);
 

@@ -203,6 +203,20 @@ TEST(ArchiveFonts, ADamagedOrOversizedFontIsRefusedNamingIt) {
         {"its tables past its end", cutFont, Problem::DamagedFont, path},
         {"past the size limit", huge, Problem::OversizedFont, path},
     };
+    // Files each within the limit whose sum is not: refused at the one that
+    // crosses it, before it is unpacked.
+    ArchivedFace large = good;
+    large.data = good.data + QByteArray(31 * (1 << 20) - good.data.size(), '\0');  // tables first, then padding
+    large.sha256 = QCryptographicHash::hash(large.data, QCryptographicHash::Sha256);
+    std::vector<ArchivedFace> many(9, large);
+    many.back().fileName = QStringLiteral("nona.ttf");
+    const QString tooMany = dir.filePath("muitas.raf");
+    writeArchive(oneText(QStringLiteral("Arial")), many, tooMany);
+    const auto sum = errorReading(tooMany);
+    ASSERT_TRUE(sum.has_value());
+    EXPECT_EQ(sum->problem(), ArchiveError::Problem::OversizedFont);
+    EXPECT_EQ(sum->font(), QStringLiteral("nona.ttf"));
+
     for (const auto& c : cases) {
         const QString& file = c.file;
         if (c.face) writeArchive(oneText(QStringLiteral("Arial")), {*c.face}, path);
