@@ -67,6 +67,7 @@ ArchivedFace faceFor(const FontSpec& face) {
     const QFontInfo info(font);
     ArchivedFace archived{face.family, face.bold, face.italic, info.family(), info.styleName(), {}, {}, {}, {}};
     archived.metrics = metricsOf(font);
+    if (info.family().isEmpty()) return archived;  // no font at all: no file to find
     const QRawFont used = QRawFont::fromFont(font);
     for (const QString& file : filesOfFamily(info.family(), info.styleName())) {
         QByteArray data;

@@ -4,6 +4,7 @@
 // that carried only family names still converts, with a warning.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -110,23 +111,39 @@ TEST_F(ViewerFonts, AnArchiveOfVersionTwoWarnsWhereItsFontIsMissing) {
     }
 }
 
-TEST_F(ViewerFonts, AnArchiveWhoseFontWasAlteredIsNotDrawn) {
+TEST_F(ViewerFonts, AnArchiveWhoseFontWasAlteredOrIsTooLargeIsNotDrawn) {
     const report::ArchiveContents contents = report::readArchiveContents(archive);
     ASSERT_FALSE(contents.faces.empty());
     const report::ArchivedFace& face = contents.faces.front();
     QByteArray changed = face.data;
     changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x20);
-    const QByteArray body =
-        norva::test::withFontFile(norva::test::bodyOf(norva::test::readBytes(archive)), face.data, changed);
-    const QString altered = folder.filePath("alterado.raf"), pdf = folder.filePath("alterado.pdf");
-    ASSERT_TRUE(norva::test::writeBytes(altered, norva::test::archiveWithBody(3, body)));
+    const QString altered = folder.filePath("alterado.raf");
+    ASSERT_TRUE(norva::test::writeBytes(
+        altered,
+        norva::test::archiveWithBody(
+            3, norva::test::withFontFile(norva::test::bodyOf(norva::test::readBytes(archive)), face.data, changed))));
+    report::ArchivedFace huge = face;
+    huge.data = face.data + QByteArray(report::kMaxArchivedFontBytes, '\0');
+    huge.sha256 = QCryptographicHash::hash(huge.data, QCryptographicHash::Sha256);
+    const QString tooLarge = folder.filePath("grande.raf");
+    report::writeArchive(contents.document, {huge}, tooLarge);
 
-    const Outcome o = viewUnder(withoutLiberation, pdf, altered);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(o.err.contains("a fonte \"" + face.fileName + "\" embutida no relatório arquivado \"" + altered +
-                               "\" está danificada"))
-        << o.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    const struct {
+        QString file;
+        QString says;
+    } cases[] = {
+        {altered, "a fonte \"" + face.fileName + "\" embutida no relatório arquivado \"" + altered +
+                      "\" está danificada (não é o arquivo de fonte gravado) e o relatório não pode ser aberto"},
+        {tooLarge, "a fonte \"" + face.fileName + "\" embutida no relatório arquivado \"" + tooLarge +
+                       "\" passa do limite (32 MB uma fonte, 256 MB as de um relatório juntas)"},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = folder.filePath("recusado.pdf");
+        const Outcome o = viewUnder(withoutLiberation, pdf, c.file);
+        EXPECT_EQ(o.status, 1) << c.file.toStdString();
+        EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
 }
 
 }  // namespace
