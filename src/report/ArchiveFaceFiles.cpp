@@ -22,13 +22,6 @@ namespace norva::report {
 
 namespace {
 
-FontSpec faceKey(const FontSpec& font) {
-    FontSpec face = font;
-    face.centiPoints = 1000;  // the size does not choose the face
-    face.underline = false;
-    return face;
-}
-
 // The files fontconfig lists for `family`, those of `style` first: each is
 // read whole to be compared, so the likely one is tried before the others.
 QStringList filesOfFamily(const QString& family, const QString& style) {
@@ -102,7 +95,7 @@ std::vector<ArchivedFace> facesOf(const Document& doc) {
     for (const Page& page : doc.pages)
         for (const DrawOp& op : page.ops)
             if (const auto* t = std::get_if<TextOp>(&op)) {
-                const FontSpec face = faceKey(t->font);
+                const FontSpec face = t->font.face();
                 if (seen.contains(face) || int(faces.size()) >= kMaxArchivedFaces) continue;
                 seen.insert(face);
                 faces.push_back(faceFor(face));

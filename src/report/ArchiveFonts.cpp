@@ -26,13 +26,7 @@ struct RegisteredFont {
     }
 };
 
-FontSpec faceKey(FontSpec font) {
-    font.centiPoints = 1000;
-    font.underline = false;
-    return font;
-}
-
-FontSpec keyOf(const ArchivedFace& face) { return faceKey(FontSpec{face.family, 1000, face.bold, face.italic}); }
+FontSpec keyOf(const ArchivedFace& face) { return FontSpec{face.family, 1000, face.bold, face.italic}.face(); }
 
 QString faceName(const FontSpec& face) {
     QString name = QStringLiteral("\"%1\"").arg(face.family);
@@ -131,7 +125,7 @@ OpenedArchive openArchive(const QString& path) {
     for (Page& page : opened.document.pages)
         for (DrawOp& op : page.ops)
             if (auto* t = std::get_if<TextOp>(&op)) {
-                const FontSpec face = faceKey(t->font);
+                const FontSpec face = t->font.face();
                 if (auto it = families.constFind(face); it != families.constEnd()) {
                     t->font.family = it.value();
                 } else if (!looked.contains(face)) {
