@@ -9,7 +9,7 @@ PACKAGES=(
   postgresql odbc-postgresql
   libsodium-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils fonts-liberation2 xvfb xauth
+  poppler-utils fonts-liberation2 fonts-dejavu-core libfontconfig-dev xvfb xauth
   cups printer-driver-cups-pdf
   locales libc-l10n libxcb1-dev
   libxlsxwriter-dev python3-openpyxl python3-pdfminer

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "report/Archive.h"
 #include "report/InputFile.h"
 #include "report/OutputTarget.h"
 
@@ -13,6 +14,14 @@ std::string archiveText(const report::ArchiveError& e, const std::string& path) 
         case report::ArchiveError::Problem::NotAnArchive: return "\"" + path + "\" não é um relatório arquivado";
         case report::ArchiveError::Problem::Damaged:
             return "o relatório arquivado \"" + path + "\" está danificado ou incompleto e não pode ser aberto";
+        case report::ArchiveError::Problem::DamagedFont:
+            return "a fonte \"" + e.font().toStdString() + "\" embutida no relatório arquivado \"" + path +
+                   "\" está danificada (não é o arquivo de fonte gravado) e o relatório não pode ser aberto";
+        case report::ArchiveError::Problem::OversizedFont:
+            return "a fonte \"" + e.font().toStdString() + "\" embutida no relatório arquivado \"" + path +
+                   "\" passa do limite (" + std::to_string(report::kMaxArchivedFontBytes >> 20) + " MB uma fonte, " +
+                   std::to_string(report::kMaxArchivedFontsTotal >> 20) +
+                   " MB as de um relatório juntas) e o relatório não pode ser aberto";
         default: return "o relatório arquivado \"" + path + "\" foi gravado por uma versão mais nova do programa";
     }
 }

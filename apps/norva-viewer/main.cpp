@@ -19,6 +19,7 @@
 #include "ViewerOptions.h"
 #include "forms/QtTranslation.h"
 #include "forms/U_Preview7.h"
+#include "report/ArchiveFonts.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
 #include "report/ReportError.h"
@@ -68,20 +69,19 @@ int convert(const ViewerOptions& options, const norva::report::Document& doc) {
     return kExitOk;
 }
 
-int show(const ViewerOptions& options, norva::report::Document doc, int version) {
+int show(const ViewerOptions& options, norva::report::Document doc, const QStringList& notes) {
     norva::forms::TCF_Preview7 window;
     window.setWindowTitle(QStringLiteral("%1 - %2").arg(window.windowTitle(),
                                                         QFileInfo(QString::fromStdString(options.archive)).fileName()));
     window.ppViewer1()->setDocument(std::move(doc));
-    QStringList notes;
-    if (version == 1) notes << norva::report::PageViewer::archiveVersion1Note();
+    QStringList shown = notes;
     // A signature beside the archive: the window says whether it holds, and
     // so does the terminal, for whoever opened it from one.
     if (const QString signature = norva::viewer::notaDaAssinatura(options); !signature.isEmpty()) {
-        notes << signature;
+        shown << signature;
         std::cout << signature.toStdString() << '\n';
     }
-    window.ppViewer1()->setStatusNote(notes.join(QStringLiteral(" | ")));
+    window.ppViewer1()->setStatusNote(shown.join(QStringLiteral("; ")));
     if (options.quitAfterMs) QTimer::singleShot(*options.quitAfterMs, &window, &QDialog::accept);
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
@@ -122,12 +122,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
     try {
-        int version = 0;
-        norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive), &version);
-        if (version == 1)
-            std::cerr << "norva-viewer: aviso: " << options.archive << ": "
-                      << norva::report::PageViewer::archiveVersion1Note().toStdString() << '\n';
-        return headless ? convert(options, doc) : show(options, std::move(doc), version);
+        auto opened = norva::report::openArchive(QString::fromStdString(options.archive));
+        // A record opened again is shown whatever this machine lacks; what
+        // differs from the day it was made is said, not refused.
+        for (const QString& note : opened.notes)
+            std::cerr << "norva-viewer: aviso: " << options.archive << ": " << note.toStdString() << '\n';
+        return headless ? convert(options, opened.document) : show(options, std::move(opened.document), opened.notes);
     } catch (const norva::report::FileError& e) {
         refuse(options, headless, norva::apps::portugueseText(e));
     } catch (const std::bad_alloc&) {

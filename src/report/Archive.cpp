@@ -6,6 +6,8 @@
 #include <QDataStream>
 #include <QFile>
 
+#include "report/Archive.h"
+#include "report/ArchiveFaceStream.h"
 #include "report/InputFile.h"
 #include "report/Output.h"
 #include "report/OutputFile.h"
@@ -19,8 +21,9 @@ namespace norva::report {
 namespace {
 
 constexpr quint32 kMagic = 0x4e524131;  // "NRA1"
-// 1: the body right after the version; 2: its size and SHA-256 first.
-constexpr quint16 kVersion = 2;
+// 1: the body right after the version; 2: its size and SHA-256 first;
+// 3: the body ends with the font files the pages were drawn in.
+constexpr quint16 kVersion = 3;
 constexpr int kHeaderBytes = 6;  // magic and version
 constexpr int kHashBytes = 32;
 enum : quint8 { kText = 1, kRect = 2, kLine = 3, kImage = 4 };
@@ -93,7 +96,7 @@ namespace {
 // Version 2 puts the body (what version 1 held after its version number)
 // behind its size and SHA-256, so a damaged or cut archive is refused as a
 // whole instead of showing a wrong page.
-QByteArray body(const Document& doc) {
+QByteArray body(const Document& doc, const std::vector<ArchivedFace>& faces) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -106,6 +109,7 @@ QByteArray body(const Document& doc) {
         s << quint32(page.bands.size());
         for (const BandMark& m : page.bands) s << m.band << qint32(m.column) << m.box;
     }
+    writeFaces(s, faces);
     return bytes;
 }
 
@@ -166,13 +170,15 @@ bool readBody(QDataStream& s, Document& doc, qint64 bytes) {
         }
         doc.pages.push_back(std::move(page));
     }
-    return s.status() == QDataStream::Ok && doc.pages.size() == pages && s.atEnd();
+    return s.status() == QDataStream::Ok && doc.pages.size() == pages;
 }
 
 }  // namespace
 
-void writeArchive(const Document& doc, const QString& path) {
-    const QByteArray payload = body(doc);
+void writeArchive(const Document& doc, const QString& path) { writeArchive(doc, facesOf(doc), path); }
+
+void writeArchive(const Document& doc, const std::vector<ArchivedFace>& faces, const QString& path) {
+    const QByteArray payload = body(doc, faces);
     OutputFile file(path);
     file.open();
     QDataStream s(&file);
@@ -185,7 +191,13 @@ void writeArchive(const Document& doc, const QString& path) {
     file.commit();
 }
 
-Document readArchive(const QString& path, int* version_) {
+Document readArchive(const QString& path, int* version) {
+    ArchiveContents contents = readArchiveContents(path);
+    if (version) *version = contents.version;
+    return std::move(contents.document);
+}
+
+ArchiveContents readArchiveContents(const QString& path) {
     // Whole in memory: a reader that meets a cut never waits on the disk,
     // and version 2's checksum is over bytes at hand.
     const QByteArray bytes = readInputFile(path, kArchiveFileLimit);
@@ -214,20 +226,24 @@ Document readArchive(const QString& path, int* version_) {
         if (QCryptographicHash::hash(payload, QCryptographicHash::Sha256) != hash)
             throw ArchiveError(ArchiveError::Problem::Damaged, path);
     }
-    Document doc;
+    ArchiveContents contents;
+    contents.version = version;
     QDataStream s(payload);
     s.setVersion(QDataStream::Qt_6_4);
     bool whole = false;
     try {
-        whole = readBody(s, doc, payload.size());
+        whole = readBody(s, contents.document, payload.size());
+        if (whole && version >= 3) contents.faces = readFaces(s, path);
+        whole = whole && s.status() == QDataStream::Ok && s.atEnd();
+    } catch (const ArchiveError&) {
+        throw;  // a font problem, named
     } catch (const ReportError&) {
         whole = false;
     } catch (const std::bad_alloc&) {
         whole = false;  // a length no archive of ours can hold
     }
     if (!whole) throw ArchiveError(ArchiveError::Problem::Damaged, path);
-    if (version_) *version_ = version;
-    return doc;
+    return contents;
 }
 
 }  // namespace norva::report

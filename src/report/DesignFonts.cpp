@@ -17,9 +17,7 @@ void collect(const Design& design, QSet<FontSpec>& seen, std::vector<FontSpec>& 
 void collect(const std::vector<std::unique_ptr<Element>>& elements, QSet<FontSpec>& seen, std::vector<FontSpec>& out) {
     for (const auto& e : elements) {
         if (e->isText()) {
-            FontSpec face = e->font;
-            face.centiPoints = 1000;  // the size does not choose the face
-            face.underline = false;
+            const FontSpec face = e->font.face();
             if (!seen.contains(face)) {
                 seen.insert(face);
                 out.push_back(face);

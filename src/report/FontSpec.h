@@ -16,6 +16,10 @@ struct FontSpec {
     bool underline = false;
 
     double points() const { return centiPoints / 100.0; }
+    // What chooses the face a font is drawn in (family, bold, italic): the
+    // size and the underline set to one value, so specs of one face compare
+    // equal.
+    FontSpec face() const { return FontSpec{family, 1000, bold, italic, false}; }
     // A QFont whose pixel size is the font's size in hundredths of a
     // millimetre: measuring and painting both work in those units.
     QFont toQFont() const;

@@ -33,7 +33,8 @@ void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measure
 // dialog over `parent`, then prints; nothing when the dialog is cancelled.
 void printWithDialog(const Document& doc, TextMeasurer& measurer, QWidget* parent, const QString& dialogName = {});
 
-// The page model itself, to be opened again by the viewer.
+// The page model itself, with the font files its texts are drawn in, to be
+// opened again by the viewer (Archive.h, ArchiveFonts.h).
 void writeArchive(const Document& doc, const QString& path);
 // `version`, when given, receives the archive's format version: 1 carries no
 // checksum, so its pages are only as sure as the structure checks make them.

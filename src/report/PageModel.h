@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -81,11 +82,16 @@ struct DocumentInfo {
     QString creator;
 };
 
+class InstalledFonts;
+
 struct Document {
     QString title;
     QDateTime created;
     DocumentInfo info;
     std::vector<Page> pages;
+    // Fonts the document brought with it (an archive's own), installed for
+    // as long as a copy of the document lives; its texts name them.
+    std::shared_ptr<const InstalledFonts> fonts;
 };
 
 // The token a "page count" text carries until the last page is known.

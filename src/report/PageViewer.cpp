@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "report/ArchiveFonts.h"
 #include "report/Output.h"
 #include "report/PagePainter.h"
 #include "report/Report.h"
@@ -85,16 +86,13 @@ void PageViewer::setDocument(Document document) {
 }
 
 void PageViewer::openArchive(const QString& path) {
-    int version = 0;
-    Document document = readArchive(path, &version);
+    OpenedArchive opened = report::openArchive(path);
     report_ = nullptr;
-    setDocument(std::move(document));
-    setStatusNote(version == 1 ? archiveVersion1Note() : QString());
+    setDocument(std::move(opened.document));
+    setStatusNote(opened.notes.join(QStringLiteral("; ")));
 }
 
-QString PageViewer::archiveVersion1Note() {
-    return QStringLiteral("arquivo da versão 1, sem soma de verificação: conteúdo não verificado");
-}
+QString PageViewer::archiveVersion1Note() { return report::archiveVersion1Note(); }
 
 void PageViewer::setStatusNote(const QString& note) {
     note_ = note;

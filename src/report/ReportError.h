@@ -49,26 +49,33 @@ private:
 class ArchiveError : public FileError {
 public:
     enum class Problem {
-        NotAnArchive,  // another kind of file, or empty
-        Damaged,       // cut short, altered or malformed
-        NewerVersion,  // written by a later version of the engine
+        NotAnArchive,   // another kind of file, or empty
+        Damaged,        // cut short, altered or malformed
+        NewerVersion,   // written by a later version of the engine
+        DamagedFont,    // an embedded font file that is not the one recorded
+        OversizedFont,  // an embedded font file larger than any font we keep
     };
 
-    ArchiveError(Problem problem, const QString& path)
-        : FileError(Action::Read, path, englishReason(problem)), problem_(problem) {}
+    // `font` names the embedded font file for the font problems.
+    ArchiveError(Problem problem, const QString& path, const QString& font = {})
+        : FileError(Action::Read, path, englishReason(problem, font)), problem_(problem), font_(font) {}
 
     Problem problem() const { return problem_; }
+    const QString& font() const { return font_; }
 
 private:
-    static QString englishReason(Problem problem) {
+    static QString englishReason(Problem problem, const QString& font) {
         switch (problem) {
             case Problem::NotAnArchive: return QStringLiteral("not a report archive");
             case Problem::Damaged: return QStringLiteral("the archive is damaged or incomplete");
+            case Problem::DamagedFont: return QStringLiteral("its embedded font \"%1\" is damaged").arg(font);
+            case Problem::OversizedFont: return QStringLiteral("its embedded font \"%1\" is too large").arg(font);
             default: return QStringLiteral("the archive was written by a newer version of the program");
         }
     }
 
     Problem problem_;
+    QString font_;
 };
 
 }  // namespace norva::report

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "report/Archive.h"
 #include "report/Output.h"
 #include "report/ReportError.h"
 
@@ -79,7 +80,9 @@ TEST(ArchiveFormat, DamagedCutOrForeignFilesAreRefusedByName) {
     QTemporaryDir dir;
     const QString good = dir.filePath("r.raf");
     Document doc = largeDay(30);
-    writeArchive(doc, good);
+    // Without its font, so that every byte of the pages can be tried; the
+    // fonts' own checks are tried where they are.
+    writeArchive(doc, {}, good);
     const QByteArray bytes = bytesOf(good);
 
     using Problem = ArchiveError::Problem;

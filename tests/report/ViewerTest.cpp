@@ -172,7 +172,7 @@ TEST(PageViewer, PrintHandsTheShownPagesOver) {
 }
 
 // An archive of the first format has no checksum: the viewer says its pages
-// are unverified for as long as they are shown; version 2 carries no note.
+// are unverified for as long as they are shown; a later version carries no note.
 TEST(PageViewer, AVersionOneArchiveIsShownAsUnverified) {
     PageViewer viewer;
     viewer.openArchive(QStringLiteral(NORVA_TEST_DATA_DIR "/data/archive-v1.raf"));
