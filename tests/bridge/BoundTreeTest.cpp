@@ -31,6 +31,7 @@ struct FixedQueries : b::QueryBinder {
         return {std::move(select), {column}};
     }
     std::string newAlias() override { return "q" + std::to_string(++aliases); }
+    void readsOuterName(const b::Scope*) override {}
 };
 
 // One table T: N NUMBER(5) NOT NULL, S VARCHAR2(10), C CHAR(2).

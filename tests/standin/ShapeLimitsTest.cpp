@@ -105,9 +105,54 @@ TEST(ShapeLimits, NestingAnswersOrIsRefusedByName) {
         // Nestings SQLite's parser cannot hold are named as unimplemented.
         {"50 nested sums", fromDual(nested("1 + (", 50, "1", ")")), "ORA-03001"},
         {"40 CASE in THEN", fromDual(nested("CASE WHEN 1 = 1 THEN ", 40, "7", " END")), "ORA-03001"},
-        {"20 nested subqueries", fromDual(nested("(SELECT ", 20, "7", " FROM DUAL)")), "ORA-03001"},
+        {"9 nested subqueries", fromDual(nested("(SELECT ", 9, "7", " FROM DUAL)")), "7"},
+        {"249 nested subqueries", fromDual(nested("(SELECT ", 249, "7", " FROM DUAL)")), "7"},
+        {"255 nested subqueries, past SQLite's expression depth", fromDual(nested("(SELECT ", 255, "7", " FROM DUAL)")),
+         "ORA-03001"},
+        {"256 nested subqueries, past Oracle's 255", fromDual(nested("(SELECT ", 256, "7", " FROM DUAL)")),
+         "ORA-01778"},
+        {"30 nested inline views", "SELECT X FROM " + nested("(SELECT X FROM ", 30, "(SELECT 7 X FROM DUAL)", ")"),
+         "7"},
+        {"20 nested EXISTS", whenTrue(nested("EXISTS (SELECT 1 FROM DUAL WHERE ", 20, "1 = 1", ")")), "sim"},
+        {"20 nested IN subqueries",
+         whenTrue("7 IN (" + nested("SELECT 7 FROM DUAL WHERE 7 IN (", 20, "SELECT 7 FROM DUAL", ")") + ")"), "sim"},
+        // A subquery reading a column of a query around it stays inside it.
+        {"6 nested subqueries, the innermost reading the outermost row",
+         "SELECT " + nested("(SELECT ", 6, "D0.DUMMY", " FROM DUAL)") + " FROM DUAL D0", "X"},
+        {"deep uncorrelated subqueries inside a correlated one",
+         "SELECT (SELECT D0.DUMMY || " + nested("(SELECT ", 20, "'y'", " FROM DUAL)") + " FROM DUAL) FROM DUAL D0",
+         "Xy"},
+        {"9 nested subqueries, each reading the outermost row",
+         "SELECT " + nested("(SELECT D0.DUMMY || ", 9, "'y'", " FROM DUAL)") + " FROM DUAL D0", "ORA-03001"},
+        {"100 nested calls, in parentheses and in subqueries",
+         fromDual(nested("(SELECT ABS(", 100, "-7", ") FROM DUAL)")), "7"},
     };
     for (const auto& c : cases) EXPECT_EQ(answer(*session, c.sql), c.expected) << c.shape;
+}
+
+// Past what SQLite parses, the error names the construct written deepest.
+TEST(ShapeLimits, TooDeepForTheEngineNamesTheConstruct) {
+    StandInFixture fx;
+    auto session = fx.connect();
+    StandInFixture::setUpSession(*session);
+    const struct {
+        std::string sql;
+        const char* named;
+    } cases[] = {
+        {"SELECT " + nested("(SELECT D0.DUMMY || ", 9, "'y'", " FROM DUAL)") + " FROM DUAL D0", "9 nested subqueries"},
+        {fromDual(nested("CASE WHEN 1 = 1 THEN ", 40, "7", " END")), "40 nested CASE expressions"},
+        {fromDual(nested("ABS(", 60, "7", ")")), "60 nested function calls"},
+        {fromDual(nested("1 + (", 100, "1", ")")), "100 nested parentheses"},
+    };
+    for (const auto& c : cases) {
+        try {
+            StandInFixture::rows(*session, c.sql);
+            ADD_FAILURE() << c.named << ": answered";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.oraCode(), 3001) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(ShapeLimits, LengthArgumentsNeverBuildPastTheTypesLimit) {

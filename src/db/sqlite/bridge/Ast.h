@@ -169,8 +169,18 @@ struct BlockCall {
     std::vector<ExprPtr> args;
 };
 
+// How deep the statement nests each construct, as written: what names the
+// construct when the stand-in's SQL engine cannot hold the statement.
+struct NestingDepths {
+    int subqueries = 0;  // inside the statement's own query
+    int cases = 0;
+    int calls = 0;
+    int parentheses = 0;
+};
+
 struct Statement {
     enum class Kind { Select, Insert, Update, Delete, Block, SetRole } kind = Kind::Select;
+    NestingDepths nesting;
     QueryPtr query;
     std::unique_ptr<InsertStmt> insert;
     std::unique_ptr<UpdateStmt> update;

@@ -165,6 +165,7 @@ BoundPtr ExprBinder::column(const Expr& e, const BindContext& ctx) {
     if (e.outerJoin && !ctx.outerJoinAllowed) fail(30563, "outer join operator (+) is not allowed here");
     const BoundName r = bindName(e, ctx.scope);
     if (r.source) {
+        if (!r.local) queries_.readsOuterName(r.scope);
         BoundPtr n = makeNode(Bound::Kind::Column);
         n->sql = columnSql(*r.source, r.column->name);
         n->type = r.type();
@@ -193,6 +194,7 @@ void ExprBinder::unknownName(const Expr& e) {
 // ROWID of a table row: SQLite's rowid, as text the way clients read it.
 BoundPtr ExprBinder::rowid(const Expr& e, const BindContext& ctx) {
     const BoundRowid r = bindRowid(e, ctx.scope);
+    if (!r.local) queries_.readsOuterName(r.scope);
     BoundPtr n = makeNode(Bound::Kind::Column);
     n->sql = r.source->viaRow.empty() ? r.source->sqlAlias + ".rowid" : columnSql(*r.source, "ROWID");
     n->rowValue = r.local;

@@ -34,7 +34,13 @@ BoundQuery StatementBinder::query(const Query& q, const Scope* outer) {
 }
 
 std::unique_ptr<BoundSelect> StatementBinder::finishedQuery(const Query& q, const Scope* outer) {
+    enclosed_.push_back({outer});
+    struct Pop {
+        std::vector<Enclosed>& e;
+        ~Pop() { e.pop_back(); }
+    } pop{enclosed_};
     std::unique_ptr<BoundSelect> bound = bindQuery(q, outer);
+    bound->correlated = enclosed_.back().correlated;
     for (BoundSelect::Term& term : bound->terms)
         if (term.block) {
             levelRule(*term.block);

@@ -1,5 +1,6 @@
 #include "db/sqlite/bridge/Conversions.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/HoistedQueries.h"
 #include "db/sqlite/bridge/Printer.h"
 #include "db/sqlite/bridge/StatementBinder.h"
 
@@ -39,6 +40,13 @@ Source StatementBinder::tableSource(const CatalogTable& table, const std::string
 
 Translation StatementBinder::translate(const Statement& st) {
     Translation out;
+    HoistedQueries hoisted;
+    bindStatement(st, out);
+    for (std::string& sql : out.sqliteSql) sql = hoisted.prefixed(sql);
+    return out;
+}
+
+void StatementBinder::bindStatement(const Statement& st, Translation& out) {
     switch (st.kind) {
         case Statement::Kind::Select: {
             out.kind = StatementKind::Select;
@@ -62,15 +70,14 @@ Translation StatementBinder::translate(const Statement& st) {
         case Statement::Kind::Block:
             out.kind = StatementKind::Block;
             translateBlock(st, out);
-            return out;
+            return;
         case Statement::Kind::SetRole:
             out.kind = StatementKind::SetRole;
             out.role = st.role;
             out.rolePassword = st.rolePassword;
-            return out;
+            return;
     }
     out.paramNames.push_back(binds_.names());
-    return out;
 }
 
 void StatementBinder::translateInsert(const InsertStmt& ins, Translation& out) {

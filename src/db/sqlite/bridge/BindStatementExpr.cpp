@@ -35,4 +35,10 @@ BoundQuery StatementBinder::bindSubquery(const Query& q, const Scope* outer) { r
 
 std::string StatementBinder::newAlias() { return "t" + std::to_string(++aliasCounter_); }
 
+// Every query being bound whose outside holds `where` reads a column of it.
+void StatementBinder::readsOuterName(const Scope* where) {
+    for (Enclosed& e : enclosed_)
+        for (const Scope* s = e.outer; s && !e.correlated; s = s->outer) e.correlated = (s == where);
+}
+
 }  // namespace norva::db::sqlite::bridge

@@ -32,6 +32,7 @@ BoundName bindName(const Expr& col, const Scope* scope) {
                 found.column = &c;
                 src.used = true;
                 found.local = (s == scope);
+                found.scope = s;
                 found.sourceIndex = int(k);
             }
             if (parts.size() > 1 && !found.source) {
@@ -52,6 +53,7 @@ BoundRowid bindRowid(const Expr& e, const Scope* scope) {
             if (found.source) ambiguousColumn();
             found.source = &src;
             found.local = (s == scope);
+            found.scope = s;
         }
     }
     if (!found.source) invalidIdentifier("\"ROWID\"");

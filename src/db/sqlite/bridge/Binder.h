@@ -41,8 +41,9 @@ struct Scope {
 struct BoundName {
     const Source* source = nullptr;
     const ColumnDef* column = nullptr;
-    bool local = false;    // found in the innermost block, not an outer one
-    int sourceIndex = -1;  // its source's place in that block's FROM list
+    bool local = false;            // found in the innermost block, not an outer one
+    const Scope* scope = nullptr;  // the block it was found in
+    int sourceIndex = -1;          // its source's place in that block's FROM list
     // t.x where some t is visible but has no column x: the name is wrong
     // even if an outer block has a t with an x, and it is not a routine.
     bool qualifierWithoutColumn = false;
@@ -62,6 +63,7 @@ BoundName bindName(const Expr& column, const Scope* scope);
 struct BoundRowid {
     const Source* source = nullptr;
     bool local = false;
+    const Scope* scope = nullptr;
 };
 BoundRowid bindRowid(const Expr& rowid, const Scope* scope);
 
@@ -98,6 +100,8 @@ public:
     virtual ~QueryBinder() = default;
     virtual BoundQuery bindSubquery(const Query& q, const Scope* outer) = 0;
     virtual std::string newAlias() = 0;
+    // A name was found in `where`, a block around the one being bound.
+    virtual void readsOuterName(const Scope* where) = 0;
 };
 
 // Where an expression is bound: the names it sees and what is allowed there.

@@ -82,6 +82,8 @@ struct BoundSelect {
     std::vector<BoundOrderTerm> orderBy;
     // A compound query ordered from outside (SELECT * FROM (...) AS outerAlias).
     std::string outerAlias;
+    // Reads a column of a query around it, so it is written only inside it.
+    bool correlated = false;
 };
 
 }  // namespace norva::db::sqlite::bridge

@@ -29,6 +29,9 @@ const std::set<std::string, std::less<>>& reservedWords() {
 // Oracle's own error for an expression nested beyond what its parser takes.
 [[noreturn]] void tooDeep() { fail(3095, "expression level is too deep, maximum " + std::to_string(kMaxNesting)); }
 
+// Oracle's documented limit on subqueries within subqueries.
+[[noreturn]] void subqueriesTooDeep() { fail(1778, "maximum subquery nesting level exceeded"); }
+
 // A construct Oracle has and the stand-in does not run: one clear error
 // naming it, rather than a syntax error about whatever follows.
 [[noreturn]] void unimplemented(const std::string& construct) { fail(3001, "unimplemented feature: " + construct); }
@@ -105,6 +108,7 @@ public:
             if (peek().isSymbol(";")) invalidCharacter();
             notProperlyEnded();
         }
+        st.nesting = {std::max(0, subqueries_.deepest - 1), cases_.deepest, calls_.deepest, parentheses_.deepest};
         return st;
     }
 
@@ -157,17 +161,56 @@ private:
         return next().text;
     }
 
+    // One level of an expression: Oracle's depth limit counts within one
+    // query; the whole statement's levels stay bounded so that no input can
+    // exhaust the stack, whatever mixes subqueries and expressions.
     struct Level {
-        explicit Level(int& l) : l_(l) {
-            if (++l_ > kMaxNesting) tooDeep();
+        explicit Level(Parser& p) : p_(p) {
+            if (++p_.level_ > kMaxNesting || ++p_.totalLevel_ > kMaxStatementNesting) tooDeep();
         }
-        ~Level() { --l_; }
-        int& l_;
+        ~Level() {
+            --p_.level_;
+            --p_.totalLevel_;
+        }
+        Parser& p_;
+    };
+
+    // A subquery or inline view: its expressions start at level 0.
+    struct SubqueryLevel {
+        explicit SubqueryLevel(Parser& p) : p_(p), outerLevel_(p.level_) {
+            // The statement's own query is level 1; Oracle counts those inside it.
+            if (++p_.subqueries_.now > kMaxSubqueryNesting + 1) subqueriesTooDeep();
+            if (++p_.totalLevel_ > kMaxStatementNesting) tooDeep();
+            p_.subqueries_.note();
+            p_.level_ = 0;
+        }
+        ~SubqueryLevel() {
+            --p_.subqueries_.now;
+            --p_.totalLevel_;
+            p_.level_ = outerLevel_;
+        }
+        Parser& p_;
+        int outerLevel_;
+    };
+
+    // How deep one construct nests where the parser is, and the deepest.
+    struct Depth {
+        int now = 0;
+        int deepest = 0;
+        void note() { deepest = std::max(deepest, now); }
+    };
+    struct Nested {
+        explicit Nested(Depth& d) : d_(d) {
+            ++d_.now;
+            d_.note();
+        }
+        ~Nested() { --d_.now; }
+        Depth& d_;
     };
 
     // ---- queries
     QueryPtr query() {
-        Level guard(level_);
+        SubqueryLevel guard(*this);
         auto q = std::make_unique<Query>();
         if (acceptWord("WITH")) withClause(*q);
         q->terms.push_back(term());
@@ -395,7 +438,7 @@ private:
 
     // ---- expressions
     ExprPtr expr() {
-        Level guard(level_);
+        Level guard(*this);
         return orExpr();
     }
 
@@ -435,7 +478,7 @@ private:
 
     ExprPtr notExpr() {
         if (acceptWord("NOT")) {
-            Level guard(level_);
+            Level guard(*this);
             auto e = node(Kind::Unary);
             e->op = "NOT";
             adopt(*e, notExpr());
@@ -496,7 +539,6 @@ private:
         e->op = std::move(op);
         e->text = next().text == "ALL" ? "ALL" : "ANY";
         expectOpen();
-        Level guard(level_);
         adopt(*e, std::move(left));
         if (peekWord("SELECT") || peekWord("WITH") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
             e->query = query();
@@ -512,7 +554,6 @@ private:
 
     ExprPtr inPredicate(ExprPtr left, bool negated) {
         expectOpen();
-        Level guard(level_);
         if (peekWord("SELECT") || peekWord("WITH") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
             auto e = node(Kind::InQuery);
             e->negated = negated;
@@ -561,7 +602,7 @@ private:
 
     ExprPtr unary() {
         if (peek().isSymbol("-") || peek().isSymbol("+")) {
-            Level guard(level_);
+            Level guard(*this);
             auto e = node(Kind::Unary);
             e->op = next().text;
             adopt(*e, unary());
@@ -599,13 +640,14 @@ private:
 
     ExprPtr parenthesised() {
         next();
-        Level guard(level_);
         if (peekWord("SELECT") || peekWord("WITH")) {
             auto e = node(Kind::Subquery);
             e->query = query();
             expectClose();
             return e;
         }
+        Level guard(*this);
+        Nested paren(parentheses_);
         ExprPtr inner = orExpr();  // the guard above counts this parenthesis
         if (peek().isSymbol(",")) fail(907, "missing right parenthesis");
         expectClose();
@@ -623,7 +665,6 @@ private:
             if (t.text == "EXISTS") {
                 next();
                 expectOpen();
-                Level guard(level_);
                 auto e = node(Kind::Exists);
                 e->query = query();
                 expectClose();
@@ -663,8 +704,8 @@ private:
     }
 
     ExprPtr call(ExprPtr name) {
-        next();  // (
-        Level guard(level_);
+        next();                 // (
+        Nested nested(calls_);  // each argument is a level of its own
         auto e = node(Kind::Call);
         e->parts = std::move(name->parts);
         e->partQuoted = std::move(name->partQuoted);
@@ -753,7 +794,7 @@ private:
     ExprPtr castExpr() {
         next();  // CAST
         next();  // (
-        Level guard(level_);
+        Nested nested(calls_);
         auto e = node(Kind::Cast);
         if (peekWord("MULTISET")) unimplemented("CAST(MULTISET ...)");
         adopt(*e, expr());
@@ -787,7 +828,7 @@ private:
     ExprPtr extractExpr() {
         next();  // EXTRACT
         next();  // (
-        Level guard(level_);
+        Nested nested(calls_);
         auto e = node(Kind::Extract);
         if (peek().kind != TokenKind::Identifier) missingExpression();
         e->text = next().text;
@@ -801,7 +842,7 @@ private:
     ExprPtr trimFrom() {
         next();  // TRIM
         next();  // (
-        Level guard(level_);
+        Nested nested(calls_);
         auto e = node(Kind::TrimFrom);
         e->text = "BOTH";
         bool mode = false;
@@ -833,8 +874,8 @@ private:
     }
 
     ExprPtr caseExpr() {
-        next();  // CASE
-        Level guard(level_);
+        next();                 // CASE
+        Nested nested(cases_);  // each part is a level of its own
         auto e = node(Kind::Case);
         if (!peekWord("WHEN")) {
             e->hasOperand = true;
@@ -970,6 +1011,8 @@ private:
     std::vector<Token> t_;
     size_t pos_ = 0;
     int level_ = 0;
+    int totalLevel_ = 0;
+    Depth subqueries_, cases_, calls_, parentheses_;
 };
 
 }  // namespace

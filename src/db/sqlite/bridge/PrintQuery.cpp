@@ -1,6 +1,7 @@
 // Writes a finished query. The join order, the ROWNUM row set, the sort
 // keys and NULLS placement are all in the bound query already.
 #include "db/SqlQuote.h"
+#include "db/sqlite/bridge/HoistedQueries.h"
 #include "db/sqlite/bridge/Printer.h"
 
 namespace norva::db::sqlite::bridge {
@@ -30,14 +31,14 @@ void appendSource(std::string& out, const BoundSource& s) {
         case BoundSource::Kind::Dual: out += "(SELECT 'X' AS \"DUMMY\")"; break;
         case BoundSource::Kind::View:
             if (s.viewColumns.empty()) {
-                out += "(" + print(*s.view) + ")";
+                out += subquerySource(*s.view);
                 break;
             }
             // SQLite's own column list renames the columns by position.
             out += "(WITH ora_named(";
             for (size_t k = 0; k < s.viewColumns.size(); ++k)
                 out += (k ? ", " : "") + quoteIdentifier(s.viewColumns[k]);
-            out += ") AS (" + print(*s.view) + ") SELECT * FROM ora_named)";
+            out += ") AS (" + subqueryText(*s.view) + ") SELECT * FROM ora_named)";
             break;
         case BoundSource::Kind::Levels:
             out += "(WITH RECURSIVE ora_levels(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM ora_levels WHERE n + 1 " +
@@ -120,7 +121,7 @@ std::string print(const BoundSelect& q) {
         if (k && k % kTermsPerCompound == 0) out = "SELECT * FROM (" + out + ")";
         if (k) out += setOpSql(q.ops[k - 1]);
         const BoundSelect::Term& t = q.terms[k];
-        out += t.block ? printBlock(*t.block) : "SELECT * FROM (" + print(*t.nested) + ")";
+        out += t.block ? printBlock(*t.block) : "SELECT * FROM (" + subqueryText(*t.nested) + ")";
     }
     if (q.orderBy.empty()) return out;
     if (!q.outerAlias.empty()) out = "SELECT * FROM (" + out + ") AS " + q.outerAlias;

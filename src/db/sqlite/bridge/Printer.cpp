@@ -2,6 +2,7 @@
 
 #include "db/SqlQuote.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/HoistedQueries.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -27,7 +28,8 @@ private:
 
     // Trees bound only to plan a block's joins hold no subquery and are
     // never run; their text stands for one.
-    static std::string subquery(const BoundQuery& q) { return q.select ? print(*q.select) : "SELECT NULL"; }
+    static std::string subquery(const BoundQuery& q) { return q.select ? subqueryText(*q.select) : "SELECT NULL"; }
+    static std::string source(const BoundQuery& q) { return q.select ? subquerySource(*q.select) : "(SELECT NULL)"; }
     void put(const char* text) { out_ += text; }
 
     void list(const std::vector<BoundPtr>& args, size_t from = 0) {
@@ -109,8 +111,8 @@ private:
         if (n.name.empty()) {
             put(subquery(*n.query));
         } else {
-            put("SELECT " + n.name + "(v." + quoteIdentifier(n.query->columns[0].name) + ") FROM (" +
-                subquery(*n.query) + ") AS v");
+            put("SELECT " + n.name + "(v." + quoteIdentifier(n.query->columns[0].name) + ") FROM " + source(*n.query) +
+                " AS v");
         }
         put("))");
     }
@@ -129,7 +131,7 @@ private:
             node(*n.args[1]);
             std::swap(test, out_);
         }
-        const std::string some = "EXISTS (SELECT 1 FROM (" + subquery(*n.query) + ") AS " + n.name;
+        const std::string some = "EXISTS (SELECT 1 FROM " + source(*n.query) + " AS " + n.name;
         const std::string unknown = "WHEN " + left + " IS NULL OR " + some + " WHERE " + n.text + " IS NULL) THEN NULL";
         if (n.any)
             put("(CASE WHEN " + some + " WHERE " + test + ") THEN 1 WHEN NOT " + some + ") THEN 0 " + unknown +
@@ -194,7 +196,7 @@ private:
             case K::Exists: return put("EXISTS (" + subquery(*n.query) + ")");
             case K::Scalar:
                 return put("(SELECT ORA_SCALAR(" + n.name + "." + quoteIdentifier(n.query->columns[0].name) +
-                           ") FROM (" + subquery(*n.query) + ") AS " + n.name + ")");
+                           ") FROM " + source(*n.query) + " AS " + n.name + ")");
             case K::Quantified: return quantified(n);
             case K::Like:
                 put("(");

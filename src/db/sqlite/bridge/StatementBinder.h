@@ -56,6 +56,7 @@ private:
     };
 
     // statements
+    void bindStatement(const Statement& st, Translation& out);
     void translateInsert(const InsertStmt& ins, Translation& out);
     void translateUpdate(const UpdateStmt& up, Translation& out);
     void translateDelete(const DeleteStmt& del, Translation& out);
@@ -95,6 +96,7 @@ private:
     // QueryBinder
     BoundQuery bindSubquery(const Query& q, const Scope* outer) override;
     std::string newAlias() override;
+    void readsOuterName(const Scope* where) override;
 
     const Catalog& catalog_;
     BindSlots binds_;
@@ -103,6 +105,13 @@ private:
     // WITH items visible where the binder is, innermost last.
     std::vector<const WithItem*> withItems_;
     std::set<std::string> withInProgress_;
+    // The queries being bound inside others, innermost last: the scope
+    // around each, and whether a name inside it was found there or beyond.
+    struct Enclosed {
+        const Scope* outer;
+        bool correlated = false;
+    };
+    std::vector<Enclosed> enclosed_;
 };
 
 // Whether ROWNUM is named in the expression or block itself (not in its

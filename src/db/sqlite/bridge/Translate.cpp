@@ -66,6 +66,7 @@ Translation translate(const std::string& oracleSql, const Catalog& catalog, cons
     if (st.update) target(st.update->schema, st.update->table, Privilege::Update);
     if (st.del) target(st.del->schema, st.del->table, Privilege::Delete);
     t.uses = recording.take();
+    t.deepestNesting = bridge::deepestNesting(st.nesting);
     return t;
 }
 
