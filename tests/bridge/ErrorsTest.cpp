@@ -140,10 +140,10 @@ TEST(Errors, MessagesNeverCarryTheStatementOrThePassword) {
 
 TEST(Errors, HostileInputEndsInDbError) {
     std::vector<std::string> inputs;
-    inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " FROM DUAL");
-    inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " + 1 FROM DUAL");
+    inputs.push_back("SELECT " + std::string(40000, '(') + "1" + std::string(40000, ')') + " FROM DUAL");
+    inputs.push_back("SELECT " + std::string(40000, '(') + "1" + std::string(40000, ')') + " + 1 FROM DUAL");
     std::string divisions = "SELECT 1";  // never regrouped: as deep as it is long
-    for (int k = 0; k < 100000; ++k) divisions += "/1";
+    for (int k = 0; k < 40000; ++k) divisions += "/1";
     inputs.push_back(divisions + " FROM DUAL");
     inputs.push_back("SELECT " + std::string(100000, '-') + "1 FROM DUAL");
     inputs.push_back(std::string("SELECT \0 FROM DUAL", 18));
@@ -179,11 +179,14 @@ TEST(Errors, HostileInputEndsInDbError) {
 TEST(Errors, LongRunsAndBoundedNestingTranslate) {
     TestCatalog catalog;
     std::string chain = "SELECT 1";
-    for (int k = 0; k < 100000; ++k) chain += k % 2 ? "+1" : "-1";
+    for (int k = 0; k < 40000; ++k) chain += k % 2 ? "+1" : "-1";
     EXPECT_NO_THROW(translate(chain + " FROM DUAL", catalog));
     std::string ands = "SELECT 1 FROM DUAL WHERE 1=1";
-    for (int k = 0; k < 50000; ++k) ands += " AND 1=1";
+    for (int k = 0; k < 20000; ++k) ands += " AND 1=1";
     EXPECT_NO_THROW(translate(ands, catalog));
+    // What every token costs bounds a statement's length instead.
+    for (int k = 0; k < 10000; ++k) chain += "+1-1";
+    EXPECT_EQ(codeOf(chain + " FROM DUAL"), 3001);
     const int deepest = bridge::kMaxNesting - 2;  // the select item and its expression take two
     std::string nested = "SELECT " + std::string(deepest, '(') + "1" + std::string(deepest, ')') + " FROM DUAL";
     EXPECT_NO_THROW(translate(nested, catalog));

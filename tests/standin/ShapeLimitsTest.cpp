@@ -73,7 +73,9 @@ TEST(ShapeLimits, RunsOfOneOperatorAnswerHoweverLong) {
         {"division stays left to right", fromDual(repeated("2", 12, " / ") + " * 1024"), "1"},
         {"90 OR", whenTrue(repeated("1 = 0", 89, " OR ") + " OR 1 = 1"), "sim"},
         {"1,000 AND", whenTrue(repeated("1 = 1", 1000, " AND ")), "sim"},
-        {"100,000 OR", whenTrue(repeated("1 = 0", 100000, " OR ")), "nao"},
+        {"24,000 OR", whenTrue(repeated("1 = 0", 24000, " OR ")), "nao"},
+        // Past 100,000 tokens a statement is refused as it is read.
+        {"100,000 OR", whenTrue(repeated("1 = 0", 100000, " OR ")), "ORA-03001"},
         {"IN list of 1,000 texts (blank-padded)", whenTrue("'v999 ' IN (" + textList(1000) + ")"), "sim"},
         {"IN list of 1,001", whenTrue("'x' IN (" + textList(1001) + ")"), "ORA-01795"},
         {"501 UNION ALL branches",
@@ -174,6 +176,15 @@ TEST(ShapeLimits, LengthArgumentsNeverBuildPastTheTypesLimit) {
         {"|| of a full text with itself", fromDual("LENGTH(" + fullText + " || " + fullText + ")"), "ORA-01489"},
         {"REPLACE growing a full text", fromDual("REPLACE(" + fullText + ", 'y', 'yy')"), "ORA-01489"},
         {"REPLACE shrinking a full text", fromDual("LENGTH(REPLACE(" + fullText + ", 'y'))"), "1"},
+        // TRANSLATE making one-byte characters two-byte ones.
+        {"TRANSLATE to 4,000 bytes", fromDual("LENGTH(TRANSLATE(RPAD('a', 2000, 'a'), 'a', 'é'))"), "2000"},
+        {"TRANSLATE past 4,000 bytes", fromDual("TRANSLATE(RPAD('a', 2001, 'a'), 'a', 'é')"), "ORA-01489"},
+        {"TRANSLATE shrinking a full text", fromDual("TRANSLATE(" + fullText + ", 'xy', 'z')"), "z"},
+        // Month names are longer than their element: the result is checked as it grows.
+        {"TO_CHAR of a date to 4,000 bytes", fromDual("LENGTH(TO_CHAR(DATE '2024-09-15', RPAD('MM', 4000, 'MM')))"),
+         "4000"},
+        {"TO_CHAR of a date past 4,000 bytes", fromDual("TO_CHAR(DATE '2024-09-15', RPAD('Month', 4000, 'Month'))"),
+         "ORA-01801"},
         {"a 4,000-byte literal", fromDual("LENGTH('" + std::string(4000, 'a') + "')"), "4000"},
         {"a 1 MB literal", fromDual("LENGTH('" + std::string(1 << 20, 'a') + "')"), "ORA-01704"},
         {"control bytes in a literal",

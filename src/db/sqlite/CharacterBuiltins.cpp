@@ -1,7 +1,11 @@
 // CHR, TRANSLATE, TRIM ... FROM, CAST to text and TO_CHAR with its NLS
 // argument, as SQLite functions.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string_view>
 
 #include "db/sqlite/BuiltinCall.h"
 #include "db/sqlite/OraDateFormat.h"
@@ -47,20 +51,41 @@ void chrBody(BuiltinCall& c) {
     c.setText(bytes);
 }
 
+// The byte length of the UTF-8 character starting with `lead`.
+size_t characterBytes(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
 // TRANSLATE(s, from, to): each character of `from` becomes the character at
-// the same place in `to`, or goes away when `to` is shorter.
+// the same place in `to`, or goes away when `to` is shorter; the first
+// place of a character repeated in `from` counts. A result growing past
+// VARCHAR2's 4,000 bytes (one-byte characters made longer ones) is
+// ORA-01489 as soon as it does, so nothing longer is ever built.
 void translateBody(BuiltinCall& c) {
     if (c.anyNull()) return c.setNull();
-    const auto from = characters(c.text(1));
-    const auto to = characters(c.text(2));
+    const std::string s = c.text(0), from = c.text(1), to = c.text(2);
+    const auto nextCharacter = [](const std::string& text, size_t& i) {
+        const std::string_view ch(text.data() + i, std::min(characterBytes(text[i]), text.size() - i));
+        i += ch.size();
+        return ch;
+    };
+    std::map<std::string_view, std::optional<std::string_view>> map;  // nullopt: removed
+    for (size_t f = 0, t = 0; f < from.size();) {
+        const std::string_view key = nextCharacter(from, f);
+        std::optional<std::string_view> value;
+        if (t < to.size()) value = nextCharacter(to, t);
+        map.emplace(key, value);
+    }
     std::string out;
-    for (const std::string& ch : characters(c.text(0))) {
-        size_t k = 0;
-        while (k < from.size() && from[k] != ch) ++k;
-        if (k == from.size())
-            out += ch;
-        else if (k < to.size())
-            out += to[k];
+    for (size_t i = 0; i < s.size();) {
+        const std::string_view ch = nextCharacter(s, i);
+        const auto it = map.find(ch);
+        const std::string_view piece = it == map.end() ? ch : it->second.value_or("");
+        requireTextFits(out.size() + piece.size());
+        out += piece;
     }
     c.setText(out);
 }

@@ -7,6 +7,7 @@
 
 #include "db/sqlite/OraCalendar.h"
 #include "db/sqlite/OraError.h"
+#include "db/sqlite/OraText.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -103,7 +104,11 @@ LetterCase caseOf(const std::string& written) {
     return LetterCase::Upper;
 }
 
+[[noreturn]] void tooLong() { throwOra(1801, "date format is too long for internal buffer"); }
+
 std::vector<Element> parseModel(const std::string& model) {
+    // A model longer than any text SQL holds is refused before it is read.
+    if (model.size() > kMaxTextBytes) tooLong();
     std::vector<Element> out;
     bool fill = false;
     size_t i = 0;
@@ -245,6 +250,9 @@ std::string formatDate(double days, const std::string& model) {
             case El::Punct:
             case El::Literal: out += e.text; break;
         }
+        // Names and numbers can be longer than their elements: the result
+        // is checked as it grows, never built past VARCHAR2's limit.
+        if (out.size() > kMaxTextBytes) tooLong();
     }
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "db/sqlite/OraError.h"
 #include "db/sqlite/OraNumber.h"
+#include "db/sqlite/OraText.h"
 
 namespace norva::db::sqlite {
 namespace {
@@ -55,6 +56,9 @@ std::string upper(const std::string& s) {
 }
 
 NumberModel parseModel(const std::string& modelText) {
+    // The result is about as long as the model: one longer than any text
+    // SQL holds is refused before it is read.
+    if (modelText.size() > kMaxTextBytes) throwOra(1481, "invalid number format model");
     const std::string m = upper(modelText);
     NumberModel model;
     size_t i = 0;

@@ -11,6 +11,11 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool isIdentChar(char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '$' || c == '#'; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+[[noreturn]] void tooManyTokens() {
+    fail(3001, "unimplemented feature: a statement of more than " + std::to_string(kMaxTokens) +
+                   " words, numbers, texts and symbols in the stand-in");
+}
+
 class Lexer {
 public:
     explicit Lexer(std::string_view sql) : s_(sql) {}
@@ -29,6 +34,7 @@ public:
             readToken(t);
             t.end = i_;
             out.push_back(std::move(t));
+            if (out.size() > kMaxTokens) tooManyTokens();
         }
     }
 

@@ -38,4 +38,10 @@ std::vector<Token> tokenize(std::string_view sql);
 // Oracle's longest identifier, in bytes.
 constexpr size_t kMaxIdentifierBytes = 128;
 
+// Every later stage holds a few hundred bytes for each token's part of the
+// statement (a 25,000-term OR about 60 MB), so a statement past this many is
+// refused as it is read, before anything is built for it. The module's
+// largest statement has a few thousand.
+constexpr size_t kMaxTokens = 100000;
+
 }  // namespace norva::db::sqlite::bridge
