@@ -9,7 +9,7 @@
 #include "TestCatalog.h"
 #include "db/DbError.h"
 #include "db/sqlite/ErrorMapping.h"
-#include "db/sqlite/bridge/Parser.h"
+#include "db/sqlite/bridge/parsing/Parser.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

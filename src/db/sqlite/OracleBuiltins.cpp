@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include "db/DbError.h"
-#include "db/sqlite/BuiltinCall.h"
-#include "db/sqlite/ListAgg.h"
-#include "db/sqlite/NumberAggregates.h"
-#include "db/sqlite/ScalarSubquery.h"
+#include "db/sqlite/oracle/BuiltinCall.h"
+#include "db/sqlite/oracle/aggregates/ListAgg.h"
+#include "db/sqlite/oracle/aggregates/NumberAggregates.h"
+#include "db/sqlite/oracle/aggregates/ScalarSubquery.h"
 
 namespace norva::db::sqlite {
 

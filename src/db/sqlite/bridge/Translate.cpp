@@ -2,8 +2,8 @@
 #include <unordered_map>
 
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/bridge/Parser.h"
-#include "db/sqlite/bridge/StatementBinder.h"
+#include "db/sqlite/bridge/binding/StatementBinder.h"
+#include "db/sqlite/bridge/parsing/Parser.h"
 
 namespace norva::db::sqlite {
 
