@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "db/SqlQuote.h"
+#include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/binding/Binder.h"
 #include "db/sqlite/bridge/binding/Builtins.h"
-#include "db/sqlite/bridge/Errors.h"
-#include "db/sqlite/bridge/passes/NumberOps.h"
 #include "db/sqlite/bridge/binding/OracleNames.h"
+#include "db/sqlite/bridge/passes/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -236,14 +236,19 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
     if (e.distinct && b.emit == B::Emit::ListAgg) fail(3001, "unimplemented feature: LISTAGG DISTINCT");
     if (e.distinct && b.emit != B::Emit::Aggregate) fail(30482, "DISTINCT option not allowed for this function");
     const bool analytic = b.emit == B::Emit::Ranking || b.emit == B::Emit::Navigation;
+    const bool ordered = b.emit == B::Emit::ListAgg || b.emit == B::Emit::Percentile;
     if (e.window && b.emit == B::Emit::ListAgg) fail(3001, "unimplemented feature: LISTAGG ... OVER");
-    if (e.window && ((b.emit != B::Emit::Aggregate && !analytic) || !ctx.windowAllowed)) {
-        fail(30483, "window  functions are not allowed here");
-    }
+    const bool windowed = b.emit == B::Emit::Aggregate || b.emit == B::Emit::Percentile || analytic;
+    if (e.window && (!windowed || !ctx.windowAllowed)) fail(30483, "window  functions are not allowed here");
     if (!e.window && analytic) fail(30484, "missing window specification for this function");
-    if (e.hasWithinGroup && b.emit != B::Emit::ListAgg)
-        fail(3001, "unimplemented feature: WITHIN GROUP for " + std::string(b.name));
-    if (!e.hasWithinGroup && b.emit == B::Emit::ListAgg) fail(2000, "missing WITHIN keyword");
+    // MEDIAN and the percentiles order their own values: over a partition only.
+    if (e.window && (b.emit == B::Emit::Percentile || b.name == "MEDIAN") &&
+        (!e.window->orderBy.empty() || e.window->frame))
+        fail(30487, "ORDER BY not allowed here");
+    if (e.hasWithinGroup && !ordered) fail(3001, "unimplemented feature: WITHIN GROUP for " + std::string(b.name));
+    if (!e.hasWithinGroup && ordered) fail(2000, "missing WITHIN keyword");
+    if (b.emit == B::Emit::Percentile && e.withinGroup.size() != 1)
+        fail(3001, "unimplemented feature: " + std::string(b.name) + " over more than one sort key");
     const size_t given = e.star ? 1 : e.args.size();
     if (int(given) < b.minArgs || (b.maxArgs >= 0 && int(given) > b.maxArgs)) wrongArgumentCount(given, b.minArgs);
     if (b.emit == B::Emit::Navigation) {
@@ -259,8 +264,9 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
     n->star = e.star;
     n->distinct = e.distinct;
     if (e.window) n->window = window(*e.window, ctx);
-    const bool groupFunction = (b.emit == B::Emit::Aggregate && !e.window) || b.emit == B::Emit::ListAgg;
-    if (b.emit == B::Emit::ListAgg) {
+    const bool groupFunction =
+        ((b.emit == B::Emit::Aggregate || b.emit == B::Emit::Percentile) && !e.window) || b.emit == B::Emit::ListAgg;
+    if (b.emit == B::Emit::ListAgg || b.emit == B::Emit::Percentile) {
         n->withinGroup = orderKeys(e.withinGroup, ctx);
         for (const BoundOrderKey& k : n->withinGroup) n->aggregate = n->aggregate || k.expr->aggregate;
     }

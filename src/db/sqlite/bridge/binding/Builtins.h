@@ -17,6 +17,7 @@ struct Builtin {
         Decode,
         Navigation,  // LAG LEAD FIRST_VALUE LAST_VALUE: OVER required
         ListAgg,     // LISTAGG ... WITHIN GROUP (ORDER BY ...)
+        Percentile,  // PERCENTILE_CONT/_DISC (p) WITHIN GROUP (ORDER BY x), also OVER (PARTITION BY ...)
     };
     enum class Result { Text, TextOfArg0, Number, WholeNumber, SameAsArg0, Date };
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/binding/Builtins.h"
 #include "db/sqlite/bridge/passes/Conversions.h"
 #include "db/sqlite/bridge/passes/Decode.h"
-#include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/passes/NullFunctions.h"
 #include "db/sqlite/bridge/passes/NumberOps.h"
 
@@ -116,6 +116,16 @@ void listagg(Bound& call) {
     call.type = OraType::text(kMaxTextSize);
 }
 
+// ORA_PERCENTILE_CONT(p, value, descending): the aggregate orders the
+// values itself.
+void percentile(Bound& call) {
+    BoundOrderKey& key = call.withinGroup[0];
+    if (key.expr->type.isDate()) fail(3001, "unimplemented feature: " + call.name.substr(4) + " of dates");
+    call.args.push_back(toNumber(std::move(key.expr)));
+    call.args.push_back(makeLiteral(key.descending ? "1" : "0", OraType::wholeNumber()));
+    call.withinGroup.clear();
+}
+
 void navigation(Bound& call) {
     auto& args = call.args;
     call.type = args[0]->type;
@@ -151,6 +161,10 @@ BoundPtr rewriteCall(BoundPtr call, Place place) {
         case B::Emit::Aggregate:
         case B::Emit::Ranking: aggregate(*call, b); break;
         case B::Emit::ListAgg: listagg(*call); break;
+        case B::Emit::Percentile:
+            call->name = std::string(b.sqlName);
+            percentile(*call);
+            break;
         case B::Emit::Navigation: navigation(*call); break;
         case B::Emit::Decode: break;
     }
