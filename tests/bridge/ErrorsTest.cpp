@@ -211,7 +211,7 @@ TEST(Errors, UnimplementedConstructsAreNamed) {
         {"MERGE INTO norva.clausula_in USING dual ON (1 = 1) WHEN MATCHED THEN UPDATE SET numero = 1", "MERGE"},
         {"SELECT chave FROM norva.clausula_in CONNECT BY PRIOR chave = numero", "CONNECT BY"},
         {"SELECT 1 FROM norva.clausula_in a RIGHT JOIN norva.clausula_in b ON a.chave = b.chave", "RIGHT JOIN"},
-        {"SELECT chave FROM norva.clausula_in OFFSET 2 ROWS", "OFFSET"},
+        {"SELECT chave FROM norva.clausula_in FETCH FIRST 2 ROWS WITH TIES", "WITH TIES"},
         {"SELECT chave FROM norva.clausula_in GROUP BY CUBE (chave)", "CUBE"},
         {"SELECT chave FROM norva.clausula_in MODEL DIMENSION BY (chave) MEASURES (numero) RULES ()", "MODEL"},
         {"SELECT CAST(1 AS TIMESTAMP) FROM dual", "TIMESTAMP"},

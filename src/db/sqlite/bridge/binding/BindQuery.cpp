@@ -1,16 +1,17 @@
 // The query level of the binder: each block's sources, conditions, groups and
 // select list bound, the set operations typed, ORDER BY resolved; then the
 // passes finish the query and the printer writes it.
-#include "db/sqlite/bridge/passes/CharOps.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/binding/StatementBinder.h"
+#include "db/sqlite/bridge/passes/CharOps.h"
 #include "db/sqlite/bridge/passes/GroupCheck.h"
 #include "db/sqlite/bridge/passes/LevelRule.h"
 #include "db/sqlite/bridge/passes/OuterJoin.h"
-#include "db/sqlite/bridge/printing/Printer.h"
 #include "db/sqlite/bridge/passes/Rewrite.h"
+#include "db/sqlite/bridge/passes/RowLimitRule.h"
 #include "db/sqlite/bridge/passes/RownumRule.h"
 #include "db/sqlite/bridge/passes/SortRule.h"
-#include "db/sqlite/bridge/binding/StatementBinder.h"
+#include "db/sqlite/bridge/printing/Printer.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -47,7 +48,15 @@ std::unique_ptr<BoundSelect> StatementBinder::finishedQuery(const Query& q, cons
             rownumRule(*term.block);
         }
     sortRule(*bound, [this] { return newAlias(); });
+    rowLimitRule(*bound);
     return bound;
+}
+
+// OFFSET and FETCH count rows of the whole query: they read no column.
+void StatementBinder::rowLimit(const Query& q, BoundSelect& out) {
+    BindContext ctx;
+    if (q.offset) out.offset = binder_.bind(*q.offset, ctx);
+    if (q.fetch) out.fetch = binder_.bind(*q.fetch, ctx);
 }
 
 std::unique_ptr<BoundSelect> StatementBinder::bindQuery(const Query& q, const Scope* outer) {
@@ -63,6 +72,7 @@ std::unique_ptr<BoundSelect> StatementBinder::bindQuery(const Query& q, const Sc
     auto out = std::make_unique<BoundSelect>();
     if (q.terms.size() != 1 || !q.terms[0].block) {
         bindCompound(q, outer, *out);
+        rowLimit(q, *out);
         return out;
     }
     bool orderNamesRownum = false;
@@ -71,6 +81,7 @@ std::unique_ptr<BoundSelect> StatementBinder::bindQuery(const Query& q, const Sc
     out->columns = columnsOf(*blk.bound);
     if (!q.orderBy.empty()) out->orderBy = orderBy(q.orderBy, &blk, out->columns);
     out->terms.push_back({std::move(blk.bound), nullptr});
+    rowLimit(q, *out);
     return out;
 }
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "db/sqlite/bridge/parsing/Ast.h"
 #include "db/sqlite/bridge/binding/Bound.h"
+#include "db/sqlite/bridge/parsing/Ast.h"
 
 // A query as the binder leaves it: every block with its sources, its bound
 // conditions, groups and select list, and the query's set operations and
@@ -84,6 +84,10 @@ struct BoundSelect {
     std::string outerAlias;
     // Reads a column of a query around it, so it is written only inside it.
     bool correlated = false;
+    // OFFSET and FETCH FIRST as bound; the row limit pass makes them the
+    // counts of SQLite's LIMIT (fetch, -1 for all) and OFFSET.
+    BoundPtr offset;
+    BoundPtr fetch;
 };
 
 }  // namespace norva::db::sqlite::bridge

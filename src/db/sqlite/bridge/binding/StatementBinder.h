@@ -8,11 +8,11 @@
 
 #include "db/SqlQuote.h"
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/bridge/parsing/Ast.h"
 #include "db/sqlite/bridge/binding/Binder.h"
 #include "db/sqlite/bridge/binding/BoundBlock.h"
-#include "db/sqlite/bridge/passes/FoldNvl.h"
 #include "db/sqlite/bridge/binding/Types.h"
+#include "db/sqlite/bridge/parsing/Ast.h"
+#include "db/sqlite/bridge/passes/FoldNvl.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -70,6 +70,7 @@ private:
     std::unique_ptr<BoundSelect> finishedQuery(const Query& q, const Scope* outer);
     std::unique_ptr<BoundSelect> bindQuery(const Query& q, const Scope* outer);
     void bindCompound(const Query& q, const Scope* outer, BoundSelect& out);
+    void rowLimit(const Query& q, BoundSelect& out);
     void padCharColumn(BoundSelect& q, size_t column);
     BlockOut block(const QueryBlock& b, const Scope* outer, bool orderByNamesRownum = false);
     void buildSources(const QueryBlock& b, BlockOut& out, const Scope* outer);

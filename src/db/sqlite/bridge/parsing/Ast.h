@@ -139,6 +139,10 @@ struct Query {
     std::vector<Term> terms;
     std::vector<SetOp> ops;  // terms.size() - 1
     std::vector<OrderItem> orderBy;
+    // OFFSET n ROWS / FETCH FIRST|NEXT n ROWS ONLY, after ORDER BY; null
+    // when not written (FETCH FIRST ROW ONLY is a fetch of the number 1).
+    ExprPtr offset;
+    ExprPtr fetch;
 };
 
 struct InsertStmt {

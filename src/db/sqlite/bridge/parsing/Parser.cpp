@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "db/sqlite/bridge/parsing/Chains.h"
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/lexing/Lexer.h"
+#include "db/sqlite/bridge/parsing/Chains.h"
 
 namespace norva::db::sqlite::bridge {
 namespace {
@@ -232,8 +232,36 @@ private:
             q->orderBy = orderList();
         }
         if (peekWord("FOR") && peekWord("UPDATE", 1)) unimplemented("FOR UPDATE");
-        if (peekWord("FETCH") || peekWord("OFFSET")) unimplemented("row limiting clause (" + peek().text + ")");
+        rowLimit(*q);
+        if (peekWord("FETCH") || peekWord("OFFSET")) notProperlyEnded();
         return q;
+    }
+
+    bool atRowLimit() const {
+        return (peekWord("FETCH") && (peekWord("FIRST", 1) || peekWord("NEXT", 1))) ||
+               (peekWord("OFFSET") && !peek(1).isSymbol(",") && !peek(1).isSymbol(")") &&
+                peek(1).kind != TokenKind::End);
+    }
+
+    // [OFFSET n ROW|ROWS] [FETCH FIRST|NEXT [n [PERCENT]] ROW|ROWS ONLY|WITH TIES]
+    void rowLimit(Query& q) {
+        if (acceptWord("OFFSET")) {
+            q.offset = expr();
+            if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
+        }
+        if (!acceptWord("FETCH")) return;
+        if (!acceptWord("FIRST") && !acceptWord("NEXT")) fail(905, "missing keyword");
+        if (peekWord("ROW") || peekWord("ROWS")) {
+            auto one = node(Kind::Number);
+            one->text = "1";
+            q.fetch = std::move(one);
+        } else {
+            q.fetch = expr();
+        }
+        if (peekWord("PERCENT")) unimplemented("FETCH ... PERCENT");
+        if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
+        if (peekWord("WITH") && peekWord("TIES", 1)) unimplemented("FETCH ... WITH TIES");
+        if (!acceptWord("ONLY")) fail(905, "missing keyword");
     }
 
     // WITH a [(c1, c2)] AS (query), b AS (query) ...
@@ -388,7 +416,8 @@ private:
             }
         }
         refuseTableClauses();
-        if (isNameToken(peek()) && !peekWord("PIVOT") && !peekWord("UNPIVOT") && !peekWord("SAMPLE"))
+        // FROM t FETCH FIRST ...: the query's row limit, not t's alias.
+        if (isNameToken(peek()) && !peekWord("PIVOT") && !peekWord("UNPIVOT") && !peekWord("SAMPLE") && !atRowLimit())
             ref.alias = next().text;
         refuseTableClauses();
         return ref;
@@ -408,10 +437,6 @@ private:
         }
         if (peekWord("VERSIONS") && peekWord("BETWEEN", 1)) unimplemented("flashback query (VERSIONS)");
         if (peekWord("PARTITION") && peek(1).isSymbol("(")) unimplemented("partition-extended table name");
-        if (peekWord("FETCH") && (peekWord("FIRST", 1) || peekWord("NEXT", 1)))
-            unimplemented("row limiting clause (FETCH)");
-        if (peekWord("OFFSET") && (peek(1).kind == TokenKind::Number || peek(1).kind == TokenKind::Bind))
-            unimplemented("row limiting clause (OFFSET)");
     }
 
     std::vector<OrderItem> orderList() {

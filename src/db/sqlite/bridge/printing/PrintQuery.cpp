@@ -123,9 +123,12 @@ std::string print(const BoundSelect& q) {
         const BoundSelect::Term& t = q.terms[k];
         out += t.block ? printBlock(*t.block) : "SELECT * FROM (" + subqueryText(*t.nested) + ")";
     }
-    if (q.orderBy.empty()) return out;
-    if (!q.outerAlias.empty()) out = "SELECT * FROM (" + out + ") AS " + q.outerAlias;
-    appendOrderBy(out, q.orderBy);
+    if (!q.orderBy.empty()) {
+        if (!q.outerAlias.empty()) out = "SELECT * FROM (" + out + ") AS " + q.outerAlias;
+        appendOrderBy(out, q.orderBy);
+    }
+    if (q.fetch) out += " LIMIT " + print(*q.fetch);
+    if (q.offset) out += " OFFSET " + print(*q.offset);
     return out;
 }
 

@@ -200,10 +200,23 @@ void extremeBody(BuiltinCall& c) {
     c.setValue(c.raw(best));
 }
 
+// ORA_ROW_COUNT(n): how many rows OFFSET n or FETCH FIRST n takes, as
+// Oracle reads n: NULL and a negative number as 0, a fraction truncated, and
+// a count past 64 bits as the most SQLite can take.
+void rowCountBody(BuiltinCall& c) {
+    if (c.isNull(0)) return c.setInteger(0);
+    const Decimal n = c.decimal(0).truncated(0);
+    if (n.negative || n.isZero()) return c.setInteger(0);
+    const std::string digits = n.integerDigits();
+    if (digits.size() > 18) return c.setInteger(INT64_MAX);
+    c.setInteger(std::stoll(digits));
+}
+
 }  // namespace
 
 const std::vector<BuiltinSpec>& numberBuiltins() {
     static const std::vector<BuiltinSpec> specs = {
+        {"ORA_ROW_COUNT", builtinEntry<rowCountBody, 1, 1>},
         {"ORA_ADD", builtinEntry<arithmeticBody<numberAdd, addOverflows>, 2, 2>},
         {"ORA_SUB", builtinEntry<arithmeticBody<numberSubtract, subtractOverflows>, 2, 2>},
         {"ORA_MUL", builtinEntry<arithmeticBody<numberMultiply, multiplyOverflows>, 2, 2>},
