@@ -144,14 +144,13 @@ BoundPtr ExprBinder::bind(const Expr& e, const BindContext& ctx) {
 // ROWNUM of the innermost block, LEVEL of a CONNECT BY row generator.
 BoundPtr ExprBinder::pseudoColumn(const Expr& e, const BindContext& ctx) {
     if (e.outerJoin) fail(30563, "outer join operator (+) is not allowed here");
+    if (e.parts[0] == "ROWNUM") {
+        if (!ctx.scope || !ctx.scope->rownum) fail(3001, "unimplemented feature: ROWNUM here");
+        return clone(*ctx.scope->rownum);
+    }
     BoundPtr n = makeNode(Bound::Kind::Column);
     n->type = OraType::wholeNumber();
     n->rowValue = true;
-    if (e.parts[0] == "ROWNUM") {
-        if (!ctx.scope || ctx.scope->rownumSql.empty()) fail(3001, "unimplemented feature: ROWNUM here");
-        n->sql = ctx.scope->rownumSql;
-        return n;
-    }
     n->sql = columnSql(bindLevel(ctx.scope), "LEVEL");
     return n;
 }

@@ -48,9 +48,14 @@ void StatementBinder::numberRows(BlockOut& out, const std::vector<const Expr*>& 
     }
     BoundBlock& bb = *out.bound;
     rows->alias = newAlias();
-    rows->rownumSql = rows->alias + ".\"ROWNUM\"";
+    rows->rownum = makeNode(Bound::Kind::Column);
+    rows->rownum->sql = rows->alias + ".\"ROWNUM\"";
+    rows->rownum->type = OraType::wholeNumber();
+    rows->rownum->rowValue = true;
+    rows->rownum->notNull = true;
+    rows->rownum->rownum = true;
     for (Source& src : out.scope.sources) src.viaRow = rows->alias;
-    out.scope.rownumSql = rows->rownumSql;
+    out.scope.rownum = rows->rownum.get();
     // Bound as written; the ROWNUM pass makes them the row set's limit.
     BindContext ctx;
     ctx.scope = &out.scope;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/bridge/parsing/Ast.h"
 #include "db/sqlite/bridge/binding/Bound.h"
 #include "db/sqlite/bridge/binding/Types.h"
+#include "db/sqlite/bridge/parsing/Ast.h"
 
 // The binder's half of the bridge: what a name in the statement stands for
 // and what type each value has, before anything is rewritten or written.
@@ -34,7 +34,7 @@ struct Source {
 struct Scope {
     std::vector<Source> sources;
     const Scope* outer = nullptr;
-    std::string rownumSql;  // the block's ROWNUM, when the block names it
+    const Bound* rownum = nullptr;  // the block's ROWNUM, when the block names it
 };
 
 // What a column name stands for at one point of the statement.

@@ -100,6 +100,7 @@ BoundPtr clone(const Bound& n) {
     out->slot = n.slot;
     out->sourceIndex = n.sourceIndex;
     out->outerJoin = n.outerJoin;
+    out->rownum = n.rownum;
     out->negated = n.negated;
     out->any = n.any;
     out->star = n.star;

@@ -108,6 +108,7 @@ struct Bound {
     int slot = 0;
     int sourceIndex = -1;    // Column: its source's place in the block's FROM list, -1 when not local
     bool outerJoin = false;  // Column: marked (+)
+    bool rownum = false;     // Column: its block's ROWNUM, read from the block's numbered row set
     bool negated = false;
     bool any = false;  // Quantified: ANY, else ALL
     bool star = false;

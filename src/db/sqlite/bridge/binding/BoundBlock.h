@@ -41,7 +41,7 @@ struct BoundRowNumbering {
     // What each source column is read as, and its name in the row set.
     std::vector<std::pair<std::string, std::string>> columns;
     std::string alias;
-    std::string rownumSql;             // ROWNUM as the block reads it
+    BoundPtr rownum;                   // ROWNUM as the block reads it: the row set's column
     std::vector<BoundPtr> conditions;  // as bound, until the pass makes them `limit`
     std::vector<BoundSource> from;
     std::vector<BoundPtr> where;

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "db/sqlite/bridge/passes/Conversions.h"
 #include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/passes/Conversions.h"
 #include "db/sqlite/bridge/passes/Rewrite.h"
 
 namespace norva::db::sqlite::bridge {
@@ -78,7 +78,7 @@ std::string flipped(const std::string& op) {
 
 class Limit {
 public:
-    explicit Limit(const std::string& rownumSql) : rownum_(rownumSql) {}
+    Limit() = default;
 
     BoundPtr of(BoundPtr cond) {
         std::string op;
@@ -104,7 +104,9 @@ public:
     }
 
 private:
-    bool isRownum(const Bound& n) const { return n.kind == K::Column && n.sql == rownum_; }
+    // ROWNUM always means the innermost block's, so any ROWNUM node in the
+    // block's own conditions is this row set's.
+    static bool isRownum(const Bound& n) { return n.kind == K::Column && n.rownum; }
 
     bool namesRownum(const Bound& n) const {
         if (isRownum(n)) return true;
@@ -139,8 +141,6 @@ private:
         whens.emplace_back(makeCompare("<=", std::move(lo), whole("1")), clamped(call("ORA_FLOOR", std::move(hi))));
         return choose(std::move(whens), whole("0"));
     }
-
-    const std::string& rownum_;
 };
 
 }  // namespace
@@ -148,7 +148,7 @@ private:
 void rownumRule(BoundBlock& b) {
     if (!b.numbered) return;
     BoundRowNumbering& rows = *b.numbered;
-    Limit limit(rows.rownumSql);
+    Limit limit;
     for (BoundPtr& c : rows.conditions) {
         BoundPtr l = limit.of(std::move(c));
         rows.limit = rows.limit ? call("MIN", std::move(rows.limit), std::move(l)) : std::move(l);
