@@ -212,7 +212,10 @@ TEST(Errors, UnimplementedConstructsAreNamed) {
         {"SELECT chave FROM norva.clausula_in CONNECT BY PRIOR chave = numero", "CONNECT BY"},
         {"SELECT 1 FROM norva.clausula_in a RIGHT JOIN norva.clausula_in b ON a.chave = b.chave", "RIGHT JOIN"},
         {"SELECT chave FROM norva.clausula_in FETCH FIRST 2 ROWS WITH TIES", "WITH TIES"},
-        {"SELECT chave FROM norva.clausula_in GROUP BY CUBE (chave)", "CUBE"},
+        {"SELECT COUNT(*) FROM norva.clausula_in GROUP BY CUBE (chave, chave, chave, chave, chave, chave, chave, "
+         "chave, "
+         "chave, chave, chave, chave, chave)",
+         "CUBE"},
         {"SELECT chave FROM norva.clausula_in MODEL DIMENSION BY (chave) MEASURES (numero) RULES ()", "MODEL"},
         {"SELECT CAST(1 AS TIMESTAMP) FROM dual", "TIMESTAMP"},
         {"SELECT 1 FROM norva.clausula_in WHERE ROWNUM + 1 = 2", "ROWNUM"},

@@ -29,6 +29,13 @@ std::string nested(const std::string& open, int n, const std::string& inner, con
     return out;
 }
 
+// "C1, C2, ..., Cn", each name after `before` ("1 C1, 1 C2" for select items).
+std::string columns(int n, const std::string& before = "") {
+    std::string out;
+    for (int k = 1; k <= n; ++k) out += (k > 1 ? ", " : "") + before + "C" + std::to_string(k);
+    return out;
+}
+
 std::string fromDual(const std::string& expr) { return "SELECT " + expr + " FROM DUAL"; }
 std::string whenTrue(const std::string& condition) {
     return fromDual("CASE WHEN " + condition + " THEN 'sim' ELSE 'nao' END");
@@ -83,6 +90,12 @@ TEST(ShapeLimits, RunsOfOneOperatorAnswerHoweverLong) {
         {"2,000 UNION branches", "SELECT COUNT(*) FROM (" + repeated("SELECT 1 X FROM DUAL", 2000, " UNION ") + ")",
          "1"},
         {"1,000 select items", fromDual(repeated("1", 1000, ", ")), "1"},
+        {"ROLLUP over 20 columns",
+         "SELECT COUNT(*) FROM (SELECT COUNT(*) FROM (" + fromDual(columns(20, "1 ")) + ") GROUP BY ROLLUP(" +
+             columns(20) + "))",
+         "21"},
+        {"CUBE over 13 columns (8,192 sets)",
+         "SELECT COUNT(*) FROM (" + fromDual(columns(13, "1 ")) + ") GROUP BY CUBE(" + columns(13) + ")", "ORA-03001"},
         {"1,001 select items", fromDual(repeated("1", 1001, ", ")), "ORA-01792"},
     };
     for (const auto& c : cases) EXPECT_EQ(answer(*session, c.sql), c.expected) << c.shape;

@@ -263,8 +263,10 @@ BoundPtr ExprBinder::builtinCall(const Expr& e, const Builtin& b, const BindCont
     n->star = e.star;
     n->distinct = e.distinct;
     if (e.window) n->window = window(*e.window, ctx);
-    const bool groupFunction =
-        ((b.emit == B::Emit::Aggregate || b.emit == B::Emit::Percentile) && !e.window) || b.emit == B::Emit::ListAgg;
+    if (b.emit == B::Emit::Grouping && !ctx.grouped)
+        fail(30481, "GROUPING function only supported with GROUP BY CUBE or ROLLUP");
+    const bool groupFunction = ((b.emit == B::Emit::Aggregate || b.emit == B::Emit::Percentile) && !e.window) ||
+                               b.emit == B::Emit::ListAgg || b.emit == B::Emit::Grouping;
     if (b.emit == B::Emit::ListAgg || b.emit == B::Emit::Percentile) {
         n->withinGroup = orderKeys(e.withinGroup, ctx);
         for (const BoundOrderKey& k : n->withinGroup) n->aggregate = n->aggregate || k.expr->aggregate;

@@ -5,6 +5,7 @@
 #include "db/sqlite/bridge/binding/StatementBinder.h"
 #include "db/sqlite/bridge/passes/CharOps.h"
 #include "db/sqlite/bridge/passes/GroupCheck.h"
+#include "db/sqlite/bridge/passes/GroupingSets.h"
 #include "db/sqlite/bridge/passes/LevelRule.h"
 #include "db/sqlite/bridge/passes/OuterJoin.h"
 #include "db/sqlite/bridge/passes/Rewrite.h"
@@ -79,7 +80,10 @@ std::unique_ptr<BoundSelect> StatementBinder::bindQuery(const Query& q, const Sc
     for (const OrderItem& o : q.orderBy) orderNamesRownum = orderNamesRownum || namesRownum(*o.expr);
     BlockOut blk = block(*q.terms[0].block, outer, orderNamesRownum);
     out->columns = columnsOf(*blk.bound);
-    if (!q.orderBy.empty()) out->orderBy = orderBy(q.orderBy, &blk, out->columns);
+    // Grouping sets are written as a union of their rows: ORDER BY then names
+    // output columns, as for a compound query.
+    const bool union_ = !blk.bound->groupingSets.empty();
+    if (!q.orderBy.empty()) out->orderBy = orderBy(q.orderBy, union_ ? nullptr : &blk, out->columns);
     out->terms.push_back({std::move(blk.bound), nullptr});
     rowLimit(q, *out);
     return out;
@@ -221,6 +225,7 @@ StatementBinder::BlockOut StatementBinder::block(const QueryBlock& b, const Scop
         out.grouped = true;
         checkHavingGroups(bb, out.groupKeys);
     }
+    if (!bb.groupBy.empty()) groupingRule(bb, b.groupingSets);
     return out;
 }
 

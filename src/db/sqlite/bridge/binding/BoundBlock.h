@@ -53,6 +53,14 @@ struct BoundItem {
     ColumnDef column;
 };
 
+// One grouping set of GROUP BY ROLLUP / CUBE / GROUPING SETS: its keys, and
+// the block's select items and HAVING as that set's rows give them.
+struct BoundGroupingSet {
+    std::vector<BoundPtr> groupBy;
+    std::vector<BoundPtr> items;  // in the order of the block's items
+    BoundPtr having;
+};
+
 struct BoundBlock {
     bool distinct = false;
     std::vector<BoundItem> items;
@@ -61,6 +69,9 @@ struct BoundBlock {
     std::unique_ptr<BoundRowNumbering> numbered;  // set: FROM and WHERE are inside it
     std::vector<BoundPtr> groupBy;
     BoundPtr having;
+    // Set: the block is written once per grouping set, the rows joined by
+    // UNION ALL (groupBy, items and having then only serve the checks).
+    std::vector<BoundGroupingSet> groupingSets;
 };
 
 // An ORDER BY term: a select-list position, or an expression.

@@ -57,6 +57,8 @@ constexpr Builtin kBuiltins[] = {
     {"CORR", E::Aggregate, "ORA_CORR", 2, 2, "N", R::Number},
     {"REGR_SLOPE", E::Aggregate, "ORA_REGR_SLOPE", 2, 2, "N", R::Number},
     {"REGR_INTERCEPT", E::Aggregate, "ORA_REGR_INTERCEPT", 2, 2, "N", R::Number},
+    {"GROUPING", E::Grouping, "ORA_GROUPING", 1, 1, "A", R::WholeNumber},
+    {"GROUPING_ID", E::Grouping, "ORA_GROUPING", 1, -1, "A", R::WholeNumber},
     {"MEDIAN", E::Aggregate, "ORA_MEDIAN", 1, 1, "N", R::Number},
     {"PERCENTILE_CONT", E::Percentile, "ORA_PERCENTILE_CONT", 1, 1, "N", R::Number},
     {"PERCENTILE_DISC", E::Percentile, "ORA_PERCENTILE_DISC", 1, 1, "N", R::Number},

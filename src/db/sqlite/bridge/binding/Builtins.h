@@ -18,6 +18,7 @@ struct Builtin {
         Navigation,  // LAG LEAD FIRST_VALUE LAST_VALUE: OVER required
         ListAgg,     // LISTAGG ... WITHIN GROUP (ORDER BY ...)
         Percentile,  // PERCENTILE_CONT/_DISC (p) WITHIN GROUP (ORDER BY x), also OVER (PARTITION BY ...)
+        Grouping,    // GROUPING GROUPING_ID: a constant of each grouping set, set by the grouping pass
     };
     enum class Result { Text, TextOfArg0, Number, WholeNumber, SameAsArg0, Date };
 

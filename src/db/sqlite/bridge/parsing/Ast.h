@@ -113,6 +113,10 @@ struct QueryBlock {
     std::vector<TableRef> from;  // empty: no FROM (never in Oracle; kept for safety)
     ExprPtr where;
     std::vector<ExprPtr> groupBy;
+    // GROUP BY ROLLUP, CUBE or GROUPING SETS: each grouping set as the places
+    // of its keys in groupBy (which holds every key named). Empty for a plain
+    // GROUP BY.
+    std::vector<std::vector<int>> groupingSets;
     ExprPtr having;
     // CONNECT BY LEVEL <= n (or < n) over DUAL, the one hierarchical form
     // the stand-in runs: a row generator. connectByOp is "<=" or "<".

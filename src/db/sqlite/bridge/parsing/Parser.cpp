@@ -346,11 +346,7 @@ private:
         hierarchical(*b);
         if (acceptWord("GROUP")) {
             expectWord("BY");
-            do {
-                if ((peekWord("ROLLUP") || peekWord("CUBE")) && peek(1).isSymbol("(")) unimplemented(peek().text);
-                if (peekWord("GROUPING") && peekWord("SETS", 1)) unimplemented("GROUPING SETS");
-                b->groupBy.push_back(expr());
-            } while (acceptSymbol(","));
+            groupByList(*b);
         }
         if (acceptWord("HAVING")) b->having = expr();
         if (peekWord("MODEL")) unimplemented("MODEL");
@@ -401,6 +397,123 @@ private:
             item.hasAlias = true;
         }
         return item;
+    }
+
+    // ---- GROUP BY: plain keys, or grouping sets made of ROLLUP, CUBE and
+    // GROUPING SETS elements; the elements of the list multiply (GROUP BY a,
+    // ROLLUP(b) groups by (a, b) and by (a)).
+    using Sets = std::vector<std::vector<int>>;
+
+    static constexpr size_t kMaxGroupingSets = 4096;
+
+    void groupByList(QueryBlock& b) {
+        Sets sets{{}};
+        bool grouping = false;
+        do {
+            sets = product(sets, groupingElement(b, grouping));
+        } while (acceptSymbol(","));
+        if (grouping) b.groupingSets = std::move(sets);
+    }
+
+    static Sets product(const Sets& a, const Sets& b) {
+        if (a.size() * b.size() > kMaxGroupingSets) unimplemented("more than 4096 grouping sets");
+        Sets out;
+        for (const auto& x : a)
+            for (const auto& y : b) {
+                std::vector<int> both = x;
+                both.insert(both.end(), y.begin(), y.end());
+                out.push_back(std::move(both));
+            }
+        return out;
+    }
+
+    int key(QueryBlock& b) {
+        b.groupBy.push_back(expr());
+        return int(b.groupBy.size()) - 1;
+    }
+
+    // One key, or a parenthesised list of them (a composite column, or one
+    // set of GROUPING SETS); "()" is the empty set.
+    std::vector<int> keyGroup(QueryBlock& b) {
+        if (!peek().isSymbol("(") || (!peek(1).isSymbol(")") && !listAhead())) return {key(b)};
+        next();
+        std::vector<int> keys;
+        if (!peek().isSymbol(")")) do {
+                keys.push_back(key(b));
+            } while (acceptSymbol(","));
+        expectClose();
+        return keys;
+    }
+
+    // Whether the parenthesis here opens a list "(a, b)" rather than an
+    // expression "(a + b)": a comma at its own depth before it closes.
+    bool listAhead() const {
+        int depth = 0;
+        for (size_t k = 0;; ++k) {
+            const Token& t = peek(k);
+            if (t.kind == TokenKind::End) return false;
+            if (t.isSymbol("(")) ++depth;
+            if (t.isSymbol(")") && --depth == 0) return false;
+            if (t.isSymbol(",") && depth == 1) return true;
+        }
+    }
+
+    Sets groupingElement(QueryBlock& b, bool& grouping) {
+        const bool rollup = peekWord("ROLLUP") && peek(1).isSymbol("(");
+        const bool cube = peekWord("CUBE") && peek(1).isSymbol("(");
+        if (rollup || cube) {
+            grouping = true;
+            next();
+            next();
+            std::vector<std::vector<int>> items;
+            do {
+                items.push_back(keyGroup(b));
+            } while (acceptSymbol(","));
+            expectClose();
+            return rollup ? rollupSets(items) : cubeSets(items);
+        }
+        if (peekWord("GROUPING") && peekWord("SETS", 1)) {
+            grouping = true;
+            next();
+            next();
+            expectOpen();
+            Sets sets;
+            do {
+                Sets element =
+                    peekWord("ROLLUP") || peekWord("CUBE") ? groupingElement(b, grouping) : Sets{keyGroup(b)};
+                sets.insert(sets.end(), element.begin(), element.end());
+                if (sets.size() > kMaxGroupingSets) unimplemented("more than 4096 grouping sets");
+            } while (acceptSymbol(","));
+            expectClose();
+            return sets;
+        }
+        return {{key(b)}};
+    }
+
+    // ROLLUP(a, b, c): (a, b, c), (a, b), (a), ().
+    static Sets rollupSets(const std::vector<std::vector<int>>& items) {
+        Sets out;
+        for (size_t n = items.size() + 1; n-- > 0;) {
+            std::vector<int> set;
+            for (size_t k = 0; k < n; ++k) set.insert(set.end(), items[k].begin(), items[k].end());
+            out.push_back(std::move(set));
+        }
+        return out;
+    }
+
+    // CUBE(a, b): every combination, (a, b), (a), (b), ().
+    static Sets cubeSets(const std::vector<std::vector<int>>& items) {
+        if (items.size() > 12) unimplemented("CUBE of more than 12 columns");
+        Sets out;
+        const size_t all = size_t(1) << items.size();
+        for (size_t mask = all; mask-- > 0;) {
+            std::vector<int> set;
+            for (size_t k = 0; k < items.size(); ++k)
+                if (mask & (size_t(1) << (items.size() - 1 - k)))
+                    set.insert(set.end(), items[k].begin(), items[k].end());
+            out.push_back(std::move(set));
+        }
+        return out;
     }
 
     TableRef tableRef() {

@@ -161,6 +161,7 @@ BoundPtr rewriteCall(BoundPtr call, Place place) {
         case B::Emit::Aggregate:
         case B::Emit::Ranking: aggregate(*call, b); break;
         case B::Emit::ListAgg: listagg(*call); break;
+        case B::Emit::Grouping: call->name = std::string(b.sqlName); break;
         case B::Emit::Percentile:
             call->name = std::string(b.sqlName);
             percentile(*call);

@@ -57,7 +57,7 @@ void sortCompound(BoundSelect& q, const std::function<std::string()>& newAlias) 
 void sortRule(BoundSelect& q, const std::function<std::string()>& newAlias) {
     if (q.orderBy.empty()) return;
     for (BoundOrderTerm& t : q.orderBy) placeNulls(t);
-    if (q.terms.size() == 1 && q.terms[0].block)
+    if (q.terms.size() == 1 && q.terms[0].block && q.terms[0].block->groupingSets.empty())
         sortBlock(*q.terms[0].block, q.orderBy);
     else
         sortCompound(q, newAlias);

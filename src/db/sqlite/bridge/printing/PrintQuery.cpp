@@ -77,11 +77,14 @@ void appendNumbered(std::string& out, const BoundRowNumbering& rows) {
     out += ") AS " + rows.alias;
 }
 
-std::string printBlock(const BoundBlock& b) {
-    std::string out = b.distinct ? "SELECT DISTINCT " : "SELECT ";
-    for (size_t k = 0; k < b.items.size(); ++k) {
+// One SELECT of the block: its own items, keys and HAVING, or those of one
+// of its grouping sets.
+std::string printSelect(const BoundBlock& b, bool distinct, const std::vector<const Bound*>& items,
+                        const std::vector<BoundPtr>& groupBy, const Bound* having) {
+    std::string out = distinct ? "SELECT DISTINCT " : "SELECT ";
+    for (size_t k = 0; k < items.size(); ++k) {
         if (k) out += ", ";
-        out += print(*b.items[k].expr) + " AS " + quoteIdentifier(b.items[k].column.name);
+        out += print(*items[k]) + " AS " + quoteIdentifier(b.items[k].column.name);
     }
     if (b.numbered) {
         out += " FROM ";
@@ -89,12 +92,61 @@ std::string printBlock(const BoundBlock& b) {
     } else {
         appendFromWhere(out, b.from, b.where);
     }
-    if (!b.groupBy.empty()) {
+    if (!groupBy.empty()) {
         out += " GROUP BY ";
-        appendList(out, b.groupBy, ", ");
+        appendList(out, groupBy, ", ");
     }
-    if (b.having) out += " HAVING " + print(*b.having);
+    if (having) out += " HAVING " + print(*having);
     return out;
+}
+
+bool readsGroupFunction(const Bound& n) {
+    if (n.groupFunction) return true;
+    for (const BoundPtr& a : n.args)
+        if (readsGroupFunction(*a)) return true;
+    return false;
+}
+
+// The grand total of grouping sets with no group function in it: one row of
+// values that read no row, also when the FROM list has none.
+std::string printTotalRow(const BoundBlock& b, const BoundGroupingSet& set) {
+    std::string out = "SELECT ";
+    for (size_t k = 0; k < set.items.size(); ++k) {
+        if (k) out += ", ";
+        out += print(*set.items[k]) + " AS " + quoteIdentifier(b.items[k].column.name);
+    }
+    if (set.having) out += " WHERE " + print(*set.having);
+    return out;
+}
+
+bool isTotalRow(const BoundGroupingSet& set) {
+    if (!set.groupBy.empty()) return false;
+    for (const BoundPtr& item : set.items)
+        if (readsGroupFunction(*item)) return false;
+    return !set.having || !readsGroupFunction(*set.having);
+}
+
+std::vector<const Bound*> itemsOf(const std::vector<BoundPtr>& exprs) {
+    std::vector<const Bound*> out;
+    for (const BoundPtr& e : exprs) out.push_back(e.get());
+    return out;
+}
+
+// Grouping sets: one SELECT per set, their rows joined, DISTINCT over all.
+std::string printBlock(const BoundBlock& b) {
+    if (b.groupingSets.empty()) {
+        std::vector<const Bound*> items;
+        for (const BoundItem& item : b.items) items.push_back(item.expr.get());
+        return printSelect(b, b.distinct, items, b.groupBy, b.having.get());
+    }
+    std::string out = b.distinct ? "SELECT DISTINCT * FROM (" : "SELECT * FROM (";
+    for (size_t k = 0; k < b.groupingSets.size(); ++k) {
+        const BoundGroupingSet& set = b.groupingSets[k];
+        if (k) out += " UNION ALL ";
+        out += isTotalRow(set) ? printTotalRow(b, set)
+                               : printSelect(b, false, itemsOf(set.items), set.groupBy, set.having.get());
+    }
+    return out + ")";
 }
 
 void appendOrderBy(std::string& out, const std::vector<BoundOrderTerm>& terms) {
