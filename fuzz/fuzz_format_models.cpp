@@ -7,8 +7,8 @@
 #include <string>
 
 #include "db/DbError.h"
-#include "db/sqlite/OraDateFormat.h"
-#include "db/sqlite/OraNumberFormat.h"
+#include "db/sqlite/oracle/formats/OraDateFormat.h"
+#include "db/sqlite/oracle/formats/OraNumberFormat.h"
 
 using namespace norva::db::sqlite;
 

@@ -10,7 +10,8 @@ import sys
 from pathlib import Path
 
 # (folder under src/, height). A deeper folder is its own layer: db/sqlite is
-# above db. Any folder under reports/ other than the kit is one report.
+# above db. Folders inside a layer's folder (db/sqlite/bridge/parsing,
+# db/sqlite/oracle/dates) belong to that layer. Any folder under reports/ other than the kit is one report.
 LAYERS = [
     ("db", 0),
     ("db/sqlite", 1),

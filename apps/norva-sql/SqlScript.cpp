@@ -1,7 +1,7 @@
 #include "SqlScript.h"
 
 #include "db/DbError.h"
-#include "db/sqlite/bridge/Lexer.h"
+#include "db/sqlite/bridge/lexing/Lexer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "BoundValue.h"
 #include "db/DbError.h"
-#include "db/sqlite/bridge/Arithmetic.h"
+#include "db/sqlite/bridge/passes/Arithmetic.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

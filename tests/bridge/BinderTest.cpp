@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/DbError.h"
-#include "db/sqlite/bridge/Binder.h"
+#include "db/sqlite/bridge/binding/Binder.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "TestCatalog.h"
 #include "db/DbError.h"
-#include "db/sqlite/bridge/Binder.h"
-#include "db/sqlite/bridge/GroupCheck.h"
-#include "db/sqlite/bridge/Parser.h"
-#include "db/sqlite/bridge/Printer.h"
-#include "db/sqlite/bridge/Rewrite.h"
+#include "db/sqlite/bridge/binding/Binder.h"
+#include "db/sqlite/bridge/parsing/Parser.h"
+#include "db/sqlite/bridge/passes/GroupCheck.h"
+#include "db/sqlite/bridge/passes/Rewrite.h"
+#include "db/sqlite/bridge/printing/Printer.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
@@ -31,6 +31,7 @@ struct FixedQueries : b::QueryBinder {
         return {std::move(select), {column}};
     }
     std::string newAlias() override { return "q" + std::to_string(++aliases); }
+    void readsOuterName(const b::Scope*) override {}
 };
 
 // One table T: N NUMBER(5) NOT NULL, S VARCHAR2(10), C CHAR(2).

@@ -2,8 +2,8 @@
 // as `sql`), for the rules' own tests.
 #pragma once
 
-#include "db/sqlite/bridge/Bound.h"
-#include "db/sqlite/bridge/Printer.h"
+#include "db/sqlite/bridge/binding/Bound.h"
+#include "db/sqlite/bridge/printing/Printer.h"
 
 namespace norva::db::sqlite::testing {
 

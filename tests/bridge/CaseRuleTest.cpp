@@ -6,7 +6,7 @@
 
 #include "BoundValue.h"
 #include "db/DbError.h"
-#include "db/sqlite/bridge/CaseRule.h"
+#include "db/sqlite/bridge/passes/CaseRule.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

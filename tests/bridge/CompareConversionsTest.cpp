@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "db/DbError.h"
-#include "db/sqlite/bridge/CompareConversions.h"
-#include "db/sqlite/bridge/Conversions.h"
-#include "db/sqlite/bridge/Printer.h"
+#include "db/sqlite/bridge/passes/CompareConversions.h"
+#include "db/sqlite/bridge/passes/Conversions.h"
+#include "db/sqlite/bridge/printing/Printer.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "BoundValue.h"
 #include "db/DbError.h"
-#include "db/sqlite/bridge/Decode.h"
+#include "db/sqlite/bridge/passes/Decode.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "TestCatalog.h"
 #include "db/DbError.h"
 #include "db/sqlite/ErrorMapping.h"
-#include "db/sqlite/bridge/Parser.h"
+#include "db/sqlite/bridge/parsing/Parser.h"
 
 namespace norva::db::sqlite::testing {
 namespace {
@@ -140,10 +140,10 @@ TEST(Errors, MessagesNeverCarryTheStatementOrThePassword) {
 
 TEST(Errors, HostileInputEndsInDbError) {
     std::vector<std::string> inputs;
-    inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " FROM DUAL");
-    inputs.push_back("SELECT " + std::string(100000, '(') + "1" + std::string(100000, ')') + " + 1 FROM DUAL");
+    inputs.push_back("SELECT " + std::string(40000, '(') + "1" + std::string(40000, ')') + " FROM DUAL");
+    inputs.push_back("SELECT " + std::string(40000, '(') + "1" + std::string(40000, ')') + " + 1 FROM DUAL");
     std::string divisions = "SELECT 1";  // never regrouped: as deep as it is long
-    for (int k = 0; k < 100000; ++k) divisions += "/1";
+    for (int k = 0; k < 40000; ++k) divisions += "/1";
     inputs.push_back(divisions + " FROM DUAL");
     inputs.push_back("SELECT " + std::string(100000, '-') + "1 FROM DUAL");
     inputs.push_back(std::string("SELECT \0 FROM DUAL", 18));
@@ -179,11 +179,14 @@ TEST(Errors, HostileInputEndsInDbError) {
 TEST(Errors, LongRunsAndBoundedNestingTranslate) {
     TestCatalog catalog;
     std::string chain = "SELECT 1";
-    for (int k = 0; k < 100000; ++k) chain += k % 2 ? "+1" : "-1";
+    for (int k = 0; k < 40000; ++k) chain += k % 2 ? "+1" : "-1";
     EXPECT_NO_THROW(translate(chain + " FROM DUAL", catalog));
     std::string ands = "SELECT 1 FROM DUAL WHERE 1=1";
-    for (int k = 0; k < 50000; ++k) ands += " AND 1=1";
+    for (int k = 0; k < 20000; ++k) ands += " AND 1=1";
     EXPECT_NO_THROW(translate(ands, catalog));
+    // What every token costs bounds a statement's length instead.
+    for (int k = 0; k < 10000; ++k) chain += "+1-1";
+    EXPECT_EQ(codeOf(chain + " FROM DUAL"), 3001);
     const int deepest = bridge::kMaxNesting - 2;  // the select item and its expression take two
     std::string nested = "SELECT " + std::string(deepest, '(') + "1" + std::string(deepest, ')') + " FROM DUAL";
     EXPECT_NO_THROW(translate(nested, catalog));
@@ -208,8 +211,11 @@ TEST(Errors, UnimplementedConstructsAreNamed) {
         {"MERGE INTO norva.clausula_in USING dual ON (1 = 1) WHEN MATCHED THEN UPDATE SET numero = 1", "MERGE"},
         {"SELECT chave FROM norva.clausula_in CONNECT BY PRIOR chave = numero", "CONNECT BY"},
         {"SELECT 1 FROM norva.clausula_in a RIGHT JOIN norva.clausula_in b ON a.chave = b.chave", "RIGHT JOIN"},
-        {"SELECT chave FROM norva.clausula_in OFFSET 2 ROWS", "OFFSET"},
-        {"SELECT chave FROM norva.clausula_in GROUP BY CUBE (chave)", "CUBE"},
+        {"SELECT chave FROM norva.clausula_in FETCH FIRST 2 ROWS WITH TIES", "WITH TIES"},
+        {"SELECT COUNT(*) FROM norva.clausula_in GROUP BY CUBE (chave, chave, chave, chave, chave, chave, chave, "
+         "chave, "
+         "chave, chave, chave, chave, chave)",
+         "CUBE"},
         {"SELECT chave FROM norva.clausula_in MODEL DIMENSION BY (chave) MEASURES (numero) RULES ()", "MODEL"},
         {"SELECT CAST(1 AS TIMESTAMP) FROM dual", "TIMESTAMP"},
         {"SELECT 1 FROM norva.clausula_in WHERE ROWNUM + 1 = 2", "ROWNUM"},

@@ -7,7 +7,7 @@
 #include "BoundValue.h"
 #include "TestDb.h"
 #include "db/DbError.h"
-#include "db/sqlite/bridge/FoldNvl.h"
+#include "db/sqlite/bridge/passes/FoldNvl.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestCatalog.h"
-#include "db/sqlite/bridge/Lexer.h"
+#include "db/sqlite/bridge/lexing/Lexer.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "BoundValue.h"
 #include "db/DbError.h"
-#include "db/sqlite/bridge/NullFunctions.h"
+#include "db/sqlite/bridge/passes/NullFunctions.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

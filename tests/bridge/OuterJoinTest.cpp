@@ -4,7 +4,7 @@
 
 #include "BoundValue.h"
 #include "db/DbError.h"
-#include "db/sqlite/bridge/OuterJoin.h"
+#include "db/sqlite/bridge/passes/OuterJoin.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TestDb.h"
-#include "db/sqlite/bridge/Printer.h"
-#include "db/sqlite/bridge/SortRule.h"
+#include "db/sqlite/bridge/passes/SortRule.h"
+#include "db/sqlite/bridge/printing/Printer.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "db/sqlite/OraCalendar.h"
 #include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/oracle/dates/OraCalendar.h"
 
 namespace norva::db::sqlite {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "OraTestUtil.h"
-#include "db/sqlite/OraCalendar.h"
-#include "db/sqlite/OraDateFormat.h"
-#include "db/sqlite/OraDateMath.h"
-#include "db/sqlite/OraNumber.h"
+#include "db/sqlite/oracle/dates/OraCalendar.h"
+#include "db/sqlite/oracle/dates/OraDateMath.h"
+#include "db/sqlite/oracle/formats/OraDateFormat.h"
+#include "db/sqlite/oracle/numbers/OraNumber.h"
 
 namespace norva::db::sqlite {
 namespace {

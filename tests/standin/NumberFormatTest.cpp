@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OraTestUtil.h"
-#include "db/sqlite/OraNumberFormat.h"
+#include "db/sqlite/oracle/formats/OraNumberFormat.h"
 
 namespace norva::db::sqlite {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "OraTestUtil.h"
 #include "StandInFixture.h"
-#include "db/sqlite/OraCalendar.h"
 #include "db/sqlite/StandInSession.h"
+#include "db/sqlite/oracle/dates/OraCalendar.h"
 
 namespace norva::db::sqlite {
 namespace {

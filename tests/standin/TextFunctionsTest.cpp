@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/sqlite/OraText.h"
+#include "db/sqlite/oracle/text/OraText.h"
 
 namespace norva::db::sqlite {
 namespace {

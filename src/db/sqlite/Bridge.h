@@ -81,6 +81,9 @@ struct Translation {
     std::vector<ColumnInfo> columns;
     // Every catalogue object the statement names, once per privilege.
     std::vector<ObjectUse> uses;
+    // What the statement nests deepest, as written ("9 nested subqueries"):
+    // named in the error when SQLite's parser cannot hold the statement.
+    std::string deepestNesting;
     // SetRole only.
     std::string role;
     std::string rolePassword;

@@ -63,6 +63,20 @@ const DbError* pastEngineLimit(const std::string& message) {
     return nullptr;
 }
 
+DbError namingNesting(const DbError& mapped, const std::string& message, const std::string& deepestNesting) {
+    if (mapped.oraCode() != 3001 || deepestNesting.empty()) return mapped;
+    if (contains(message, "parser stack overflow"))
+        return DbError(3001, "unimplemented feature: " + deepestNesting +
+                                 " in one statement, deeper than the stand-in's SQL engine parses (about 8 nested "
+                                 "subqueries that read columns of the queries around them, 20 nested CASE "
+                                 "expressions, 30 nested function calls or 90 nested parentheses)");
+    if (contains(message, "Expression tree is too large"))
+        return DbError(3001, "unimplemented feature: " + deepestNesting +
+                                 " in one statement, deeper than the 1000 expression levels the stand-in's SQL "
+                                 "engine checks (about 249 nested subqueries)");
+    return mapped;
+}
+
 DbError damagedFileError(const std::string& path) {
     return DbError(1578, "ORACLE data block corrupted (file # '" + path +
                              "'): the stand-in database file is damaged or is not a database");

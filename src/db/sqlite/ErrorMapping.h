@@ -18,6 +18,10 @@ DbError oracleErrorFor(sqlite3* db, int rc);
 // arguments, columns, length), or null when the message says something else.
 const DbError* pastEngineLimit(const std::string& sqliteMessage);
 
+// `mapped` (the error for `sqliteMessage`) naming the construct the
+// statement nests deepest when SQLite refused it for its nesting.
+DbError namingNesting(const DbError& mapped, const std::string& sqliteMessage, const std::string& deepestNesting);
+
 // The errors for a stand-in database file that cannot serve: Oracle's codes
 // for the same situation, each naming the file and what is wrong with it.
 DbError damagedFileError(const std::string& path);                              // not a database, or malformed

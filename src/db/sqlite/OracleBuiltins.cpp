@@ -3,10 +3,11 @@
 #include <sqlite3.h>
 
 #include "db/DbError.h"
-#include "db/sqlite/BuiltinCall.h"
-#include "db/sqlite/ListAgg.h"
-#include "db/sqlite/NumberAggregates.h"
-#include "db/sqlite/ScalarSubquery.h"
+#include "db/sqlite/oracle/BuiltinCall.h"
+#include "db/sqlite/oracle/aggregates/ListAgg.h"
+#include "db/sqlite/oracle/aggregates/NumberAggregates.h"
+#include "db/sqlite/oracle/aggregates/ScalarSubquery.h"
+#include "db/sqlite/oracle/aggregates/Statistics.h"
 
 namespace norva::db::sqlite {
 
@@ -23,6 +24,7 @@ void registerOracleBuiltins(sqlite3* db, SessionState* state) {
     }
     registerScalarSubquery(db);
     registerNumberAggregates(db, state);
+    registerStatistics(db, state);
     registerListAgg(db);
 }
 

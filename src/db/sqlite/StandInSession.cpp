@@ -43,7 +43,7 @@ DbError StandInSession::failure(int rc) {
     return oracleErrorFor(db_.get(), rc);
 }
 
-StatementLease StandInSession::acquire(const std::string& sqliteSql) {
+StatementLease StandInSession::acquire(const std::string& sqliteSql, const std::string& deepestNesting) {
     auto it = statements_.find(sqliteSql);
     if (it != statements_.end() && !leased_.count(it->second)) {
         leased_.insert(it->second);
@@ -51,7 +51,7 @@ StatementLease StandInSession::acquire(const std::string& sqliteSql) {
     }
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_.get(), sqliteSql.c_str(), static_cast<int>(sqliteSql.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) throw failure(rc);
+    if (rc != SQLITE_OK) throw namingNesting(failure(rc), sqlite3_errmsg(db_.get()), deepestNesting);
     if (it != statements_.end() || statements_.size() >= kStatementCacheSize) return {stmt, true};
     statements_.emplace(sqliteSql, stmt);
     leased_.insert(stmt);
@@ -93,7 +93,7 @@ std::unique_ptr<Cursor> StandInSession::openQuery(const std::string& sql, const 
             runAtomically(*t, params);
         return std::make_unique<EmptyCursor>();
     }
-    StatementLease lease = acquire(t->sqliteSql[0]);
+    StatementLease lease = acquire(t->sqliteSql[0], t->deepestNesting);
     try {
         bindParams(lease.stmt, t->paramNames[0], params);
     } catch (...) {
@@ -122,7 +122,7 @@ int64_t StandInSession::runAtomically(const Translation& t, const std::vector<Pa
     int64_t affected = 0;
     try {
         for (size_t i = 0; i < t.sqliteSql.size(); ++i) {
-            const int64_t changed = runOne(t.sqliteSql[i], t.paramNames[i], params);
+            const int64_t changed = runOne(t.sqliteSql[i], t.paramNames[i], params, t.deepestNesting);
             if (isChange(t.kind)) affected += changed;
         }
     } catch (...) {
@@ -138,8 +138,8 @@ int64_t StandInSession::runAtomically(const Translation& t, const std::vector<Pa
 }
 
 int64_t StandInSession::runOne(const std::string& sqliteSql, const std::vector<std::string>& names,
-                               const std::vector<Param>& params) {
-    StatementLease lease = acquire(sqliteSql);
+                               const std::vector<Param>& params, const std::string& deepestNesting) {
+    StatementLease lease = acquire(sqliteSql, deepestNesting);
     try {
         bindParams(lease.stmt, names, params);
         int rc;

@@ -49,10 +49,12 @@ public:
 
 private:
     std::shared_ptr<const Translation> begin(const std::string& sql, const std::vector<Param>& params);
-    StatementLease acquire(const std::string& sqliteSql);
+    // Prepared (or reused); a statement SQLite cannot parse for its nesting
+    // is refused naming what it nests deepest.
+    StatementLease acquire(const std::string& sqliteSql, const std::string& deepestNesting);
     int64_t runAtomically(const Translation& t, const std::vector<Param>& params);
     int64_t runOne(const std::string& sqliteSql, const std::vector<std::string>& names,
-                   const std::vector<Param>& params);
+                   const std::vector<Param>& params, const std::string& deepestNesting);
     void enableRole(const Translation& t);
 
     SqliteHandle db_;

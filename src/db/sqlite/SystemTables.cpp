@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+
+#include <cctype>
 
 #include "db/DbError.h"
 #include "db/TextUtil.h"
@@ -29,9 +32,45 @@ std::string hashPassword(const std::string& password) {
     return hash;
 }
 
+// The working memory a stored hash asks for ("$argon2id$v=19$m=8192,..."
+// is 8,192 KiB); 0 when the text does not say.
+size_t hashMemoryBytes(const std::string& hash) {
+    const size_t at = hash.find("$m=");
+    if (at == std::string::npos) return 0;
+    size_t kib = 0;
+    for (size_t i = at + 3; i < hash.size() && std::isdigit(static_cast<unsigned char>(hash[i])); ++i) {
+        kib = kib * 10 + size_t(hash[i] - '0');
+        if (kib > (size_t(1) << 32)) return 0;
+    }
+    return kib * 1024;
+}
+
+// Whether the process can map `bytes` more right now, the way libsodium
+// maps the hash's working memory (a malloc could be served from memory the
+// heap already holds and say yes where libsodium was refused).
+bool memoryAvailable(size_t bytes) {
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return false;
+    ::munmap(block, bytes);
+    return true;
+}
+
+// crypto_pwhash_str_verify answers -1 with errno EINVAL both for a password
+// that does not match and for one it could not check because the hash's
+// working memory (8 MB) was refused. Only the first is a wrong password:
+// telling a user so when the process is short of memory would send them to
+// retype a right one. So a refusal is followed by asking for that memory
+// once more: when it is not there either, the check could not be made.
 bool verify(const std::string& hash, const std::string& password) {
     ensureSodium();
-    return !hash.empty() && crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    if (hash.empty()) return false;
+    if (crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0) return true;
+    const size_t needed = hashMemoryBytes(hash);
+    if (needed > 0 && !memoryAvailable(needed))
+        throw DbError(4030,
+                      "memória insuficiente para conferir a senha no banco substituto; "
+                      "feche outros programas e tente de novo");
+    return false;
 }
 
 // The stored hash of a user or role; "" when there is none.

@@ -5,9 +5,9 @@
 
 #include "db/DbError.h"
 #include "db/TextUtil.h"
-#include "db/sqlite/NumberStorage.h"
-#include "db/sqlite/OraError.h"
-#include "db/sqlite/OraNumber.h"
+#include "db/sqlite/oracle/OraError.h"
+#include "db/sqlite/oracle/numbers/NumberStorage.h"
+#include "db/sqlite/oracle/numbers/OraNumber.h"
 
 namespace norva::db::sqlite {
 namespace {

@@ -2,8 +2,8 @@
 #include <unordered_map>
 
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/bridge/Parser.h"
-#include "db/sqlite/bridge/StatementBinder.h"
+#include "db/sqlite/bridge/binding/StatementBinder.h"
+#include "db/sqlite/bridge/parsing/Parser.h"
 
 namespace norva::db::sqlite {
 
@@ -66,6 +66,7 @@ Translation translate(const std::string& oracleSql, const Catalog& catalog, cons
     if (st.update) target(st.update->schema, st.update->table, Privilege::Update);
     if (st.del) target(st.del->schema, st.del->table, Privilege::Delete);
     t.uses = recording.take();
+    t.deepestNesting = bridge::deepestNesting(st.nesting);
     return t;
 }
 

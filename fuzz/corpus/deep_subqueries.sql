@@ -1,0 +1,1 @@
+SELECT (SELECT (SELECT (SELECT (SELECT (SELECT MAX(c.numero) FROM norva.clausula_in c WHERE c.chave = (SELECT MIN(chave) FROM norva.clausula_in)) FROM dual) FROM dual) FROM dual WHERE EXISTS (SELECT 1 FROM dual WHERE t.chave IN (SELECT chave FROM norva.clausula_in))) FROM dual) FROM norva.clausula_in t

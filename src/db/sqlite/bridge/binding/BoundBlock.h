@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/sqlite/bridge/binding/Bound.h"
+#include "db/sqlite/bridge/parsing/Ast.h"
+
+// A query as the binder leaves it: every block with its sources, its bound
+// conditions, groups and select list, and the query's set operations and
+// ORDER BY. The passes finish it; the printer writes it out.
+namespace norva::db::sqlite::bridge {
+
+struct BoundSelect;
+
+// One entry of a block's FROM list, in the order the join plan chose.
+struct BoundSource {
+    enum class Kind {
+        Table,   // name: the stored table, quoted
+        View,    // view: an inline view or a WITH item's query
+        Dual,    // DUAL's one row
+        Levels,  // DUAL CONNECT BY LEVEL <levelOp> levelLimit: the rows 1, 2, ... with LEVEL
+    };
+    Kind kind = Kind::Table;
+    std::string name;
+    std::string alias;  // t1, t2, ...
+    std::unique_ptr<BoundSelect> view;
+    std::vector<std::string> viewColumns;  // names a WITH item gives its columns, by position
+    BoundPtr levelLimit;                   // as bound, until the generator pass makes it a number
+    std::string levelOp;
+    bool leftJoin = false;  // optional: joined by `on`, its columns NULL where nothing matches
+    std::vector<BoundPtr> on;
+};
+
+// The rows of FROM and WHERE numbered as ROWNUM, before the block groups or
+// orders them; the binder reads the block's columns from this row set, the
+// ROWNUM pass moves FROM and WHERE into it and makes its conditions a LIMIT.
+struct BoundRowNumbering {
+    // What each source column is read as, and its name in the row set.
+    std::vector<std::pair<std::string, std::string>> columns;
+    std::string alias;
+    BoundPtr rownum;                   // ROWNUM as the block reads it: the row set's column
+    std::vector<BoundPtr> conditions;  // as bound, until the pass makes them `limit`
+    std::vector<BoundSource> from;
+    std::vector<BoundPtr> where;
+    BoundPtr limit;  // how many rows the conditions let through; null when all
+};
+
+struct BoundItem {
+    BoundPtr expr;
+    ColumnDef column;
+};
+
+// One grouping set of GROUP BY ROLLUP / CUBE / GROUPING SETS: its keys, and
+// the block's select items and HAVING as that set's rows give them.
+struct BoundGroupingSet {
+    std::vector<BoundPtr> groupBy;
+    std::vector<BoundPtr> items;  // in the order of the block's items
+    BoundPtr having;
+};
+
+struct BoundBlock {
+    bool distinct = false;
+    std::vector<BoundItem> items;
+    std::vector<BoundSource> from;  // empty: DUAL alone, which SQLite needs no FROM for
+    std::vector<BoundPtr> where;
+    std::unique_ptr<BoundRowNumbering> numbered;  // set: FROM and WHERE are inside it
+    std::vector<BoundPtr> groupBy;
+    BoundPtr having;
+    // Set: the block is written once per grouping set, the rows joined by
+    // UNION ALL (groupBy, items and having then only serve the checks).
+    std::vector<BoundGroupingSet> groupingSets;
+};
+
+// An ORDER BY term: a select-list position, or an expression.
+struct BoundOrderTerm {
+    int position = 0;
+    BoundPtr expr;
+    bool descending = false;
+    OrderItem::Nulls nulls = OrderItem::Nulls::Default;  // First or Last once the sort pass ran
+};
+
+struct BoundSelect {
+    struct Term {
+        std::unique_ptr<BoundBlock> block;
+        std::unique_ptr<BoundSelect> nested;
+    };
+    std::vector<Term> terms;
+    std::vector<SetOp> ops;  // between terms
+    std::vector<ColumnDef> columns;
+    std::vector<BoundOrderTerm> orderBy;
+    // A compound query ordered from outside (SELECT * FROM (...) AS outerAlias).
+    std::string outerAlias;
+    // Reads a column of a query around it, so it is written only inside it.
+    bool correlated = false;
+    // OFFSET and FETCH FIRST as bound; the row limit pass makes them the
+    // counts of SQLite's LIMIT (fetch, -1 for all) and OFFSET.
+    BoundPtr offset;
+    BoundPtr fetch;
+};
+
+}  // namespace norva::db::sqlite::bridge

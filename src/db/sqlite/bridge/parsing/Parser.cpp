@@ -1,0 +1,1160 @@
+#include "db/sqlite/bridge/parsing/Parser.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "db/sqlite/bridge/Errors.h"
+#include "db/sqlite/bridge/lexing/Lexer.h"
+#include "db/sqlite/bridge/parsing/Chains.h"
+
+namespace norva::db::sqlite::bridge {
+namespace {
+
+using Kind = Expr::Kind;
+
+// Words that end an expression or a name list, so they are never read as an
+// alias. Oracle reserves these.
+const std::set<std::string, std::less<>>& reservedWords() {
+    static const std::set<std::string, std::less<>> words = {
+        "ALL",      "AND",   "AS",        "ASC",    "BETWEEN", "BY",    "CASE",   "CONNECT", "CROSS", "DESC",
+        "DISTINCT", "ELSE",  "END",       "ESCAPE", "EXISTS",  "FOR",   "FROM",   "FULL",    "GROUP", "HAVING",
+        "IN",       "INNER", "INTERSECT", "INTO",   "IS",      "JOIN",  "LEFT",   "LIKE",    "MINUS", "NATURAL",
+        "NOT",      "NULL",  "NULLS",     "ON",     "OR",      "ORDER", "OVER",   "PRIOR",   "RIGHT", "SELECT",
+        "SET",      "START", "THEN",      "UNION",  "UNIQUE",  "USING", "VALUES", "WHEN",    "WHERE", "WITH",
+    };
+    return words;
+}
+
+// Oracle's own error for an expression nested beyond what its parser takes.
+[[noreturn]] void tooDeep() { fail(3095, "expression level is too deep, maximum " + std::to_string(kMaxNesting)); }
+
+// Oracle's documented limit on subqueries within subqueries.
+[[noreturn]] void subqueriesTooDeep() { fail(1778, "maximum subquery nesting level exceeded"); }
+
+// A construct Oracle has and the stand-in does not run: one clear error
+// naming it, rather than a syntax error about whatever follows.
+[[noreturn]] void unimplemented(const std::string& construct) { fail(3001, "unimplemented feature: " + construct); }
+
+constexpr size_t kMaxFromEntries = 256;
+constexpr size_t kMaxColumns = 1000;  // Oracle's, for a query's select list as for a table
+
+ExprPtr node(Kind kind) {
+    auto e = std::make_unique<Expr>();
+    e->kind = kind;
+    return e;
+}
+
+void adopt(Expr& parent, ExprPtr child) {
+    parent.depth = std::max(parent.depth, child->depth + 1);
+    if (parent.depth > kMaxNesting * 4) tooDeep();
+    parent.args.push_back(std::move(child));
+}
+
+// The name Oracle gives an unaliased select item: its text in upper case
+// with the blanks left out (quoted identifiers keep their case and quotes).
+std::string derivedName(const std::vector<Token>& tokens, size_t from, size_t to) {
+    std::string name;
+    for (size_t k = from; k < to; ++k) {
+        const Token& t = tokens[k];
+        std::string piece;
+        switch (t.kind) {
+            case TokenKind::Identifier: piece = t.quoted ? "\"" + t.text + "\"" : t.text; break;
+            case TokenKind::String:
+                for (char c : t.text) {
+                    if (c == '\'') piece += '\'';
+                    piece += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+                }
+                piece = "'" + piece + "'";
+                break;
+            case TokenKind::Bind: piece = ":" + t.text; break;
+            default: piece = t.text; break;
+        }
+        name += piece;
+    }
+    return name;
+}
+
+class Parser {
+public:
+    Parser(std::string_view sql) : sql_(sql), t_(tokenize(sql)) {}
+
+    Statement statement() {
+        Statement st;
+        if (peekWord("SELECT") || peek().isSymbol("(") || peekWord("WITH")) {
+            st.kind = Statement::Kind::Select;
+            st.query = query();
+        } else if (acceptWord("INSERT")) {
+            st.kind = Statement::Kind::Insert;
+            st.insert = insert();
+        } else if (acceptWord("UPDATE")) {
+            st.kind = Statement::Kind::Update;
+            st.update = update();
+        } else if (acceptWord("DELETE")) {
+            st.kind = Statement::Kind::Delete;
+            st.del = del();
+        } else if (acceptWord("BEGIN")) {
+            st.kind = Statement::Kind::Block;
+            block(st);
+        } else if (acceptWord("SET")) {
+            st.kind = Statement::Kind::SetRole;
+            setRole(st);
+        } else if (peekWord("MERGE")) {
+            unimplemented("MERGE");
+        } else {
+            fail(900, "invalid SQL statement");
+        }
+        if (peek().kind != TokenKind::End) {
+            if (peek().isSymbol(";")) invalidCharacter();
+            notProperlyEnded();
+        }
+        st.nesting = {std::max(0, subqueries_.deepest - 1), cases_.deepest, calls_.deepest, parentheses_.deepest};
+        return st;
+    }
+
+private:
+    // ---- token helpers
+    const Token& peek(size_t ahead = 0) const {
+        size_t k = std::min(pos_ + ahead, t_.size() - 1);
+        return t_[k];
+    }
+    const Token& next() {
+        const Token& t = t_[pos_];
+        if (pos_ < t_.size() - 1) ++pos_;
+        return t;
+    }
+    bool peekWord(std::string_view w, size_t ahead = 0) const { return peek(ahead).isWord(w); }
+    bool acceptWord(std::string_view w) {
+        if (!peekWord(w)) return false;
+        next();
+        return true;
+    }
+    bool acceptSymbol(std::string_view s) {
+        if (!peek().isSymbol(s)) return false;
+        next();
+        return true;
+    }
+    void expectWord(std::string_view w) {
+        if (!acceptWord(w)) {
+            if (w == "FROM") fail(923, "FROM keyword not found where expected");
+            if (peek().kind == TokenKind::End) missingExpression();
+            if (w == "BY") fail(924, "missing BY keyword");
+            if (w == "THEN") fail(905, "missing keyword");
+            if (w == "END" || w == "ON" || w == "JOIN") fail(905, "missing keyword");
+            notProperlyEnded();
+        }
+    }
+    void expectClose() {
+        if (!acceptSymbol(")")) missingRightParen();
+    }
+    void expectOpen() {
+        if (!acceptSymbol("(")) missingExpression();
+    }
+    bool isNameToken(const Token& t) const {
+        return t.kind == TokenKind::Identifier && (t.quoted || !reservedWords().count(t.text));
+    }
+    std::string name() {
+        if (!isNameToken(peek())) {
+            if (peek().kind == TokenKind::End) missingExpression();
+            fail(903, "invalid table name");
+        }
+        return next().text;
+    }
+
+    // One level of an expression: Oracle's depth limit counts within one
+    // query; the whole statement's levels stay bounded so that no input can
+    // exhaust the stack, whatever mixes subqueries and expressions.
+    struct Level {
+        explicit Level(Parser& p) : p_(p) {
+            if (++p_.level_ > kMaxNesting || ++p_.totalLevel_ > kMaxStatementNesting) tooDeep();
+        }
+        ~Level() {
+            --p_.level_;
+            --p_.totalLevel_;
+        }
+        Parser& p_;
+    };
+
+    // A subquery or inline view: its expressions start at level 0.
+    struct SubqueryLevel {
+        explicit SubqueryLevel(Parser& p) : p_(p), outerLevel_(p.level_) {
+            // The statement's own query is level 1; Oracle counts those inside it.
+            if (++p_.subqueries_.now > kMaxSubqueryNesting + 1) subqueriesTooDeep();
+            if (++p_.totalLevel_ > kMaxStatementNesting) tooDeep();
+            p_.subqueries_.note();
+            p_.level_ = 0;
+        }
+        ~SubqueryLevel() {
+            --p_.subqueries_.now;
+            --p_.totalLevel_;
+            p_.level_ = outerLevel_;
+        }
+        Parser& p_;
+        int outerLevel_;
+    };
+
+    // How deep one construct nests where the parser is, and the deepest.
+    struct Depth {
+        int now = 0;
+        int deepest = 0;
+        void note() { deepest = std::max(deepest, now); }
+    };
+    struct Nested {
+        explicit Nested(Depth& d) : d_(d) {
+            ++d_.now;
+            d_.note();
+        }
+        ~Nested() { --d_.now; }
+        Depth& d_;
+    };
+
+    // ---- queries
+    QueryPtr query() {
+        SubqueryLevel guard(*this);
+        auto q = std::make_unique<Query>();
+        if (acceptWord("WITH")) withClause(*q);
+        q->terms.push_back(term());
+        while (true) {
+            if (acceptWord("UNION")) {
+                q->ops.push_back(acceptWord("ALL") ? SetOp::UnionAll : SetOp::Union);
+            } else if (acceptWord("MINUS")) {
+                q->ops.push_back(SetOp::Minus);
+            } else if (acceptWord("INTERSECT")) {
+                q->ops.push_back(SetOp::Intersect);
+            } else {
+                break;
+            }
+            q->terms.push_back(term());
+        }
+        if (acceptWord("ORDER")) {
+            if (acceptWord("SIBLINGS")) unimplemented("ORDER SIBLINGS BY");
+            expectWord("BY");
+            q->orderBy = orderList();
+        }
+        if (peekWord("FOR") && peekWord("UPDATE", 1)) unimplemented("FOR UPDATE");
+        rowLimit(*q);
+        if (peekWord("FETCH") || peekWord("OFFSET")) notProperlyEnded();
+        return q;
+    }
+
+    bool atRowLimit() const {
+        return (peekWord("FETCH") && (peekWord("FIRST", 1) || peekWord("NEXT", 1))) ||
+               (peekWord("OFFSET") && !peek(1).isSymbol(",") && !peek(1).isSymbol(")") &&
+                peek(1).kind != TokenKind::End);
+    }
+
+    // [OFFSET n ROW|ROWS] [FETCH FIRST|NEXT [n [PERCENT]] ROW|ROWS ONLY|WITH TIES]
+    void rowLimit(Query& q) {
+        if (acceptWord("OFFSET")) {
+            q.offset = expr();
+            if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
+        }
+        if (!acceptWord("FETCH")) return;
+        if (!acceptWord("FIRST") && !acceptWord("NEXT")) fail(905, "missing keyword");
+        if (peekWord("ROW") || peekWord("ROWS")) {
+            auto one = node(Kind::Number);
+            one->text = "1";
+            q.fetch = std::move(one);
+        } else {
+            q.fetch = expr();
+        }
+        if (peekWord("PERCENT")) unimplemented("FETCH ... PERCENT");
+        if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
+        if (peekWord("WITH") && peekWord("TIES", 1)) unimplemented("FETCH ... WITH TIES");
+        if (!acceptWord("ONLY")) fail(905, "missing keyword");
+    }
+
+    // WITH a [(c1, c2)] AS (query), b AS (query) ...
+    void withClause(Query& q) {
+        if (peekWord("FUNCTION") || peekWord("PROCEDURE")) unimplemented("WITH " + peek().text);
+        do {
+            WithItem item;
+            item.name = name();
+            if (acceptSymbol("(")) {
+                do {
+                    item.columns.push_back(name());
+                } while (acceptSymbol(","));
+                expectClose();
+            }
+            expectWord("AS");
+            expectOpen();
+            item.query = query();
+            expectClose();
+            if (peekWord("SEARCH") || peekWord("CYCLE")) unimplemented("recursive WITH");
+            q.with.push_back(std::move(item));
+        } while (acceptSymbol(","));
+        if (!peekWord("SELECT") && !peek().isSymbol("(")) missingExpression();
+    }
+
+    Query::Term term() {
+        Query::Term term;
+        if (acceptSymbol("(")) {
+            term.nested = query();
+            expectClose();
+        } else if (acceptWord("SELECT")) {
+            term.block = selectBlock();
+        } else {
+            missingExpression();
+        }
+        return term;
+    }
+
+    std::unique_ptr<QueryBlock> selectBlock() {
+        auto b = std::make_unique<QueryBlock>();
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            b->distinct = true;
+        else
+            acceptWord("ALL");
+        do {
+            b->items.push_back(selectItem());
+        } while (acceptSymbol(","));
+        if (b->items.size() > kMaxColumns) fail(1792, "maximum number of columns in a table or view is 1000");
+        expectWord("FROM");
+        b->from.push_back(tableRef());
+        while (true) {
+            TableRef::Join join;
+            if (acceptSymbol(",")) {
+                join = TableRef::Join::Comma;
+            } else if (acceptWord("JOIN") || (acceptWord("INNER") && (expectWord("JOIN"), true))) {
+                join = TableRef::Join::Inner;
+            } else if (acceptWord("LEFT")) {
+                acceptWord("OUTER");
+                expectWord("JOIN");
+                join = TableRef::Join::Left;
+            } else if (acceptWord("CROSS")) {
+                if (peekWord("APPLY")) unimplemented("CROSS APPLY");
+                expectWord("JOIN");
+                join = TableRef::Join::Cross;
+            } else if (peekWord("RIGHT") || peekWord("FULL") || peekWord("NATURAL") || peekWord("OUTER")) {
+                unimplemented(peek().text + " JOIN");
+            } else {
+                break;
+            }
+            // SQLite joins at most 64 tables; far beyond that only slows
+            // the name lookups down.
+            if (b->from.size() >= kMaxFromEntries) tooDeep();
+            TableRef ref = tableRef();
+            ref.join = join;
+            if (join == TableRef::Join::Inner || join == TableRef::Join::Left) {
+                if (peekWord("USING")) unimplemented("JOIN ... USING");
+                expectWord("ON");
+                ref.on = expr();
+            }
+            b->from.push_back(std::move(ref));
+        }
+        if (acceptWord("WHERE")) b->where = expr();
+        hierarchical(*b);
+        if (acceptWord("GROUP")) {
+            expectWord("BY");
+            groupByList(*b);
+        }
+        if (acceptWord("HAVING")) b->having = expr();
+        if (peekWord("MODEL")) unimplemented("MODEL");
+        return b;
+    }
+
+    // Only CONNECT BY LEVEL <= n (a row generator) is run; any other
+    // hierarchical query is refused as a whole.
+    void hierarchical(QueryBlock& b) {
+        if (peekWord("START") && peekWord("WITH", 1)) unimplemented("CONNECT BY ... START WITH");
+        if (!peekWord("CONNECT")) return;
+        next();
+        expectWord("BY");
+        if (peekWord("NOCYCLE")) unimplemented("CONNECT BY NOCYCLE");
+        if (!peekWord("LEVEL") || !(peek(1).isSymbol("<=") || peek(1).isSymbol("<")))
+            unimplemented("CONNECT BY other than LEVEL <= n");
+        next();
+        b.connectByOp = next().text;
+        b.connectByLimit = additive();
+        if (peekWord("AND") || peekWord("OR")) unimplemented("CONNECT BY other than LEVEL <= n");
+        if (peekWord("START") && peekWord("WITH", 1)) unimplemented("CONNECT BY ... START WITH");
+    }
+
+    SelectItem selectItem() {
+        SelectItem item;
+        if (acceptSymbol("*")) {
+            item.star = true;
+            return item;
+        }
+        // t.* and s.t.*
+        size_t k = 0;
+        while (peek(k).kind == TokenKind::Identifier && peek(k + 1).isSymbol(".")) k += 2;
+        if (k > 0 && peek(k).isSymbol("*")) {
+            for (size_t n = 0; n < k; n += 2) item.starQualifier.push_back(next().text), next();
+            next();
+            item.star = true;
+            return item;
+        }
+        size_t from = pos_;
+        item.expr = expr();
+        item.derivedName = derivedName(t_, from, pos_);
+        if (acceptWord("AS")) {
+            if (peek().kind != TokenKind::Identifier) missingExpression();
+            item.alias = next().text;
+            item.hasAlias = true;
+        } else if (isNameToken(peek())) {
+            item.alias = next().text;
+            item.hasAlias = true;
+        }
+        return item;
+    }
+
+    // ---- GROUP BY: plain keys, or grouping sets made of ROLLUP, CUBE and
+    // GROUPING SETS elements; the elements of the list multiply (GROUP BY a,
+    // ROLLUP(b) groups by (a, b) and by (a)).
+    using Sets = std::vector<std::vector<int>>;
+
+    static constexpr size_t kMaxGroupingSets = 4096;
+
+    void groupByList(QueryBlock& b) {
+        Sets sets{{}};
+        bool grouping = false;
+        do {
+            sets = product(sets, groupingElement(b, grouping));
+        } while (acceptSymbol(","));
+        if (grouping) b.groupingSets = std::move(sets);
+    }
+
+    static Sets product(const Sets& a, const Sets& b) {
+        if (a.size() * b.size() > kMaxGroupingSets) unimplemented("more than 4096 grouping sets");
+        Sets out;
+        for (const auto& x : a)
+            for (const auto& y : b) {
+                std::vector<int> both = x;
+                both.insert(both.end(), y.begin(), y.end());
+                out.push_back(std::move(both));
+            }
+        return out;
+    }
+
+    int key(QueryBlock& b) {
+        b.groupBy.push_back(expr());
+        return int(b.groupBy.size()) - 1;
+    }
+
+    // One key, or a parenthesised list of them (a composite column, or one
+    // set of GROUPING SETS); "()" is the empty set.
+    std::vector<int> keyGroup(QueryBlock& b) {
+        if (!peek().isSymbol("(") || (!peek(1).isSymbol(")") && !listAhead())) return {key(b)};
+        next();
+        std::vector<int> keys;
+        if (!peek().isSymbol(")")) do {
+                keys.push_back(key(b));
+            } while (acceptSymbol(","));
+        expectClose();
+        return keys;
+    }
+
+    // Whether the parenthesis here opens a list "(a, b)" rather than an
+    // expression "(a + b)": a comma at its own depth before it closes.
+    bool listAhead() const {
+        int depth = 0;
+        for (size_t k = 0;; ++k) {
+            const Token& t = peek(k);
+            if (t.kind == TokenKind::End) return false;
+            if (t.isSymbol("(")) ++depth;
+            if (t.isSymbol(")") && --depth == 0) return false;
+            if (t.isSymbol(",") && depth == 1) return true;
+        }
+    }
+
+    Sets groupingElement(QueryBlock& b, bool& grouping) {
+        const bool rollup = peekWord("ROLLUP") && peek(1).isSymbol("(");
+        const bool cube = peekWord("CUBE") && peek(1).isSymbol("(");
+        if (rollup || cube) {
+            grouping = true;
+            next();
+            next();
+            std::vector<std::vector<int>> items;
+            do {
+                items.push_back(keyGroup(b));
+            } while (acceptSymbol(","));
+            expectClose();
+            return rollup ? rollupSets(items) : cubeSets(items);
+        }
+        if (peekWord("GROUPING") && peekWord("SETS", 1)) {
+            grouping = true;
+            next();
+            next();
+            expectOpen();
+            Sets sets;
+            do {
+                Sets element =
+                    peekWord("ROLLUP") || peekWord("CUBE") ? groupingElement(b, grouping) : Sets{keyGroup(b)};
+                sets.insert(sets.end(), element.begin(), element.end());
+                if (sets.size() > kMaxGroupingSets) unimplemented("more than 4096 grouping sets");
+            } while (acceptSymbol(","));
+            expectClose();
+            return sets;
+        }
+        return {{key(b)}};
+    }
+
+    // ROLLUP(a, b, c): (a, b, c), (a, b), (a), ().
+    static Sets rollupSets(const std::vector<std::vector<int>>& items) {
+        Sets out;
+        for (size_t n = items.size() + 1; n-- > 0;) {
+            std::vector<int> set;
+            for (size_t k = 0; k < n; ++k) set.insert(set.end(), items[k].begin(), items[k].end());
+            out.push_back(std::move(set));
+        }
+        return out;
+    }
+
+    // CUBE(a, b): every combination, (a, b), (a), (b), ().
+    static Sets cubeSets(const std::vector<std::vector<int>>& items) {
+        if (items.size() > 12) unimplemented("CUBE of more than 12 columns");
+        Sets out;
+        const size_t all = size_t(1) << items.size();
+        for (size_t mask = all; mask-- > 0;) {
+            std::vector<int> set;
+            for (size_t k = 0; k < items.size(); ++k)
+                if (mask & (size_t(1) << (items.size() - 1 - k)))
+                    set.insert(set.end(), items[k].begin(), items[k].end());
+            out.push_back(std::move(set));
+        }
+        return out;
+    }
+
+    TableRef tableRef() {
+        TableRef ref;
+        if (acceptSymbol("(")) {
+            ref.subquery = query();
+            expectClose();
+        } else {
+            ref.name = name();
+            if (acceptSymbol(".")) {
+                ref.schema = ref.name;
+                ref.name = name();
+            }
+        }
+        refuseTableClauses();
+        // FROM t FETCH FIRST ...: the query's row limit, not t's alias.
+        if (isNameToken(peek()) && !peekWord("PIVOT") && !peekWord("UNPIVOT") && !peekWord("SAMPLE") && !atRowLimit())
+            ref.alias = next().text;
+        refuseTableClauses();
+        return ref;
+    }
+
+    void refuseTableClauses() {
+        for (const char* word : {"PIVOT", "UNPIVOT", "SAMPLE", "MATCH_RECOGNIZE"}) {
+            if (peekWord(word)) unimplemented(word);
+        }
+        if (peekWord("AS") && peekWord("OF", 1)) unimplemented("flashback query (AS OF)");
+        // MODEL right after a table would otherwise read as its alias.
+        if (peekWord("MODEL")) {
+            for (const char* w :
+                 {"IGNORE", "KEEP", "UNIQUE", "RETURN", "REFERENCE", "MAIN", "PARTITION", "DIMENSION"}) {
+                if (peekWord(w, 1)) unimplemented("MODEL");
+            }
+        }
+        if (peekWord("VERSIONS") && peekWord("BETWEEN", 1)) unimplemented("flashback query (VERSIONS)");
+        if (peekWord("PARTITION") && peek(1).isSymbol("(")) unimplemented("partition-extended table name");
+    }
+
+    std::vector<OrderItem> orderList() {
+        std::vector<OrderItem> list;
+        do {
+            OrderItem item;
+            item.expr = expr();
+            if (acceptWord("DESC"))
+                item.descending = true;
+            else
+                acceptWord("ASC");
+            if (acceptWord("NULLS")) {
+                if (acceptWord("FIRST"))
+                    item.nulls = OrderItem::Nulls::First;
+                else if (acceptWord("LAST"))
+                    item.nulls = OrderItem::Nulls::Last;
+                else
+                    missingExpression();
+            }
+            list.push_back(std::move(item));
+        } while (acceptSymbol(","));
+        return list;
+    }
+
+    // ---- expressions
+    ExprPtr expr() {
+        Level guard(*this);
+        return orExpr();
+    }
+
+    ExprPtr binary(std::string op, ExprPtr left, ExprPtr right) {
+        auto e = node(Kind::Binary);
+        e->op = std::move(op);
+        adopt(*e, std::move(left));
+        adopt(*e, std::move(right));
+        return e;
+    }
+
+    // A run of operators of one precedence, regrouped so that its depth
+    // stays the logarithm of its length.
+    ExprPtr chain(std::vector<ChainTerm> terms) {
+        ExprPtr e = chainOf(std::move(terms), kMaxNesting * 4);
+        if (e->depth > kMaxNesting * 4) tooDeep();
+        return e;
+    }
+
+    ExprPtr orExpr() {
+        ExprPtr first = andExpr();
+        if (!peekWord("OR")) return first;  // most operands stand alone: no run to build
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (acceptWord("OR")) terms.push_back({"OR", andExpr()});
+        return chain(std::move(terms));
+    }
+
+    ExprPtr andExpr() {
+        ExprPtr first = notExpr();
+        if (!peekWord("AND")) return first;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (acceptWord("AND")) terms.push_back({"AND", notExpr()});
+        return chain(std::move(terms));
+    }
+
+    ExprPtr notExpr() {
+        if (acceptWord("NOT")) {
+            Level guard(*this);
+            auto e = node(Kind::Unary);
+            e->op = "NOT";
+            adopt(*e, notExpr());
+            return e;
+        }
+        return predicate();
+    }
+
+    ExprPtr predicate() {
+        ExprPtr left = additive();
+        const Token& t = peek();
+        static const std::set<std::string, std::less<>> comparisons = {
+            "=", "<>", "!=", "^=", "~=", "<", "<=", ">", ">="};
+        if (t.kind == TokenKind::Symbol && comparisons.count(t.text)) {
+            std::string op = next().text;
+            if (op == "!=" || op == "^=" || op == "~=") op = "<>";
+            if (peekWord("ANY") || peekWord("SOME") || peekWord("ALL")) {
+                return quantified(std::move(op), std::move(left));
+            }
+            return binary(op, std::move(left), additive());
+        }
+        bool negated = false;
+        if (peekWord("NOT") && (peekWord("IN", 1) || peekWord("LIKE", 1) || peekWord("BETWEEN", 1))) {
+            next();
+            negated = true;
+        }
+        if (acceptWord("IN")) return inPredicate(std::move(left), negated);
+        if (acceptWord("LIKE")) {
+            auto e = node(Kind::Like);
+            e->negated = negated;
+            adopt(*e, std::move(left));
+            adopt(*e, additive());
+            if (acceptWord("ESCAPE")) adopt(*e, additive());
+            return e;
+        }
+        if (acceptWord("BETWEEN")) {
+            auto e = node(Kind::Between);
+            e->negated = negated;
+            adopt(*e, std::move(left));
+            adopt(*e, additive());
+            expectWord("AND");
+            adopt(*e, additive());
+            return e;
+        }
+        if (acceptWord("IS")) {
+            auto e = node(Kind::IsNull);
+            e->negated = acceptWord("NOT");
+            expectWord("NULL");
+            adopt(*e, std::move(left));
+            return e;
+        }
+        return left;
+    }
+
+    // x op ANY (list | query), x op ALL (...); SOME is ANY.
+    ExprPtr quantified(std::string op, ExprPtr left) {
+        auto e = node(Kind::Quantified);
+        e->op = std::move(op);
+        e->text = next().text == "ALL" ? "ALL" : "ANY";
+        expectOpen();
+        adopt(*e, std::move(left));
+        if (peekWord("SELECT") || peekWord("WITH") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
+            e->query = query();
+        } else {
+            do {
+                adopt(*e, expr());
+            } while (acceptSymbol(","));
+            if (e->args.size() - 1 > 1000) fail(1795, "maximum number of expressions in a list is 1000");
+        }
+        expectClose();
+        return e;
+    }
+
+    ExprPtr inPredicate(ExprPtr left, bool negated) {
+        expectOpen();
+        if (peekWord("SELECT") || peekWord("WITH") || (peek().isSymbol("(") && peekWord("SELECT", 1))) {
+            auto e = node(Kind::InQuery);
+            e->negated = negated;
+            adopt(*e, std::move(left));
+            e->query = query();
+            expectClose();
+            return e;
+        }
+        auto e = node(Kind::InList);
+        e->negated = negated;
+        adopt(*e, std::move(left));
+        do {
+            adopt(*e, expr());
+        } while (acceptSymbol(","));
+        expectClose();
+        if (e->args.size() - 1 > 1000) fail(1795, "maximum number of expressions in a list is 1000");
+        return e;
+    }
+
+    bool atAdditive() const { return peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||"); }
+    bool atMultiplicative() const { return peek().isSymbol("*") || peek().isSymbol("/"); }
+
+    ExprPtr additive() {
+        ExprPtr first = multiplicative();
+        if (!atAdditive()) return first;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (atAdditive()) {
+            std::string op = next().text;
+            terms.push_back({std::move(op), multiplicative()});
+        }
+        return chain(std::move(terms));
+    }
+
+    ExprPtr multiplicative() {
+        ExprPtr first = unary();
+        if (!atMultiplicative()) return first;
+        std::vector<ChainTerm> terms;
+        terms.push_back({"", std::move(first)});
+        while (atMultiplicative()) {
+            std::string op = next().text;
+            terms.push_back({std::move(op), unary()});
+        }
+        return chain(std::move(terms));
+    }
+
+    ExprPtr unary() {
+        if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            Level guard(*this);
+            auto e = node(Kind::Unary);
+            e->op = next().text;
+            adopt(*e, unary());
+            return e;
+        }
+        return primary();
+    }
+
+    ExprPtr primary() {
+        const Token& t = peek();
+        switch (t.kind) {
+            case TokenKind::Number: {
+                auto e = node(Kind::Number);
+                e->text = next().text;
+                return e;
+            }
+            case TokenKind::String: {
+                // Oracle has no empty string: '' is NULL.
+                auto e = node(t.text.empty() ? Kind::Null : Kind::String);
+                e->text = next().text;
+                return e;
+            }
+            case TokenKind::Bind: {
+                auto e = node(Kind::Bind);
+                e->text = next().text;
+                return e;
+            }
+            case TokenKind::Symbol:
+                if (t.text == "(") return parenthesised();
+                missingExpression();
+            case TokenKind::Identifier: return wordExpr();
+            default: missingExpression();
+        }
+    }
+
+    ExprPtr parenthesised() {
+        next();
+        if (peekWord("SELECT") || peekWord("WITH")) {
+            auto e = node(Kind::Subquery);
+            e->query = query();
+            expectClose();
+            return e;
+        }
+        Level guard(*this);
+        Nested paren(parentheses_);
+        ExprPtr inner = orExpr();  // the guard above counts this parenthesis
+        if (peek().isSymbol(",")) fail(907, "missing right parenthesis");
+        expectClose();
+        return inner;
+    }
+
+    ExprPtr wordExpr() {
+        const Token& t = peek();
+        if (!t.quoted) {
+            if (t.text == "NULL") {
+                next();
+                return node(Kind::Null);
+            }
+            if (t.text == "CASE") return caseExpr();
+            if (t.text == "EXISTS") {
+                next();
+                expectOpen();
+                auto e = node(Kind::Exists);
+                e->query = query();
+                expectClose();
+                return e;
+            }
+            if (peek(1).isSymbol("(")) {
+                if (t.text == "CAST") return castExpr();
+                if (t.text == "EXTRACT") return extractExpr();
+                if (t.text == "TRIM") return trimFrom();
+            }
+            if (t.text == "PRIOR" || t.text == "CONNECT_BY_ROOT") unimplemented(t.text);
+            if ((t.text == "TIMESTAMP" || t.text == "INTERVAL") && peek(1).kind == TokenKind::String)
+                unimplemented(t.text + " literal");
+            if (t.text == "DATE" && peek(1).kind == TokenKind::String) {
+                next();
+                auto e = node(Kind::DateLiteral);
+                e->text = next().text;
+                return e;
+            }
+            if (reservedWords().count(t.text)) missingExpression();
+        }
+        auto e = node(Kind::Column);
+        e->parts.push_back(t.text);
+        e->partQuoted.push_back(t.quoted);
+        next();
+        while (peek().isSymbol(".") && peek(1).kind == TokenKind::Identifier) {
+            next();
+            e->partQuoted.push_back(peek().quoted);
+            e->parts.push_back(next().text);
+        }
+        if (peek().isSymbol("(")) return call(std::move(e));
+        if (peek().kind == TokenKind::OuterJoin) {
+            next();
+            e->outerJoin = true;
+        }
+        return e;
+    }
+
+    ExprPtr call(ExprPtr name) {
+        next();                 // (
+        Nested nested(calls_);  // each argument is a level of its own
+        auto e = node(Kind::Call);
+        e->parts = std::move(name->parts);
+        e->partQuoted = std::move(name->partQuoted);
+        if (acceptSymbol("*")) {
+            e->star = true;
+        } else if (!peek().isSymbol(")")) {
+            if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+                e->distinct = true;
+            else
+                acceptWord("ALL");
+            do {
+                adopt(*e, expr());
+            } while (acceptSymbol(","));
+        }
+        expectClose();
+        if (acceptWord("WITHIN")) {
+            expectWord("GROUP");
+            expectOpen();
+            expectWord("ORDER");
+            expectWord("BY");
+            e->withinGroup = orderList();
+            e->hasWithinGroup = true;
+            expectClose();
+        }
+        if (peekWord("IGNORE") || (peekWord("RESPECT") && peekWord("NULLS", 1))) unimplemented("IGNORE/RESPECT NULLS");
+        if (peekWord("KEEP")) unimplemented("KEEP (DENSE_RANK ...)");
+        if (acceptWord("OVER")) {
+            expectOpen();
+            e->window = std::make_unique<WindowSpec>();
+            if (acceptWord("PARTITION")) {
+                expectWord("BY");
+                do {
+                    e->window->partitionBy.push_back(expr());
+                } while (acceptSymbol(","));
+            }
+            if (acceptWord("ORDER")) {
+                expectWord("BY");
+                e->window->orderBy = orderList();
+            }
+            if (peekWord("ROWS") || peekWord("RANGE")) e->window->frame = frame();
+            expectClose();
+        }
+        return e;
+    }
+
+    // ROWS|RANGE bound, or ROWS|RANGE BETWEEN bound AND bound.
+    std::unique_ptr<WindowFrame> frame() {
+        auto f = std::make_unique<WindowFrame>();
+        f->rows = next().text == "ROWS";
+        if (acceptWord("BETWEEN")) {
+            f->start = frameBound();
+            expectWord("AND");
+            f->end = frameBound();
+        } else {
+            f->start = frameBound();
+            f->end.kind = FrameBound::Kind::CurrentRow;
+        }
+        return f;
+    }
+
+    FrameBound frameBound() {
+        FrameBound b;
+        if (acceptWord("UNBOUNDED")) {
+            if (acceptWord("PRECEDING"))
+                b.kind = FrameBound::Kind::UnboundedPreceding;
+            else if (acceptWord("FOLLOWING"))
+                b.kind = FrameBound::Kind::UnboundedFollowing;
+            else
+                fail(905, "missing keyword");
+        } else if (acceptWord("CURRENT")) {
+            expectWord("ROW");
+            b.kind = FrameBound::Kind::CurrentRow;
+        } else {
+            b.offset = additive();
+            if (acceptWord("PRECEDING"))
+                b.kind = FrameBound::Kind::Preceding;
+            else if (acceptWord("FOLLOWING"))
+                b.kind = FrameBound::Kind::Following;
+            else
+                fail(905, "missing keyword");
+        }
+        return b;
+    }
+
+    // CAST(expr AS type[(n[, s])])
+    ExprPtr castExpr() {
+        next();  // CAST
+        next();  // (
+        Nested nested(calls_);
+        auto e = node(Kind::Cast);
+        if (peekWord("MULTISET")) unimplemented("CAST(MULTISET ...)");
+        adopt(*e, expr());
+        expectWord("AS");
+        if (peek().kind != TokenKind::Identifier) missingExpression();
+        e->text = next().text;
+        if (e->text == "DOUBLE" && acceptWord("PRECISION")) e->text = "FLOAT";
+        if (e->text == "TIMESTAMP" || e->text == "INTERVAL") unimplemented("CAST to " + e->text);
+        if (acceptSymbol("(")) {
+            e->castSize = sizeNumber();
+            if (acceptSymbol(",")) {
+                const bool negative = acceptSymbol("-");
+                e->castScale = sizeNumber() * (negative ? -1 : 1);
+            }
+            if (peekWord("CHAR") || peekWord("BYTE")) next();
+            expectClose();
+        }
+        expectClose();
+        return e;
+    }
+
+    int sizeNumber() {
+        if (peek().kind != TokenKind::Number || peek().text.find_first_not_of("0123456789") != std::string::npos) {
+            fail(1727, "numeric precision specifier is out of range (1 to 38)");
+        }
+        const std::string digits = next().text;
+        return digits.size() > 6 ? 1000000 : std::stoi(digits);
+    }
+
+    // EXTRACT(field FROM expr)
+    ExprPtr extractExpr() {
+        next();  // EXTRACT
+        next();  // (
+        Nested nested(calls_);
+        auto e = node(Kind::Extract);
+        if (peek().kind != TokenKind::Identifier) missingExpression();
+        e->text = next().text;
+        expectWord("FROM");
+        adopt(*e, expr());
+        expectClose();
+        return e;
+    }
+
+    // TRIM([LEADING|TRAILING|BOTH] [c] FROM s), or plain TRIM(s) as a call.
+    ExprPtr trimFrom() {
+        next();  // TRIM
+        next();  // (
+        Nested nested(calls_);
+        auto e = node(Kind::TrimFrom);
+        e->text = "BOTH";
+        bool mode = false;
+        for (const char* m : {"LEADING", "TRAILING", "BOTH"}) {
+            if (!mode && acceptWord(m)) {
+                e->text = m;
+                mode = true;
+            }
+        }
+        ExprPtr character;
+        if (!acceptWord("FROM")) {
+            character = expr();
+            if (!acceptWord("FROM")) {
+                if (mode) fail(907, "missing right parenthesis");
+                // Plain TRIM(s, ...): an ordinary call, its argument kept.
+                auto call = node(Kind::Call);
+                call->parts.push_back("TRIM");
+                call->partQuoted.push_back(false);
+                adopt(*call, std::move(character));
+                while (acceptSymbol(",")) adopt(*call, expr());
+                expectClose();
+                return call;
+            }
+        }
+        adopt(*e, expr());
+        if (character) adopt(*e, std::move(character));
+        expectClose();
+        return e;
+    }
+
+    ExprPtr caseExpr() {
+        next();                 // CASE
+        Nested nested(cases_);  // each part is a level of its own
+        auto e = node(Kind::Case);
+        if (!peekWord("WHEN")) {
+            e->hasOperand = true;
+            adopt(*e, expr());
+        }
+        if (!peekWord("WHEN")) missingExpression();
+        while (acceptWord("WHEN")) {
+            adopt(*e, expr());
+            expectWord("THEN");
+            adopt(*e, expr());
+        }
+        if (acceptWord("ELSE")) {
+            e->hasElse = true;
+            adopt(*e, expr());
+        }
+        expectWord("END");
+        return e;
+    }
+
+    // ---- other statements
+    void tableName(std::string& schema, std::string& table, std::string& alias) {
+        table = name();
+        if (acceptSymbol(".")) {
+            schema = table;
+            table = name();
+        }
+        if (isNameToken(peek())) alias = next().text;
+    }
+
+    std::unique_ptr<InsertStmt> insert() {
+        auto ins = std::make_unique<InsertStmt>();
+        if (peekWord("ALL") || peekWord("FIRST")) unimplemented("INSERT " + peek().text);
+        expectWord("INTO");
+        tableName(ins->schema, ins->table, ins->alias);
+        if (peek().isSymbol("(") && !peekWord("SELECT", 1)) {
+            next();
+            do {
+                if (peek().kind != TokenKind::Identifier) missingExpression();
+                ins->columns.push_back(next().text);
+            } while (acceptSymbol(","));
+            expectClose();
+        }
+        if (acceptWord("VALUES")) {
+            expectOpen();
+            do {
+                ins->values.push_back(expr());
+            } while (acceptSymbol(","));
+            expectClose();
+        } else if (peekWord("SELECT") || peek().isSymbol("(")) {
+            ins->select = query();
+        } else {
+            fail(926, "missing VALUES keyword");
+        }
+        return ins;
+    }
+
+    std::unique_ptr<UpdateStmt> update() {
+        auto up = std::make_unique<UpdateStmt>();
+        tableName(up->schema, up->table, up->alias);
+        expectWord("SET");
+        do {
+            Assignment a;
+            if (peek().kind != TokenKind::Identifier) missingExpression();
+            a.column = next().text;
+            // t.col = ...: the qualifier must be the table or its alias.
+            if (acceptSymbol(".")) {
+                if (peek().kind != TokenKind::Identifier) missingExpression();
+                a.column = next().text;
+            }
+            if (!acceptSymbol("=")) fail(927, "missing equal sign");
+            a.value = expr();
+            up->assignments.push_back(std::move(a));
+        } while (acceptSymbol(","));
+        if (acceptWord("WHERE")) up->where = expr();
+        return up;
+    }
+
+    std::unique_ptr<DeleteStmt> del() {
+        auto d = std::make_unique<DeleteStmt>();
+        acceptWord("FROM");
+        tableName(d->schema, d->table, d->alias);
+        if (acceptWord("WHERE")) d->where = expr();
+        return d;
+    }
+
+    // BEGIN call; ... END;  Calls are routine names with optional arguments.
+    void block(Statement& st) {
+        auto plsError = [] { fail(6550, "line 1, column 1: PLS-00103: Encountered an unexpected symbol"); };
+        while (!peekWord("END")) {
+            if (peek().kind == TokenKind::End) plsError();
+            if (acceptWord("NULL")) {
+                if (!acceptSymbol(";")) plsError();
+                continue;
+            }
+            if (peek().kind != TokenKind::Identifier) plsError();
+            BlockCall c;
+            c.name.push_back(next().text);
+            while (acceptSymbol(".")) {
+                if (peek().kind != TokenKind::Identifier) plsError();
+                c.name.push_back(next().text);
+            }
+            if (acceptSymbol("(")) {
+                if (!peek().isSymbol(")")) {
+                    do {
+                        c.args.push_back(expr());
+                    } while (acceptSymbol(","));
+                }
+                if (!acceptSymbol(")")) plsError();
+            }
+            if (!acceptSymbol(";")) plsError();
+            st.calls.push_back(std::move(c));
+        }
+        next();  // END
+        if (!acceptSymbol(";")) plsError();
+        acceptSymbol("/");
+    }
+
+    // SET ROLE r [IDENTIFIED BY password]. The password keeps its case.
+    void setRole(Statement& st) {
+        if (!acceptWord("ROLE")) fail(922, "missing or invalid option");
+        if (peek().kind != TokenKind::Identifier) fail(1937, "missing or invalid role name");
+        st.role = next().text;
+        if (acceptWord("IDENTIFIED")) {
+            expectWord("BY");
+            const Token& pw = peek();
+            if (pw.kind != TokenKind::Identifier) fail(988, "missing or invalid password(s)");
+            st.rolePassword = pw.quoted ? pw.text : std::string(sql_.substr(pw.begin, pw.end - pw.begin));
+            next();
+        }
+    }
+
+    std::string_view sql_;
+    std::vector<Token> t_;
+    size_t pos_ = 0;
+    int level_ = 0;
+    int totalLevel_ = 0;
+    Depth subqueries_, cases_, calls_, parentheses_;
+};
+
+}  // namespace
+
+Statement parseStatement(std::string_view sql) { return Parser(sql).statement(); }
+
+}  // namespace norva::db::sqlite::bridge

@@ -1,0 +1,187 @@
+// Writes a finished query. The join order, the ROWNUM row set, the sort
+// keys and NULLS placement are all in the bound query already.
+#include "db/SqlQuote.h"
+#include "db/sqlite/bridge/printing/HoistedQueries.h"
+#include "db/sqlite/bridge/printing/Printer.h"
+
+namespace norva::db::sqlite::bridge {
+
+namespace {
+
+const char* setOpSql(SetOp op) {
+    switch (op) {
+        case SetOp::Union: return " UNION ";
+        case SetOp::UnionAll: return " UNION ALL ";
+        case SetOp::Minus: return " EXCEPT ";
+        case SetOp::Intersect: return " INTERSECT ";
+    }
+    return " UNION ";
+}
+
+void appendList(std::string& out, const std::vector<BoundPtr>& nodes, const char* separator) {
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        if (k) out += separator;
+        out += print(*nodes[k]);
+    }
+}
+
+void appendSource(std::string& out, const BoundSource& s) {
+    switch (s.kind) {
+        case BoundSource::Kind::Table: out += s.name; break;
+        case BoundSource::Kind::Dual: out += "(SELECT 'X' AS \"DUMMY\")"; break;
+        case BoundSource::Kind::View:
+            if (s.viewColumns.empty()) {
+                out += subquerySource(*s.view);
+                break;
+            }
+            // SQLite's own column list renames the columns by position.
+            out += "(WITH ora_named(";
+            for (size_t k = 0; k < s.viewColumns.size(); ++k)
+                out += (k ? ", " : "") + quoteIdentifier(s.viewColumns[k]);
+            out += ") AS (" + subqueryText(*s.view) + ") SELECT * FROM ora_named)";
+            break;
+        case BoundSource::Kind::Levels:
+            out += "(WITH RECURSIVE ora_levels(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM ora_levels WHERE n + 1 " +
+                   s.levelOp + " (" + print(*s.levelLimit) +
+                   ")) SELECT 'X' AS \"DUMMY\", n AS \"LEVEL\" FROM ora_levels)";
+            break;
+    }
+    out += " AS " + s.alias;
+}
+
+void appendFromWhere(std::string& out, const std::vector<BoundSource>& from, const std::vector<BoundPtr>& where) {
+    if (!from.empty()) out += " FROM ";
+    for (size_t k = 0; k < from.size(); ++k) {
+        const BoundSource& s = from[k];
+        if (!s.leftJoin) {
+            if (k) out += ", ";
+            appendSource(out, s);
+            continue;
+        }
+        out += " LEFT JOIN ";
+        appendSource(out, s);
+        out += " ON ";
+        appendList(out, s.on, " AND ");
+    }
+    if (where.empty()) return;
+    out += " WHERE ";
+    appendList(out, where, " AND ");
+}
+
+void appendNumbered(std::string& out, const BoundRowNumbering& rows) {
+    out += "(SELECT ";
+    for (const auto& [sql, name] : rows.columns) out += sql + " AS " + quoteIdentifier(name) + ", ";
+    out += "ROW_NUMBER() OVER () AS \"ROWNUM\"";
+    appendFromWhere(out, rows.from, rows.where);
+    if (rows.limit) out += " LIMIT " + print(*rows.limit);
+    out += ") AS " + rows.alias;
+}
+
+// One SELECT of the block: its own items, keys and HAVING, or those of one
+// of its grouping sets.
+std::string printSelect(const BoundBlock& b, bool distinct, const std::vector<const Bound*>& items,
+                        const std::vector<BoundPtr>& groupBy, const Bound* having) {
+    std::string out = distinct ? "SELECT DISTINCT " : "SELECT ";
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (k) out += ", ";
+        out += print(*items[k]) + " AS " + quoteIdentifier(b.items[k].column.name);
+    }
+    if (b.numbered) {
+        out += " FROM ";
+        appendNumbered(out, *b.numbered);
+    } else {
+        appendFromWhere(out, b.from, b.where);
+    }
+    if (!groupBy.empty()) {
+        out += " GROUP BY ";
+        appendList(out, groupBy, ", ");
+    }
+    if (having) out += " HAVING " + print(*having);
+    return out;
+}
+
+bool readsGroupFunction(const Bound& n) {
+    if (n.groupFunction) return true;
+    for (const BoundPtr& a : n.args)
+        if (readsGroupFunction(*a)) return true;
+    return false;
+}
+
+// The grand total of grouping sets with no group function in it: one row of
+// values that read no row, also when the FROM list has none.
+std::string printTotalRow(const BoundBlock& b, const BoundGroupingSet& set) {
+    std::string out = "SELECT ";
+    for (size_t k = 0; k < set.items.size(); ++k) {
+        if (k) out += ", ";
+        out += print(*set.items[k]) + " AS " + quoteIdentifier(b.items[k].column.name);
+    }
+    if (set.having) out += " WHERE " + print(*set.having);
+    return out;
+}
+
+bool isTotalRow(const BoundGroupingSet& set) {
+    if (!set.groupBy.empty()) return false;
+    for (const BoundPtr& item : set.items)
+        if (readsGroupFunction(*item)) return false;
+    return !set.having || !readsGroupFunction(*set.having);
+}
+
+std::vector<const Bound*> itemsOf(const std::vector<BoundPtr>& exprs) {
+    std::vector<const Bound*> out;
+    for (const BoundPtr& e : exprs) out.push_back(e.get());
+    return out;
+}
+
+// Grouping sets: one SELECT per set, their rows joined, DISTINCT over all.
+std::string printBlock(const BoundBlock& b) {
+    if (b.groupingSets.empty()) {
+        std::vector<const Bound*> items;
+        for (const BoundItem& item : b.items) items.push_back(item.expr.get());
+        return printSelect(b, b.distinct, items, b.groupBy, b.having.get());
+    }
+    std::string out = b.distinct ? "SELECT DISTINCT * FROM (" : "SELECT * FROM (";
+    for (size_t k = 0; k < b.groupingSets.size(); ++k) {
+        const BoundGroupingSet& set = b.groupingSets[k];
+        if (k) out += " UNION ALL ";
+        out += isTotalRow(set) ? printTotalRow(b, set)
+                               : printSelect(b, false, itemsOf(set.items), set.groupBy, set.having.get());
+    }
+    return out + ")";
+}
+
+void appendOrderBy(std::string& out, const std::vector<BoundOrderTerm>& terms) {
+    out += " ORDER BY ";
+    for (size_t k = 0; k < terms.size(); ++k) {
+        const BoundOrderTerm& t = terms[k];
+        if (k) out += ", ";
+        out += t.expr ? print(*t.expr) : std::to_string(t.position);
+        out += t.descending ? " DESC" : " ASC";
+        out += t.nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+    }
+}
+
+}  // namespace
+
+// SQLite joins at most 500 queries by set operators in one SELECT. Oracle's
+// operators apply left to right, so the first queries of a longer run are
+// one query of their own, read as a view ahead of the next ones.
+constexpr size_t kTermsPerCompound = 400;
+
+std::string print(const BoundSelect& q) {
+    std::string out;
+    for (size_t k = 0; k < q.terms.size(); ++k) {
+        if (k && k % kTermsPerCompound == 0) out = "SELECT * FROM (" + out + ")";
+        if (k) out += setOpSql(q.ops[k - 1]);
+        const BoundSelect::Term& t = q.terms[k];
+        out += t.block ? printBlock(*t.block) : "SELECT * FROM (" + subqueryText(*t.nested) + ")";
+    }
+    if (!q.orderBy.empty()) {
+        if (!q.outerAlias.empty()) out = "SELECT * FROM (" + out + ") AS " + q.outerAlias;
+        appendOrderBy(out, q.orderBy);
+    }
+    if (q.fetch) out += " LIMIT " + print(*q.fetch);
+    if (q.offset) out += " OFFSET " + print(*q.offset);
+    return out;
+}
+
+}  // namespace norva::db::sqlite::bridge
