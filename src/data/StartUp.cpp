@@ -44,17 +44,9 @@ std::string value(const ConnectionText& text, const char* key, ConnectionCharset
 
 }  // namespace
 
-ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionCharset charset,
-                                         const std::string& origin) {
-    // Line ends, '=' and the key names are ASCII, which every character set
-    // accepted keeps as they are: the raw bytes can be split first.
-    const auto parsed = ConnectionText::parse(text);
-    return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
-            value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
-}
+namespace {
 
-std::vector<std::string> ConnectionValues::notes(const std::string& text, const std::string& origin) {
-    const auto parsed = ConnectionText::parse(text);
+std::vector<std::string> notesOn(const ConnectionText& parsed, const std::string& origin) {
     std::vector<std::string> notes;
     for (const char* key : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
         if (parsed.count(key) > 1)
@@ -65,6 +57,18 @@ std::vector<std::string> ConnectionValues::notes(const std::string& text, const 
     if (!company.empty() && !db::tryParseNumber(company, number))
         notes.push_back(origin + ": DEFAULT COMPANY \"" + company + "\" não é um número; a sessão usa a empresa 0.");
     return notes;
+}
+
+}  // namespace
+
+ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionCharset charset, const std::string& origin,
+                                         std::vector<std::string>* notes) {
+    // Line ends, '=' and the key names are ASCII, which every character set
+    // accepted keeps as they are: the raw bytes can be split first.
+    const auto parsed = ConnectionText::parse(text);
+    if (notes) *notes = notesOn(parsed, origin);
+    return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
+            value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
 }
 
 void checkServerName(const std::string& server, const std::string& origin) {
@@ -101,8 +105,9 @@ void startAndConnect(const std::string& connectionText, const std::string& origi
     registerDrivers();
     startDataModule();
     auto& connection = Global_Library->DBXConnection;
-    const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin);
-    for (const std::string& note : ConnectionValues::notes(connectionText, origin)) std::cerr << note << '\n';
+    std::vector<std::string> notes;
+    const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin, &notes);
+    for (const std::string& note : notes) std::cerr << note << '\n';
     checkServerName(values.server, origin);
     applyConnection(connection, values);
     connection.open();

@@ -1,7 +1,5 @@
 #include "hostdb/DemoFiles.h"
 
-#include "hostdb/FolderSwap.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +9,11 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include "db/FolderSwap.h"
 
 namespace norva::hostdb {
 namespace fs = std::filesystem;
@@ -132,8 +133,9 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
 
     // The three files go together: built in a folder beside and swapped in
     // whole where the folder allows it, else renamed in one by one.
-    const std::string dir = database.parent_path().string();
-    const std::string staging = stagingBeside(dir);
+    // The folder is swapped by its real path: a link to it stays a link.
+    const std::string dir = db::realFolder(database.parent_path().string());
+    const std::string staging = dir.empty() ? std::string() : db::stagingBeside(dir, "demo");
     TemporaryFiles temporary;
     temporary.folder = staging;
     Descriptors descriptors;
@@ -160,10 +162,17 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     for (const std::string& path : finals) checkReplaceable(path);
     std::set<std::string> names;
     for (const std::string& path : finals) names.insert(fs::path(path).filename().string());
-    const bool swapped = !staging.empty() && swapInto(dir, staging, names);
+    bool swapped = false;
+    try {
+        swapped = !staging.empty() &&
+                  db::swapInto(dir, staging, [&](const std::string& name) { return names.count(name) > 0; });
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("cannot put the new files in place in " + dir + ": " +
+                                 std::strerror(e.code().value()));
+    }
     if (!swapped)
         for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
-    if (swapped) syncToDisk(database.parent_path().parent_path().string(), O_RDONLY | O_DIRECTORY);
+    if (swapped) syncToDisk(fs::path(dir).parent_path().string(), O_RDONLY | O_DIRECTORY);
     temporary.kept = true;
     syncToDisk(database.parent_path().string(), O_RDONLY | O_DIRECTORY);
     return files;

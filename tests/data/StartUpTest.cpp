@@ -80,7 +80,8 @@ TEST(StartUp, WhatWasTakenFromAnAmbiguousTextIsNoted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto notes = ConnectionValues::notes(c.text, "r10ph");
+        std::vector<std::string> notes;
+        ConnectionValues::parse(c.text, ConnectionCharset::Utf8, "r10ph", &notes);
         EXPECT_EQ(notes, c.notes);
         for (const std::string& note : notes) EXPECT_EQ(note.find("second"), std::string::npos);
     }
