@@ -1,5 +1,7 @@
 // norva-host: loads the R10 module as the plant's business system does and
 // opens the report, by menu or by command-line flags for scripted use.
+#include <string.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -115,6 +117,9 @@ int main(int argc, char** argv) {
     bool connected = false;
     if (cli.isSet("connect")) {
         connected = window.call([&] { module.DBSyncXE(0, 0, text.constData()); });
+        // The module keeps its own copy of the password.
+        ::explicit_bzero(text.data(), size_t(text.size()));
+        text.clear();
         if (connected && options.company) window.call([&] { module.SetEmpresa(*options.company); });
     }
     if (!mode.isEmpty() && connected) QTimer::singleShot(0, &window, &HostWindow::openReport);

@@ -26,6 +26,7 @@
 #include "data/U_Global_Library.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Secret.h"
 
 namespace {
 
@@ -225,7 +226,11 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        norva::data::startAndConnect(readConnectionText(o.connect), "norva-sql");
+        // The text holds the user's password: the connection keeps its own
+        // copy, this one is overwritten.
+        std::string text = readConnectionText(o.connect);
+        const norva::db::WipedOnExit wiped(text);
+        norva::data::startAndConnect(text, "norva-sql");
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 1;

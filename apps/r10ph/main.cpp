@@ -21,6 +21,7 @@
 #include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
+#include "db/Secret.h"
 #include "forms/MessageBox.h"
 #include "forms/QtTranslation.h"
 #include "report/DesignJson.h"
@@ -119,10 +120,7 @@ int run(const R10Options& options) {
         // The text holds the user's password: once the connection has its
         // own copy, this one is overwritten.
         std::string text = connectionText(options.connect);
-        struct Wiped {
-            std::string& text;
-            ~Wiped() { ::explicit_bzero(text.data(), text.size()); }
-        } wiped{text};
+        const norva::db::WipedOnExit wiped(text);
         norva::data::startAndConnect(text, "r10ph");
     }
     TF_RMapaRegistroPHV6 form;

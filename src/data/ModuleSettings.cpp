@@ -1,6 +1,5 @@
 #include "data/ModuleSettings.h"
 
-#include <string.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -71,12 +70,6 @@ ModuleSettings ModuleSettings::find(const std::string& serverName) {
 
 namespace {
 
-// Overwrites a secret's bytes before its memory is given back.
-void wipe(std::string& secret) {
-    if (!secret.empty()) ::explicit_bzero(secret.data(), secret.size());
-    secret.clear();
-}
-
 // The file's lines as NAME=VALUE; the offline user's password is kept only
 // when asked for, since most programs never use it. The file's bytes are
 // wiped once read.
@@ -85,14 +78,11 @@ ModuleSettings readSettings(const std::string& path, bool withOfflinePassword) {
     // Like ssh with its keys: a secret file that others can read is refused
     // rather than used, so the leak gets noticed and fixed.
     if (file.othersMayRead) {
-        wipe(file.content);
+        db::wipe(file.content);
         throw std::runtime_error("O " + std::string(kWhat) + " " + path +
                                  " pode ser lido por outros usuários; deixe-o só para o dono (chmod 600).");
     }
-    struct Wiped {
-        std::string& text;
-        ~Wiped() { wipe(text); }
-    } wiped{file.content};
+    const db::WipedOnExit wiped(file.content);
     ModuleSettings settings;
     settings.sourcePath = path;
     settings.tried = {path};
@@ -129,14 +119,9 @@ ModuleSettings readSettings(const std::string& path, bool withOfflinePassword) {
 
 }  // namespace
 
-ModuleSettings::~ModuleSettings() {
-    wipe(rolePassword);
-    wipe(offlineUserPassword);
-}
-
 ModuleSettings ModuleSettings::load(const std::string& path) { return readSettings(path, false); }
 
-std::string ModuleSettings::offlinePassword(const std::string& path) {
+db::Secret ModuleSettings::offlinePassword(const std::string& path) {
     if (path.empty()) return {};
     ModuleSettings settings = readSettings(path, true);
     return std::move(settings.offlineUserPassword);

@@ -3,18 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "db/Secret.h"
+
 namespace norva::data {
 
 // The module's own settings: the two passwords the session needs and how an
 // Oracle service is reached through ODBC. They live in a KEY=VALUE file that
-// only its owner may read; nothing here is ever logged or shown.
+// only its owner may read; nothing here is ever logged or shown. The
+// passwords are Secrets: not dumped, overwritten when the settings go.
 struct ModuleSettings {
-    std::string rolePassword;         // ROLE_PASSWORD
-    std::string offlineUserPassword;  // only when given by setSettings: see offlinePassword()
-    std::string odbcDriver;           // ODBC_DRIVER
-    std::string odbcTemplate;         // ODBC_TEMPLATE
-    std::string sourcePath;           // the file they came from ("" when none)
-    std::vector<std::string> tried;   // the paths looked at, in order
+    db::Secret rolePassword;         // ROLE_PASSWORD
+    db::Secret offlineUserPassword;  // only when given by setSettings: see offlinePassword()
+    std::string odbcDriver;          // ODBC_DRIVER
+    std::string odbcTemplate;        // ODBC_TEMPLATE
+    std::string sourcePath;          // the file they came from ("" when none)
+    std::vector<std::string> tried;  // the paths looked at, in order
 
     // Where the settings are looked for, in this order, for every database:
     // 1. the file named by the environment variable NORVA_R10PH_SETTINGS;
@@ -40,15 +43,7 @@ struct ModuleSettings {
 
     // OFFLINE_USER_PASSWORD of the file, read when an offline session needs
     // it ("" when `path` is "").
-    static std::string offlinePassword(const std::string& path);
-
-    // The passwords' bytes are overwritten when the settings go.
-    ModuleSettings() = default;
-    ModuleSettings(const ModuleSettings&) = default;
-    ModuleSettings(ModuleSettings&&) = default;
-    ModuleSettings& operator=(const ModuleSettings&) = default;
-    ModuleSettings& operator=(ModuleSettings&&) = default;
-    ~ModuleSettings();
+    static db::Secret offlinePassword(const std::string& path);
 
     // "a, b, c": for messages that say where the settings were looked for.
     std::string triedList() const;

@@ -32,14 +32,33 @@ namespace {
 // Only the values used are converted: a byte that is not valid in the
 // locale's character set on a line nobody reads must not stop the
 // connection. The message names the key, never the value.
+std::runtime_error invalidBytes(const char* key, const std::string& origin) {
+    return std::runtime_error(origin + ": o valor da chave \"" + key +
+                              "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+}
+
 std::string value(const ConnectionText& text, const char* key, ConnectionCharset charset, const std::string& origin) {
     if (charset == ConnectionCharset::Utf8) return text.value(key);
     try {
         return localeToUtf8(text.value(key));
     } catch (const std::runtime_error&) {
-        throw std::runtime_error(origin + ": o valor da chave \"" + key +
-                                 "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+        throw invalidBytes(key, origin);
     }
+}
+
+// The password goes from the parsed text to its Secret; a converted copy
+// on the way is wiped.
+db::Secret secretValue(const ConnectionText& text, const char* key, ConnectionCharset charset,
+                       const std::string& origin) {
+    if (charset == ConnectionCharset::Utf8) return db::Secret(text.view(key));
+    std::string raw = text.value(key), converted;
+    const db::WipedOnExit wipedRaw(raw), wipedConverted(converted);
+    try {
+        converted = localeToUtf8(raw);
+    } catch (const std::runtime_error&) {
+        throw invalidBytes(key, origin);
+    }
+    return db::Secret(converted);
 }
 
 }  // namespace
@@ -68,7 +87,7 @@ ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionChar
     const auto parsed = ConnectionText::parse(text);
     if (notes) *notes = notesOn(parsed, origin);
     return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
-            value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
+            secretValue(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
 }
 
 void checkServerName(const std::string& server, const std::string& origin) {
@@ -94,7 +113,7 @@ void checkServerName(const std::string& server, const std::string& origin) {
 void applyConnection(db::Connection& connection, const ConnectionValues& values) {
     connection.setDatabase(values.server);
     connection.setUserName(values.user);
-    connection.setPassword(values.password);
+    connection.setPassword(values.password.view());
     if (values.company.empty())
         connection.removeParam("DEFAULT COMPANY");
     else

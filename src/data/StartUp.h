@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "db/Secret.h"
+
 namespace norva::db {
 class Connection;
 }
@@ -28,7 +30,7 @@ enum class ConnectionCharset { Utf8, Locale };
 struct ConnectionValues {
     std::string server;
     std::string user;
-    std::string password;
+    db::Secret password;  // pages not dumped, wiped when the values go
     std::string company;  // empty: the session keeps the user's default
 
     // The text is read once. `origin` starts the message of a value that is

@@ -30,12 +30,16 @@ private:
 class Secret {
 public:
     Secret() = default;
-    explicit Secret(std::string_view text);
+    Secret(std::string_view text);
+    Secret(const char* text) : Secret(std::string_view(text)) {}
+    Secret(const std::string& text) : Secret(std::string_view(text)) {}
     Secret(const Secret& other) : Secret(other.view()) {}
     Secret(Secret&& other) noexcept;
     Secret& operator=(const Secret& other);
     Secret& operator=(Secret&& other) noexcept;
     Secret& operator=(std::string_view text);
+    Secret& operator=(const char* text) { return *this = std::string_view(text); }
+    Secret& operator=(const std::string& text) { return *this = std::string_view(text); }
     ~Secret();
 
     std::string_view view() const { return {bytes_ ? bytes_ : "", size_}; }
@@ -50,7 +54,6 @@ public:
     size_t capacity() const { return mapped_; }
 
     friend bool operator==(const Secret& a, std::string_view b) { return a.view() == b; }
-    friend bool operator==(const Secret& a, const Secret& b) { return a.view() == b.view(); }
 
 private:
     void release() noexcept;
