@@ -42,14 +42,12 @@ HostOptions checkOptions(const QCommandLineParser& cli) {
     o.mode = cli.value("open");
     if (!o.mode.isEmpty() && o.mode != "modal" && o.mode != "nonmodal")
         throw std::invalid_argument("--open takes modal or nonmodal, not '" + o.mode.toStdString() + "'");
+    // A company code is a NUMBER(4) of the host's database.
     if (cli.isSet("empresa"))
-        o.company = double(norva::apps::plainInteger("--empresa", cli.value("empresa").toStdString()));
-    if (cli.isSet("quit-after")) {
-        const auto ms = norva::apps::plainInteger("--quit-after", cli.value("quit-after").toStdString());
-        if (ms > std::numeric_limits<int>::max())
-            throw std::invalid_argument("--quit-after is too large: " + std::to_string(ms));
-        o.quitAfterMs = int(ms);
-    }
+        o.company = double(norva::apps::integerInRange("--empresa", cli.value("empresa").toStdString(), 0, 9999));
+    if (cli.isSet("quit-after"))
+        o.quitAfterMs = int(norva::apps::integerInRange("--quit-after", cli.value("quit-after").toStdString(), 0,
+                                                        std::numeric_limits<int>::max()));
     return o;
 }
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include <QRegularExpression>
+#include "CommandLine.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ RenderOptions parseRenderOptions(const QStringList& args) {
         if (i + 1 >= args.size()) refuse(QStringLiteral("%1 needs a value").arg(args[i]));
         // --data is the one option that is given once per pipeline.
         if (args[i] != QLatin1String("--data")) {
-            if (given.contains(args[i])) refuse(QStringLiteral("%1 is given more than once").arg(args[i]));
+            if (given.contains(args[i])) refuse(QStringLiteral("%1 foi informado mais de uma vez").arg(args[i]));
             given << args[i];
         }
         return args[++i];
@@ -63,11 +63,7 @@ RenderOptions parseRenderOptions(const QStringList& args) {
         } else if (a == QLatin1String("--archive")) {
             o.archive = value(i);
         } else if (a == QLatin1String("--dpi")) {
-            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
-            const QString dpi = value(i);
-            o.dpi = dpi.toInt();
-            if (!digits.match(dpi).hasMatch() || o.dpi < 10 || o.dpi > 1200)
-                refuse(QStringLiteral("--dpi wants a number from 10 to 1200"));
+            o.dpi = int(norva::apps::integerInRange("--dpi", value(i).toStdString(), 10, 1200));
         } else if (a == QLatin1String("--print-date")) {
             o.printTime = QDateTime::fromString(value(i), Qt::ISODate);
             if (!o.printTime.isValid()) refuse(QStringLiteral("--print-date wants yyyy-mm-ddThh:mm:ss"));

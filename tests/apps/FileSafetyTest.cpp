@@ -235,9 +235,11 @@ struct UsageCase {
 TEST(FileSafety, NumbersPastTheirRangeAndNamesThatAreNoFileAreRefusedAsWritten) {
     QTemporaryDir work;
     const UsageCase cases[] = {
-        {"norva-demo-db", {"--out", "@/a.db", "--heads-per-day", "4294967297"}, "--heads-per-day is out of range"},
-        {"norva-demo-db", {"--out", "@/a.db", "--days", "4294967297"}, "--days is out of range"},
-        {"norva-demo-db", {"--out", "@/a.db", "--chambers", "4294967297"}, "--chambers is out of range"},
+        {"norva-demo-db",
+         {"--out", "@/a.db", "--heads-per-day", "4294967297"},
+         "--heads-per-day aceita um número de 1 a 20000"},
+        {"norva-demo-db", {"--out", "@/a.db", "--days", "4294967297"}, "--days aceita um número de 1 a 366"},
+        {"norva-demo-db", {"--out", "@/a.db", "--chambers", "4294967297"}, "--chambers aceita um número de 1 a 100"},
         {"r10ph",
          day() << "--png"
                << "",
