@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include "ImageThreads.h"
 #include "ProgramStart.h"
 #include "RenderOptions.h"
 #include "report/DesignFonts.h"
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         print(stdout, renderUsage() + QLatin1Char('\n') + norva::report::designFormatHelp());
         return 0;
+    }
+    if (!options.pngBase.isEmpty() && !norva::apps::startImageThreads()) {
+        print(stderr, QStringLiteral("norva-report-render: memória insuficiente; nada foi gravado\n"));
+        return 1;
     }
     try {
         return render(options);

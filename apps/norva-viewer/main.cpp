@@ -14,7 +14,9 @@
 #include <QTimer>
 
 #include "FileErrorText.h"
+#include "ImageThreads.h"
 #include "ProgramStart.h"
+#include "ToolkitCrash.h"
 #include "ViewerOptions.h"
 #include "forms/QtTranslation.h"
 #include "forms/U_Preview7.h"
@@ -111,6 +113,11 @@ int main(int argc, char** argv) {
         return kExitError;
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
+    norva::apps::reportToolkitOutOfMemoryCrash("norva-viewer");
+    if (options.output == ViewerOptions::Output::Png && !norva::apps::startImageThreads()) {
+        std::cerr << "norva-viewer: memória insuficiente para gravar as páginas\n";
+        return kExitError;
+    }
     try {
         int version = 0;
         norva::report::Document doc = norva::report::readArchive(QString::fromStdString(options.archive), &version);

@@ -3,6 +3,8 @@
 // kit's run without a screen, with a file (or a printer) as device.
 #include <string.h>
 
+#include <system_error>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -13,11 +15,13 @@
 #include <QPlainTextEdit>
 
 #include "FileErrorText.h"
+#include "ImageThreads.h"
 #include "PlanilhaR10.h"
 #include "ProgramStart.h"
 #include "R10Options.h"
 #include "TextosUtf8.h"
 #include "TodasAsLinhas.h"
+#include "ToolkitCrash.h"
 #include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
@@ -180,6 +184,13 @@ int main(int argc, char** argv) {
     norva::apps::useNoDisplay();
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
+    norva::apps::reportToolkitOutOfMemoryCrash("r10ph");
+    // Only PNG pages are scaled on Qt's pool; its threads' memory would
+    // otherwise be taken from the PDF writer.
+    if (options.output == R10Options::Output::Png && !norva::apps::startImageThreads()) {
+        std::cerr << "r10ph: memória insuficiente para emitir o relatório; nada foi gravado\n";
+        return kExitError;
+    }
     // The form's messages go to the terminal: nobody is there to press OK.
     norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon icon) {
         (icon == norva::forms::MessageIcon::Information ? std::cout : std::cerr) << text.toStdString() << '\n';
@@ -192,6 +203,14 @@ int main(int argc, char** argv) {
         status = kExitError;
     } catch (const std::bad_alloc&) {
         std::cerr << "r10ph: memória insuficiente para emitir o relatório; nada foi gravado\n";
+        status = kExitError;
+    } catch (const std::system_error& e) {
+        // A thread that cannot start (EAGAIN) is the address space at its limit.
+        if (e.code() == std::errc::resource_unavailable_try_again)
+            std::cerr << "r10ph: memória insuficiente para emitir o relatório (uma thread não pôde ser iniciada); "
+                         "nada foi gravado\n";
+        else
+            std::cerr << "r10ph: " << e.what() << '\n';
         status = kExitError;
     } catch (const std::exception& e) {
         std::cerr << "r10ph: " << e.what() << '\n';

@@ -394,36 +394,44 @@ namespace norva::apps::test {
 namespace {
 
 // Under an address-space limit a run either completes or says it ran out of
-// memory: never an abort, never a wrong-password message. (The limits are
-// around what a run of the test plant needs on x86-64; below about 110 MB
-// the stand-in driver's own password check runs out of memory first, and it
-// still reports that as a refused login.)
+// memory: never an abort, a hang or a crash, never a wrong-password message.
+// (The limits are around what a run of the test plant needs on x86-64; below
+// about 110 MB the stand-in driver's own password check runs out of memory
+// first, and it still reports that as a refused login.) Near 130 MB Qt's PDF
+// writer falls over after zlib refused it memory, and its PNG scaling used
+// to wait for threads that could not start.
 TEST(FileSafety, RunningOutOfMemoryIsAClearErrorNeverAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits leave";
 #endif
     QTemporaryDir work;
     int refused = 0;
-    for (const rlim_t megabytes : {120, 130, 140, 150, 160, 170, 180, 200, 240}) {
-        SCOPED_TRACE(megabytes);
-        const Outcome o = runProgram("r10ph", day() << "--pdf" << work.filePath("r.pdf"), [megabytes] {
-            rlimit space{megabytes << 20, megabytes << 20};
-            ::setrlimit(RLIMIT_AS, &space);
-        });
-        // Qt's own PDF stream goes on after zlib refused it memory and can then
-        // fall over in its compressor (seen near 130 MB): a fault of the
-        // toolkit we cannot catch, so that one crash is noted, not failed.
-        if (o.status == -1 && o.err.contains(QLatin1String("QPdfStream::writeCompressed"))) {
-            std::cout << "note: at " << megabytes << " MB Qt's PDF compressor crashed after zlib ran out of memory\n";
-            continue;
+    const struct {
+        const char* option;
+        QString target;
+        std::vector<rlim_t> megabytes;
+    } formats[] = {
+        {"--pdf", work.filePath("r.pdf"), {120, 125, 130, 130, 130, 135, 140, 150, 160, 170, 180, 200, 240}},
+        {"--png", work.filePath("paginas"), {120, 130, 140, 160, 240}},
+    };
+    QDir(work.path()).mkdir("paginas");
+    for (const auto& format : formats)
+        for (const rlim_t megabytes : format.megabytes) {
+            SCOPED_TRACE(std::string(format.option) + " at " + std::to_string(megabytes) + " MB");
+            const Outcome o = runProgram(
+                "r10ph", day() << format.option << format.target,
+                [megabytes] {
+                    rlimit space{megabytes << 20, megabytes << 20};
+                    ::setrlimit(RLIMIT_AS, &space);
+                },
+                60000);
+            ASSERT_TRUE(o.status == 0 || o.status == 1) << "status " << o.status << ": " << o.err.toStdString();
+            if (o.status == 1) {
+                ++refused;
+                EXPECT_TRUE(o.err.contains("memória insuficiente")) << o.err.toStdString();
+                EXPECT_FALSE(o.err.contains("ORA-01017")) << o.err.toStdString();
+            }
         }
-        ASSERT_TRUE(o.status == 0 || o.status == 1) << "status " << o.status << ": " << o.err.toStdString();
-        if (o.status == 1) {
-            ++refused;
-            EXPECT_TRUE(o.err.contains("memória insuficiente")) << o.err.toStdString();
-            EXPECT_FALSE(o.err.contains("ORA-01017")) << o.err.toStdString();
-        }
-    }
     EXPECT_GT(refused, 0) << "no limit was low enough to be felt";
 }
 
