@@ -16,6 +16,14 @@ struct ModuleSettings {
     db::Secret offlineUserPassword;  // only when given by setSettings: see offlinePassword()
     std::string odbcDriver;          // ODBC_DRIVER
     std::string odbcTemplate;        // ODBC_TEMPLATE
+    // font.substitute.<Family>=<Family>: a face the plant accepts in place
+    // of a design's font that this machine does not have (a new report is
+    // otherwise refused when a font resolves to another face).
+    struct FontSubstitute {
+        std::string family;      // as the design names it
+        std::string substitute;  // the face it may resolve to
+    };
+    std::vector<FontSubstitute> fontSubstitutes;
     std::string sourcePath;          // the file they came from ("" when none)
     std::vector<std::string> tried;  // the paths looked at, in order
 
@@ -36,9 +44,11 @@ struct ModuleSettings {
     static ModuleSettings find(const std::string& serverName);
 
     // Reads one file. It must be a regular file of at most 64 KB that only
-    // its owner may read, with no key given twice; anything else raises
-    // std::runtime_error naming the file (never its content). The offline
-    // user's password is not kept: it is read where it is used.
+    // its owner may read, with no key given twice (font families compared
+    // without regard to case), no other "font." key than font.substitute.,
+    // and a family and a substitute with no blank at either end; anything
+    // else raises std::runtime_error naming the file (never its content).
+    // The offline user's password is not kept: it is read where it is used.
     static ModuleSettings load(const std::string& path);
 
     // OFFLINE_USER_PASSWORD of the file, read when an offline session needs

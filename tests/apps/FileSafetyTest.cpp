@@ -323,6 +323,47 @@ TEST(FileSafety, AFontThatResolvesToAnotherFaceOrToNoneIsAnErrorNamingIt) {
     }
 }
 
+// The module's settings may accept a named substitute: with only DejaVu on
+// the machine, "font.substitute.Arial=DejaVu Sans" lets the report be made;
+// a substitute that is not the face the font resolves to does not.
+TEST(FileSafety, ASubstituteNamedInTheSettingsIsAccepted) {
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+    if (!QFileInfo(dejavu).isDir()) GTEST_SKIP() << "no " << dejavu.toStdString();
+    QTemporaryDir work;
+    QFile conf(work.filePath("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>" +
+               QFile::encodeName(dejavu) + "</dir><cachedir>" + QFile::encodeName(work.filePath("cache")) +
+               "</cachedir></fontconfig>");
+    conf.close();
+    QFile plantSettings(QString(plant().connection).replace(QLatin1String(".connection"), QLatin1String(".settings")));
+    ASSERT_TRUE(plantSettings.open(QIODevice::ReadOnly));
+    const QByteArray ownSettings = plantSettings.readAll();
+    const struct {
+        const char* line;
+        int status;
+    } cases[] = {
+        {"font.substitute.Arial=DejaVu Sans\n", 0},
+        {"font.substitute.Arial=Noto Sans\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString settings = work.filePath("r10ph.settings");
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ownSettings + c.line);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString pdf = work.filePath("r.pdf");
+        QFile::remove(pdf);
+        const Outcome o = runProgramWith("r10ph", day() << "--pdf" << pdf,
+                                         {"FONTCONFIG_FILE=" + conf.fileName(), "NORVA_R10PH_SETTINGS=" + settings});
+        EXPECT_EQ(o.status, c.status) << o.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pdf), c.status == 0);
+        if (c.status != 0) EXPECT_TRUE(o.err.contains("font.substitute.Arial=<Família>")) << o.err.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace norva::apps::test
 
