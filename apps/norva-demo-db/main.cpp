@@ -38,7 +38,7 @@ norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
             std::cout << kUsage;
             std::exit(0);
         }
-        if (i + 1 >= argc) throw std::invalid_argument("unknown option or missing value: " + option);
+        if (i + 1 >= argc) throw std::invalid_argument("opção desconhecida ou sem valor: " + option);
         given.take(option);
         std::string value = argv[++i];
         auto& o = request.options;
@@ -56,9 +56,10 @@ norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
         else if (option == "--first-date")
             o.firstDate = value;
         else
-            throw std::invalid_argument("unknown option: " + option);
+            throw std::invalid_argument("opção desconhecida: " + option);
     }
-    if (request.databasePath.empty()) throw std::invalid_argument("--out is required");
+    if (request.databasePath.empty())
+        throw std::invalid_argument("informe o banco de dados a criar: --out PASTA/NOME.db");
     return request;
 }
 

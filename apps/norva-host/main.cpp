@@ -41,7 +41,7 @@ HostOptions checkOptions(const QCommandLineParser& cli) {
     HostOptions o;
     o.mode = cli.value("open");
     if (!o.mode.isEmpty() && o.mode != "modal" && o.mode != "nonmodal")
-        throw std::invalid_argument("--open takes modal or nonmodal, not '" + o.mode.toStdString() + "'");
+        throw std::invalid_argument("--open aceita modal ou nonmodal, não '" + o.mode.toStdString() + "'");
     // A company code is a NUMBER(4) of the host's database.
     if (cli.isSet("empresa"))
         o.company = double(norva::apps::integerInRange("--empresa", cli.value("empresa").toStdString(), 0, 9999));

@@ -59,7 +59,7 @@ Options parseArgs(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            if (i + 1 >= argc) throw std::invalid_argument(a + " precisa de um valor");
             if (a != "--bind") given.take(a);
             return argv[++i];
         };
@@ -76,17 +76,17 @@ Options parseArgs(int argc, char** argv) {
             std::cout << kUsage;
             std::exit(0);
         } else if (!a.empty() && a[0] == '-')
-            throw std::invalid_argument("unknown option " + a);
+            throw std::invalid_argument("opção desconhecida: " + a);
         else if (!o.file.empty())
-            throw std::invalid_argument("one script at a time: '" + o.file + "' and '" + a + "'");
+            throw std::invalid_argument("um script por vez: '" + o.file + "' e '" + a + "'");
         else
             o.file = a;
     }
-    if (o.connect.empty()) throw std::invalid_argument("--connect is required");
+    if (o.connect.empty()) throw std::invalid_argument("informe a conexão: --connect ARQUIVO|TEXTO");
     if (o.hasStatement && !o.file.empty())
-        throw std::invalid_argument("-e and a script file '" + o.file + "' exclude each other: give one");
+        throw std::invalid_argument("-e e o script '" + o.file + "' não se usam juntos: informe um só");
     if (!o.file.empty() && std::filesystem::is_directory(o.file))
-        throw std::invalid_argument("'" + o.file + "' is a folder, not a script");
+        throw std::invalid_argument("'" + o.file + "' é uma pasta, não um script");
     return o;
 }
 
@@ -163,7 +163,7 @@ bool runScript(norva::db::Connection& c, const std::string& text, const std::str
     try {
         statements = SqlScript::split(text);
     } catch (const norva::db::DbError& e) {
-        std::cerr << "norva-sql: " << name << ": " << e.what() << " (nothing was run)" << std::endl;
+        std::cerr << "norva-sql: " << name << ": " << e.what() << " (nada foi executado)" << std::endl;
         return false;
     }
     return runAll(c, statements, o);

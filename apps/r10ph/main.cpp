@@ -47,6 +47,12 @@ constexpr int kExitError = 1;
 constexpr int kExitEmptyDay = 3;
 constexpr int kExitCutText = 4;
 
+// The start-up's own messages already name the program that received the
+// connection text; others get the name in front.
+std::string fromR10ph(const std::string& message) {
+    return message.rfind("r10ph: ", 0) == 0 ? message : "r10ph: " + message;
+}
+
 // A file name or the text itself, by the rule every program shares.
 std::string connectionText(const std::string& argument) {
     const auto given = norva::data::ConnectionArgument::read(argument);
@@ -213,7 +219,7 @@ int main(int argc, char** argv) {
             std::cerr << "r10ph: " << e.what() << '\n';
         status = kExitError;
     } catch (const std::exception& e) {
-        std::cerr << "r10ph: " << e.what() << '\n';
+        std::cerr << fromR10ph(e.what()) << '\n';
         status = kExitError;
     }
     delete norva::data::Global_Library;

@@ -92,8 +92,8 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption) {
          "--quit-after precisa de um número inteiro em algarismos decimais, de 0 a 2147483647, não '-5'"},
         {"norva-host", {"--empresa", "1", "--empresa", "2"}, 2, "--empresa foi informado mais de uma vez"},
         {"norva-host", {"--connect", "/dev/zero"}, 2, "não é um arquivo comum"},
-        {"norva-sql", {"--connect", c, dir.path()}, 2, "is a folder, not a script"},
-        {"norva-sql", {"--connect", c, "-e", "SELECT 1 FROM DUAL", script}, 2, "exclude each other"},
+        {"norva-sql", {"--connect", c, dir.path()}, 2, "é uma pasta, não um script"},
+        {"norva-sql", {"--connect", c, "-e", "SELECT 1 FROM DUAL", script}, 2, "não se usam juntos"},
         {"norva-sql",
          {"--connect", c, "-e", "SELECT 1 FROM DUAL", "-e", "SELECT 2 FROM DUAL"},
          2,
@@ -168,6 +168,46 @@ TEST(CommandLine, EveryNumericOptionIsCheckedAgainstItsRange) {
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(bad.says))) << line.toStdString() << "\n" << o.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(db));
+}
+
+// What the programs say when a file, an option or a connection text cannot
+// be used: Portuguese, naming what failed and where, once.
+TEST(CommandLine, ErrorsSayInPortugueseWhatFailedAndWhere) {
+    QTemporaryDir dir;
+    const QString existing = QString(plant().connection).replace(QLatin1String(".connection"), QLatin1String(".db"));
+    const QString design = dir.filePath("nenhum.json");
+    const BadLine cases[] = {
+        {"r10ph",
+         {"--connect", "SERVER NAME=;USER NAME=a;PASSWORD=b", "--linha", "10", "--data", "10/12/2026", "--pdf",
+          dir.filePath("r.pdf")},
+         1,
+         "\nr10ph: o texto de conexão não informa o banco de dados (SERVER NAME)."},
+        {"norva-report-render", {design, "--pdf", dir.filePath("r.pdf")}, 1, "não foi possível ler o arquivo \""},
+        {"norva-report-render",
+         {design, "--pdf", dir.filePath("r.pdf"), "--print-date", "ontem"},
+         2,
+         "--print-date precisa de uma data e hora aaaa-mm-ddThh:mm:ss, não \"ontem\""},
+        {"norva-report-render", {design}, 2, "escolha onde gravar: --pdf, --png ou --archive"},
+        {"norva-sql",
+         {"--connect", plant().connection, "--bind", "d=date:31/02/2026", "-e", "SELECT :d FROM DUAL"},
+         2,
+         "--bind d: '31/02/2026' não é uma data dd/mm/aaaa"},
+        {"norva-sql", {"--connect", plant().connection, "--linhas"}, 2, "opção desconhecida: --linhas"},
+        {"norva-demo-db", {"--out", dir.filePath("d.sqlite")}, 1, "o nome do banco de dados deve terminar em .db"},
+        {"norva-demo-db", {"--out"}, 1, "opção desconhecida ou sem valor: --out"},
+        {"norva-demo-db", {"--out", existing}, 1, "já existe (use --force para substituí-lo)"},
+        {"norva-demo-db", {"--out", dir.filePath("falta/d.db")}, 1, "/falta não existe"},
+        {"norva-host", {"--open", "janela"}, 2, "--open aceita modal ou nonmodal, não 'janela'"},
+    };
+    for (const BadLine& bad : cases) {
+        const QString line = QString::fromLatin1(bad.program) + ' ' + bad.args.join(' ');
+        const Outcome o = runProgram(bad.program, bad.args, {}, 30000);
+        EXPECT_EQ(o.status, bad.status) << line.toStdString() << "\n" << o.err.toStdString();
+        EXPECT_TRUE(("\n" + o.err).contains(QString::fromUtf8(bad.says))) << line.toStdString() << "\n"
+                                                                          << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QString::fromLatin1(bad.program) + ": " + bad.program + ": "))
+            << o.err.toStdString();
+    }
 }
 
 // The reading itself, at the edges of a range and of 64 bits.

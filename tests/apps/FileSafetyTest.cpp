@@ -136,13 +136,13 @@ TEST(FileSafety, AnOutputNameTakenByALinkOrASpecialFileIsRefusedAndLeftAsItWas) 
          Kind::Fifo,
          "o.pdf",
          {"%", "--data", "&", "--pdf", "@/o.pdf"},
-         "it is a FIFO"},
+         "é um FIFO"},
         {"render archive link",
          "norva-report-render",
          Kind::LinkToVictim,
          "o.raf",
          {"%", "--data", "&", "--archive", "@/o.raf"},
-         "it is a symbolic link"},
+         "é um link simbólico"},
     };
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,8 +193,8 @@ TEST(FileSafety, AnInputThatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
                << "@/r.pdf",
          "não é um arquivo comum"},
         {"archive", "norva-viewer", {"--pdf", "@/r.pdf", "<"}, "não é um arquivo comum"},
-        {"render design", "norva-report-render", {"<", "--data", "&", "--pdf", "@/r.pdf"}, "not a regular file"},
-        {"render data", "norva-report-render", {"%", "--data", "rows=<", "--pdf", "@/r.pdf"}, "not a regular file"},
+        {"render design", "norva-report-render", {"<", "--data", "&", "--pdf", "@/r.pdf"}, "não é um arquivo comum"},
+        {"render data", "norva-report-render", {"%", "--data", "rows=<", "--pdf", "@/r.pdf"}, "não é um arquivo comum"},
         {"sql script", "norva-sql", {"--connect", plant().connection, "<"}, "não é um arquivo comum"},
     };
     for (const InputCase& c : cases) {
@@ -276,7 +276,7 @@ TEST(FileSafety, TheDemoDatabaseIsNotStartedWhenOneOfItsNamesIsAFolderOrALink) {
         take(kind, taken, victim);
         const Outcome o = runProgram("norva-demo-db", {"--out", work.filePath("d.db"), "--force"});
         EXPECT_EQ(o.status, 1) << o.err.toStdString();
-        EXPECT_TRUE(o.err.contains(taken + (kind == Kind::Folder ? " is a folder" : " is a symbolic link")))
+        EXPECT_TRUE(o.err.contains(taken + (kind == Kind::Folder ? " é uma pasta" : " é um link simbólico")))
             << o.err.toStdString();
         expectUntouched(kind, taken, victim);
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
