@@ -60,8 +60,8 @@ void onFault(int signal) {
 
 void reportToolkitOutOfMemoryCrash(const char* program) {
     const std::string text = std::string(program) +
-                             ": memória insuficiente: o gerador de PDF do Qt falhou (SIGSEGV) depois que a "
-                             "memória do processo se esgotou; o arquivo de destino não foi alterado\n";
+                             ": memória insuficiente: o Qt falhou (falha de segmentação) quando a memória "
+                             "do processo se esgotou; o arquivo de destino não foi alterado\n";
     messageLength = std::min(text.size(), sizeof message);
     std::memcpy(message, text.data(), messageLength);
     previousHandler = qInstallMessageHandler(noteToolkitWarning);
