@@ -360,7 +360,9 @@ TEST(FileSafety, ASubstituteNamedInTheSettingsIsAccepted) {
                                          {"FONTCONFIG_FILE=" + conf.fileName(), "NORVA_R10PH_SETTINGS=" + settings});
         EXPECT_EQ(o.status, c.status) << o.err.toStdString();
         EXPECT_EQ(QFileInfo::exists(pdf), c.status == 0);
-        if (c.status != 0) EXPECT_TRUE(o.err.contains("font.substitute.Arial=<Família>")) << o.err.toStdString();
+        if (c.status != 0) {
+            EXPECT_TRUE(o.err.contains("font.substitute.Arial=<Família>")) << o.err.toStdString();
+        }
     }
 }
 
