@@ -4,34 +4,51 @@ namespace norva::apps {
 
 namespace {
 
-std::string englishText(CommandLineError::Kind kind, const std::string& option, const std::string& value) {
+std::string range(std::int64_t min, std::int64_t max) {
+    return "de " + std::to_string(min) + " a " + std::to_string(max);
+}
+
+std::string portugueseText(CommandLineError::Kind kind, const std::string& option, const std::string& value,
+                           std::int64_t min, std::int64_t max) {
     switch (kind) {
-        case CommandLineError::Kind::Repeated: return option + " is given more than once";
-        case CommandLineError::Kind::Negative: return option + " cannot be negative, not '" + value + "'";
-        default: return option + " takes a whole number in decimal digits, not '" + value + "'";
+        case CommandLineError::Kind::Repeated: return option + " foi informado mais de uma vez";
+        case CommandLineError::Kind::OutOfRange:
+            return option + " aceita um número " + range(min, max) + ", não '" + value + "'";
+        default:
+            return option + " precisa de um número inteiro em algarismos decimais, " + range(min, max) + ", não '" +
+                   value + "'";
     }
 }
 
 }  // namespace
 
-CommandLineError::CommandLineError(Kind kind, std::string option, std::string value)
-    : std::invalid_argument(englishText(kind, option, value)),
+CommandLineError::CommandLineError(Kind kind, std::string option, std::string value, std::int64_t min, std::int64_t max)
+    : std::invalid_argument(portugueseText(kind, option, value, min, max)),
       kind_(kind),
       option_(std::move(option)),
       value_(std::move(value)) {}
 
-std::int64_t plainInteger(const std::string& option, const std::string& value, bool allowNegative) {
-    const bool negative = !value.empty() && value[0] == '-';
+std::int64_t integerInRange(const std::string& option, const std::string& value, std::int64_t min, std::int64_t max) {
+    const bool negative = min < 0 && !value.empty() && value[0] == '-';
     const size_t first = negative ? 1 : 0;
-    if (value.size() == first || value.size() - first > 18)
-        throw CommandLineError(CommandLineError::Kind::NotANumber, option, value);
-    std::int64_t number = 0;
+    if (value.size() == first) throw CommandLineError(CommandLineError::Kind::NotANumber, option, value, min, max);
+    for (size_t i = first; i < value.size(); ++i)
+        if (value[i] < '0' || value[i] > '9')
+            throw CommandLineError(CommandLineError::Kind::NotANumber, option, value, min, max);
+    // Digits are added while the number is still inside the range, so a long
+    // one stops there instead of overflowing.
+    const std::uint64_t bound = negative ? std::uint64_t(-(min + 1)) + 1 : std::uint64_t(max < 0 ? 0 : max);
+    std::uint64_t magnitude = 0;
     for (size_t i = first; i < value.size(); ++i) {
-        if (value[i] < '0' || value[i] > '9') throw CommandLineError(CommandLineError::Kind::NotANumber, option, value);
-        number = number * 10 + (value[i] - '0');
+        const auto digit = std::uint64_t(value[i] - '0');
+        if (digit > bound || magnitude > (bound - digit) / 10)
+            throw CommandLineError(CommandLineError::Kind::OutOfRange, option, value, min, max);
+        magnitude = magnitude * 10 + digit;
     }
-    if (negative && !allowNegative) throw CommandLineError(CommandLineError::Kind::Negative, option, value);
-    return negative ? -number : number;
+    const std::int64_t number = negative && magnitude > 0 ? -std::int64_t(magnitude - 1) - 1 : std::int64_t(magnitude);
+    if (number < min || number > max)
+        throw CommandLineError(CommandLineError::Kind::OutOfRange, option, value, min, max);
+    return number;
 }
 
 void SingleValues::take(const std::string& option) {

@@ -7,13 +7,13 @@
 
 namespace norva::apps {
 
-// A command line that cannot be used as written. The text names the option
-// and the value; each program words it in its own language through `what`.
+// A command line that cannot be used as written. The text, in the plant's
+// Portuguese, names the option, the value and, for a number, the range.
 class CommandLineError : public std::invalid_argument {
 public:
-    enum class Kind { Repeated, NotANumber, Negative };
+    enum class Kind { Repeated, NotANumber, OutOfRange };
 
-    CommandLineError(Kind kind, std::string option, std::string value);
+    CommandLineError(Kind kind, std::string option, std::string value, std::int64_t min = 0, std::int64_t max = 0);
 
     Kind kind() const { return kind_; }
     const std::string& option() const { return option_; }
@@ -25,10 +25,11 @@ private:
     std::string value_;
 };
 
-// A whole number written in plain decimal digits, with a leading '-' only
-// when `allowNegative`: "0x0a", "1e3", " 7", "+7", "7.0" and "10abc" are
-// refused rather than read as something the user did not type.
-std::int64_t plainInteger(const std::string& option, const std::string& value, bool allowNegative = false);
+// A whole number from `min` to `max`, written in plain decimal digits (a
+// leading '-' only where `min` is negative): "0x0a", "1e3", " 7", "+7",
+// "7.0" and "10abc" are not numbers, and a number outside the range, however
+// many digits it has, is refused as written rather than wrapped into it.
+std::int64_t integerInRange(const std::string& option, const std::string& value, std::int64_t min, std::int64_t max);
 
 // Remembers the single-value options already given, so that a second one is
 // refused instead of silently replacing the first.

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -18,16 +19,10 @@ const char* const kUsage =
     "usage: norva-demo-db --out DIR/NAME.db [--seed N] [--heads-per-day N] [--days N]\n"
     "                     [--chambers N] [--first-date dd/mm/yyyy] [--force]\n";
 
-long long wholeNumber(const std::string& option, const std::string& text) {
-    return norva::apps::plainInteger(option, text);
-}
-
-// A count as the generator takes it: a value past an int is refused as
-// written, never wrapped into a small one.
-int count(const std::string& option, const std::string& text) {
-    const long long value = wholeNumber(option, text);
-    if (value > 1000000) throw std::invalid_argument(option + " is out of range: " + text);
-    return static_cast<int>(value);
+// Each count within what the generator builds; a value past it is refused
+// as written, never wrapped into a small one.
+int count(const std::string& option, const std::string& text, int largest) {
+    return static_cast<int>(norva::apps::integerInRange(option, text, 1, largest));
 }
 
 norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
@@ -43,26 +38,28 @@ norva::hostdb::DemoRequest parseArguments(int argc, char** argv) {
             std::cout << kUsage;
             std::exit(0);
         }
-        if (i + 1 >= argc) throw std::invalid_argument("unknown option or missing value: " + option);
+        if (i + 1 >= argc) throw std::invalid_argument("opção desconhecida ou sem valor: " + option);
         given.take(option);
         std::string value = argv[++i];
         auto& o = request.options;
         if (option == "--out")
             request.databasePath = value;
         else if (option == "--seed")
-            o.seed = static_cast<uint64_t>(wholeNumber(option, value));
+            o.seed = static_cast<uint64_t>(
+                norva::apps::integerInRange(option, value, 0, std::numeric_limits<std::int64_t>::max()));
         else if (option == "--heads-per-day")
-            o.headsPerDay = count(option, value);
+            o.headsPerDay = count(option, value, 20000);
         else if (option == "--days")
-            o.days = count(option, value);
+            o.days = count(option, value, 366);
         else if (option == "--chambers")
-            o.chambers = count(option, value);
+            o.chambers = count(option, value, norva::hostdb::kMaxDemoChambers);
         else if (option == "--first-date")
             o.firstDate = value;
         else
-            throw std::invalid_argument("unknown option: " + option);
+            throw std::invalid_argument("opção desconhecida: " + option);
     }
-    if (request.databasePath.empty()) throw std::invalid_argument("--out is required");
+    if (request.databasePath.empty())
+        throw std::invalid_argument("informe o banco de dados a criar: --out PASTA/NOME.db");
     return request;
 }
 

@@ -10,7 +10,7 @@ namespace {
 template <typename Fn>
 void bind(void* handle, const char* name, Fn& target) {
     void* symbol = dlsym(handle, name);
-    if (!symbol) throw std::runtime_error(std::string("The module has no entry point ") + name + ".");
+    if (!symbol) throw std::runtime_error(std::string("o módulo não tem o ponto de entrada ") + name + ".");
     target = reinterpret_cast<Fn>(symbol);
 }
 
@@ -28,7 +28,8 @@ void ModuleLoader::load(const std::string& path) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
-        throw std::runtime_error("Cannot load the module " + path + ": " + (why ? why : "unknown reason"));
+        throw std::runtime_error("não foi possível carregar o módulo " + path + ": " +
+                                 (why ? why : "motivo desconhecido"));
     }
     bind(handle_, "DBSyncXE", DBSyncXE);
     bind(handle_, "SetEmpresa", SetEmpresa);

@@ -1,5 +1,7 @@
 // norva-host: loads the R10 module as the plant's business system does and
 // opens the report, by menu or by command-line flags for scripted use.
+#include <string.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
@@ -39,15 +41,13 @@ HostOptions checkOptions(const QCommandLineParser& cli) {
     HostOptions o;
     o.mode = cli.value("open");
     if (!o.mode.isEmpty() && o.mode != "modal" && o.mode != "nonmodal")
-        throw std::invalid_argument("--open takes modal or nonmodal, not '" + o.mode.toStdString() + "'");
+        throw std::invalid_argument("--open aceita modal ou nonmodal, não '" + o.mode.toStdString() + "'");
+    // A company code is a NUMBER(4) of the host's database.
     if (cli.isSet("empresa"))
-        o.company = double(norva::apps::plainInteger("--empresa", cli.value("empresa").toStdString()));
-    if (cli.isSet("quit-after")) {
-        const auto ms = norva::apps::plainInteger("--quit-after", cli.value("quit-after").toStdString());
-        if (ms > std::numeric_limits<int>::max())
-            throw std::invalid_argument("--quit-after is too large: " + std::to_string(ms));
-        o.quitAfterMs = int(ms);
-    }
+        o.company = double(norva::apps::integerInRange("--empresa", cli.value("empresa").toStdString(), 0, 9999));
+    if (cli.isSet("quit-after"))
+        o.quitAfterMs = int(norva::apps::integerInRange("--quit-after", cli.value("quit-after").toStdString(), 0,
+                                                        std::numeric_limits<int>::max()));
     return o;
 }
 
@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
     bool connected = false;
     if (cli.isSet("connect")) {
         connected = window.call([&] { module.DBSyncXE(0, 0, text.constData()); });
+        // The module keeps its own copy of the password.
+        ::explicit_bzero(text.data(), size_t(text.size()));
+        text.clear();
         if (connected && options.company) window.call([&] { module.SetEmpresa(*options.company); });
     }
     if (!mode.isEmpty() && connected) QTimer::singleShot(0, &window, &HostWindow::openReport);

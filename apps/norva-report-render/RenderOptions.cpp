@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include <QRegularExpression>
+#include "CommandLine.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ RenderOptions parseRenderOptions(const QStringList& args) {
     RenderOptions o;
     QStringList given;
     auto value = [&](qsizetype& i) {
-        if (i + 1 >= args.size()) refuse(QStringLiteral("%1 needs a value").arg(args[i]));
+        if (i + 1 >= args.size()) refuse(QStringLiteral("%1 precisa de um valor").arg(args[i]));
         // --data is the one option that is given once per pipeline.
         if (args[i] != QLatin1String("--data")) {
-            if (given.contains(args[i])) refuse(QStringLiteral("%1 is given more than once").arg(args[i]));
+            if (given.contains(args[i])) refuse(QStringLiteral("%1 foi informado mais de uma vez").arg(args[i]));
             given << args[i];
         }
         return args[++i];
@@ -54,7 +54,8 @@ RenderOptions parseRenderOptions(const QStringList& args) {
             const QString binding = value(i);
             const qsizetype eq = binding.indexOf(QLatin1Char('='));
             if (eq <= 0 || eq == binding.size() - 1)
-                refuse(QStringLiteral("--data wants NAME=FILE, got \"%1\"").arg(binding));
+                refuse(QStringLiteral("--data precisa de NAME=FILE (o nome do pipeline e o arquivo), não \"%1\"")
+                           .arg(binding));
             o.data.emplace_back(binding.left(eq), binding.mid(eq + 1));
         } else if (a == QLatin1String("--pdf")) {
             o.pdf = value(i);
@@ -63,25 +64,23 @@ RenderOptions parseRenderOptions(const QStringList& args) {
         } else if (a == QLatin1String("--archive")) {
             o.archive = value(i);
         } else if (a == QLatin1String("--dpi")) {
-            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,4}$"));
-            const QString dpi = value(i);
-            o.dpi = dpi.toInt();
-            if (!digits.match(dpi).hasMatch() || o.dpi < 10 || o.dpi > 1200)
-                refuse(QStringLiteral("--dpi wants a number from 10 to 1200"));
+            o.dpi = int(norva::apps::integerInRange("--dpi", value(i).toStdString(), 10, 1200));
         } else if (a == QLatin1String("--print-date")) {
             o.printTime = QDateTime::fromString(value(i), Qt::ISODate);
-            if (!o.printTime.isValid()) refuse(QStringLiteral("--print-date wants yyyy-mm-ddThh:mm:ss"));
+            if (!o.printTime.isValid())
+                refuse(QStringLiteral("--print-date precisa de uma data e hora aaaa-mm-ddThh:mm:ss, não \"%1\"")
+                           .arg(args[i]));
         } else if (a.startsWith(QLatin1String("--"))) {
-            refuse(QStringLiteral("unknown option %1").arg(a));
+            refuse(QStringLiteral("opção desconhecida: %1").arg(a));
         } else if (o.design.isEmpty()) {
             o.design = a;
         } else {
-            refuse(QStringLiteral("only one design file, got \"%1\" too").arg(a));
+            refuse(QStringLiteral("um arquivo de desenho por vez: \"%1\" e \"%2\"").arg(o.design, a));
         }
     }
     if (o.help) return o;
-    if (o.design.isEmpty()) refuse(QStringLiteral("no design file given"));
+    if (o.design.isEmpty()) refuse(QStringLiteral("informe o arquivo de desenho (DESIGN.json)"));
     if (o.pdf.isEmpty() && o.pngBase.isEmpty() && o.archive.isEmpty())
-        refuse(QStringLiteral("say where to write: --pdf, --png or --archive"));
+        refuse(QStringLiteral("escolha onde gravar: --pdf, --png ou --archive"));
     return o;
 }

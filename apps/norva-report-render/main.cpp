@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include "FileErrorText.h"
+#include "ImageThreads.h"
 #include "ProgramStart.h"
 #include "RenderOptions.h"
 #include "report/DesignFonts.h"
@@ -75,16 +77,20 @@ int main(int argc, char** argv) {
         print(stdout, renderUsage() + QLatin1Char('\n') + norva::report::designFormatHelp());
         return 0;
     }
+    if (!options.pngBase.isEmpty() && !norva::apps::startImageThreads()) {
+        print(stderr, QStringLiteral("norva-report-render: memória insuficiente; nada foi gravado\n"));
+        return 1;
+    }
     try {
         return render(options);
     } catch (const norva::report::FileError& e) {
-        // Written whole or not at all: say so, since a user's first worry
-        // is the file that was there before.
-        print(stderr, QStringLiteral("norva-report-render: %1 (the previous file, if any, is unchanged)\n")
-                          .arg(QString::fromUtf8(e.what())));
+        // Written whole or not at all: the text says so, since a user's
+        // first worry is the file that was there before.
+        print(stderr,
+              QStringLiteral("norva-report-render: %1\n").arg(QString::fromStdString(norva::apps::portugueseText(e))));
         return 1;
     } catch (const std::bad_alloc&) {
-        print(stderr, QStringLiteral("norva-report-render: out of memory; nothing was written\n"));
+        print(stderr, QStringLiteral("norva-report-render: memória insuficiente; nada foi gravado\n"));
         return 1;
     } catch (const std::exception& e) {
         print(stderr, QStringLiteral("norva-report-render: %1\n").arg(QString::fromUtf8(e.what())));

@@ -30,7 +30,8 @@ bool isPlainDecimal(const std::string& value) {
 
 BindArg BindArg::parse(const std::string& arg) {
     const auto eq = arg.find('=');
-    if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--bind takes NAME=VALUE, got: " + arg);
+    if (eq == std::string::npos || eq == 0)
+        throw std::invalid_argument("--bind precisa de NOME=VALOR, não '" + arg + "'");
     BindArg b;
     b.name = arg.substr(0, eq);
     if (!b.name.empty() && b.name[0] == ':') b.name.erase(0, 1);
@@ -38,7 +39,7 @@ BindArg BindArg::parse(const std::string& arg) {
     if (value.rfind("date:", 0) == 0) {
         DateTime d;
         if (!DateTime::parseDateText(value.substr(5), d))
-            throw std::invalid_argument("Not a date (dd/mm/yyyy): " + value.substr(5));
+            throw std::invalid_argument("--bind " + b.name + ": '" + value.substr(5) + "' não é uma data dd/mm/aaaa");
         b.value = Variant::fromDateTime(d);
         return b;
     }

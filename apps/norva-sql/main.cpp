@@ -26,6 +26,7 @@
 #include "data/U_Global_Library.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Secret.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Options parseArgs(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
+            if (i + 1 >= argc) throw std::invalid_argument(a + " precisa de um valor");
             if (a != "--bind") given.take(a);
             return argv[++i];
         };
@@ -75,17 +76,17 @@ Options parseArgs(int argc, char** argv) {
             std::cout << kUsage;
             std::exit(0);
         } else if (!a.empty() && a[0] == '-')
-            throw std::invalid_argument("unknown option " + a);
+            throw std::invalid_argument("opção desconhecida: " + a);
         else if (!o.file.empty())
-            throw std::invalid_argument("one script at a time: '" + o.file + "' and '" + a + "'");
+            throw std::invalid_argument("um script por vez: '" + o.file + "' e '" + a + "'");
         else
             o.file = a;
     }
-    if (o.connect.empty()) throw std::invalid_argument("--connect is required");
+    if (o.connect.empty()) throw std::invalid_argument("informe a conexão: --connect ARQUIVO|TEXTO");
     if (o.hasStatement && !o.file.empty())
-        throw std::invalid_argument("-e and a script file '" + o.file + "' exclude each other: give one");
+        throw std::invalid_argument("-e e o script '" + o.file + "' não se usam juntos: informe um só");
     if (!o.file.empty() && std::filesystem::is_directory(o.file))
-        throw std::invalid_argument("'" + o.file + "' is a folder, not a script");
+        throw std::invalid_argument("'" + o.file + "' é uma pasta, não um script");
     return o;
 }
 
@@ -162,7 +163,7 @@ bool runScript(norva::db::Connection& c, const std::string& text, const std::str
     try {
         statements = SqlScript::split(text);
     } catch (const norva::db::DbError& e) {
-        std::cerr << "norva-sql: " << name << ": " << e.what() << " (nothing was run)" << std::endl;
+        std::cerr << "norva-sql: " << name << ": " << e.what() << " (nada foi executado)" << std::endl;
         return false;
     }
     return runAll(c, statements, o);
@@ -225,7 +226,11 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        norva::data::startAndConnect(readConnectionText(o.connect), "norva-sql");
+        // The text holds the user's password: the connection keeps its own
+        // copy, this one is overwritten.
+        std::string text = readConnectionText(o.connect);
+        const norva::db::WipedOnExit wiped(text);
+        norva::data::startAndConnect(text, "norva-sql");
     } catch (const std::exception& e) {
         std::cerr << e.what() << std::endl;
         return 1;

@@ -17,10 +17,10 @@ void setOutput(ViewerOptions& options, ViewerOptions::Output output, const std::
 
 int milliseconds(const std::string& value) {
     try {
-        const auto ms = apps::plainInteger("--quit-after", value);
-        if (ms <= std::numeric_limits<int>::max()) return int(ms);
-    } catch (const apps::CommandLineError&) {}
-    throw UsageError("--quit-after precisa de um número de milissegundos em algarismos decimais, não '" + value + "'");
+        return int(apps::integerInRange("--quit-after", value, 0, std::numeric_limits<int>::max()));
+    } catch (const apps::CommandLineError& e) {
+        throw UsageError(std::string(e.what()) + " (milissegundos)");
+    }
 }
 
 }  // namespace

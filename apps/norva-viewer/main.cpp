@@ -15,7 +15,9 @@
 
 #include "Assinado.h"
 #include "FileErrorText.h"
+#include "ImageThreads.h"
 #include "ProgramStart.h"
+#include "ToolkitCrash.h"
 #include "ViewerOptions.h"
 #include "forms/QtTranslation.h"
 #include "forms/U_Preview7.h"
@@ -121,6 +123,11 @@ int main(int argc, char** argv) {
         return kExitError;
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
+    norva::apps::reportToolkitOutOfMemoryCrash("norva-viewer");
+    if (options.output == ViewerOptions::Output::Png && !norva::apps::startImageThreads()) {
+        std::cerr << "norva-viewer: memória insuficiente para gravar as páginas\n";
+        return kExitError;
+    }
     try {
         auto opened = norva::report::openArchive(QString::fromStdString(options.archive));
         // A record opened again is shown whatever this machine lacks; what

@@ -1,5 +1,6 @@
 #include "R10Options.h"
 
+#include <cstdint>
 #include <set>
 
 #include "CommandLine.h"
@@ -18,19 +19,22 @@ int choice(const std::string& option, const std::string& value, const std::vecto
     throw UsageError(option + " aceita " + allowed + ", não '" + value + "'");
 }
 
+// Line ids are NUMBER(10) keys of the host's database.
+constexpr std::int64_t kLargestId = 9999999999;
+// The form reads lots and chambers as 32-bit whole numbers.
+constexpr std::int64_t kLargestListItem = 2147483647;
+
 double lineId(const std::string& value) {
     try {
-        return double(apps::plainInteger("--linha", value));
-    } catch (const apps::CommandLineError&) {
-        throw UsageError("--linha precisa do número da linha em algarismos decimais (veja --list-linhas), não '" +
-                         value + "'");
+        return double(apps::integerInRange("--linha", value, 1, kLargestId));
+    } catch (const apps::CommandLineError& e) {
+        throw UsageError(std::string(e.what()) + " (veja --list-linhas)");
     }
 }
 
-// The form reads each lot and chamber as a whole number (blanks around and
-// a sign allowed) and names only the value when one is not; checked here,
-// the message names the option too. Blank items are skipped, as the form
-// skips blank lines.
+// Each lot and chamber is a whole number from 1 up (blanks around it
+// allowed, as the form allows them); the message names the option and the
+// range. Blank items are skipped, as the form skips blank lines.
 std::vector<std::string> wholeNumbers(const std::string& option, const std::string& value) {
     std::vector<std::string> items = splitList(value);
     for (const std::string& item : items) {
@@ -38,13 +42,12 @@ std::vector<std::string> wholeNumbers(const std::string& option, const std::stri
         while (begin < end && static_cast<unsigned char>(item[begin]) <= ' ') ++begin;
         while (end > begin && static_cast<unsigned char>(item[end - 1]) <= ' ') --end;
         if (begin == end) continue;
-        const std::string number = item.substr(begin, end - begin);
-        const bool signed_ = number[0] == '+' || number[0] == '-';
-        bool digits = number.size() > (signed_ ? 1u : 0u) && number.size() <= (signed_ ? 11u : 10u);
-        for (size_t i = signed_ ? 1 : 0; digits && i < number.size(); ++i)
-            digits = number[i] >= '0' && number[i] <= '9';
-        if (!digits || std::stoll(number) > 2147483647LL || std::stoll(number) < -2147483648LL)
-            throw UsageError(option + ": '" + item + "' não é um valor inteiro válido");
+        try {
+            apps::integerInRange(option, item.substr(begin, end - begin), 1, kLargestListItem);
+        } catch (const apps::CommandLineError&) {
+            throw UsageError(option + ": '" + item + "' não é um número inteiro de 1 a " +
+                             std::to_string(kLargestListItem));
+        }
     }
     return items;
 }

@@ -3,6 +3,8 @@
 // kit's run without a screen, with a file (or a printer) as device.
 #include <string.h>
 
+#include <system_error>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -14,14 +16,17 @@
 
 #include "Comprovantes.h"
 #include "FileErrorText.h"
+#include "ImageThreads.h"
 #include "PlanilhaR10.h"
 #include "ProgramStart.h"
 #include "R10Options.h"
 #include "TextosUtf8.h"
 #include "TodasAsLinhas.h"
+#include "ToolkitCrash.h"
 #include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
+#include "db/Secret.h"
 #include "forms/MessageBox.h"
 #include "forms/QtTranslation.h"
 #include "report/DesignJson.h"
@@ -43,6 +48,12 @@ constexpr int kExitReport = 0;
 constexpr int kExitError = 1;
 constexpr int kExitEmptyDay = 3;
 constexpr int kExitCutText = 4;
+
+// The start-up's own messages already name the program that received the
+// connection text; others get the name in front.
+std::string fromR10ph(const std::string& message) {
+    return message.rfind("r10ph: ", 0) == 0 ? message : "r10ph: " + message;
+}
 
 // A file name or the text itself, by the rule every program shares.
 std::string connectionText(const std::string& argument) {
@@ -140,10 +151,7 @@ int run(const R10Options& options) {
         // The text holds the user's password: once the connection has its
         // own copy, this one is overwritten.
         std::string text = connectionText(options.connect);
-        struct Wiped {
-            std::string& text;
-            ~Wiped() { ::explicit_bzero(text.data(), text.size()); }
-        } wiped{text};
+        const norva::db::WipedOnExit wiped(text);
         norva::data::startAndConnect(text, "r10ph");
     }
     TF_RMapaRegistroPHV6 form;
@@ -204,6 +212,13 @@ int main(int argc, char** argv) {
     norva::apps::useNoDisplay();
     QApplication app(argc, argv);
     norva::forms::translateQtForApplication();
+    norva::apps::reportToolkitOutOfMemoryCrash("r10ph");
+    // Only PNG pages are scaled on Qt's pool; its threads' memory would
+    // otherwise be taken from the PDF writer.
+    if (options.output == R10Options::Output::Png && !norva::apps::startImageThreads()) {
+        std::cerr << "r10ph: memória insuficiente para emitir o relatório; nada foi gravado\n";
+        return kExitError;
+    }
     // The form's messages go to the terminal: nobody is there to press OK.
     norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon icon) {
         (icon == norva::forms::MessageIcon::Information ? std::cout : std::cerr) << text.toStdString() << '\n';
@@ -217,8 +232,16 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << "r10ph: memória insuficiente para emitir o relatório; nada foi gravado\n";
         status = kExitError;
+    } catch (const std::system_error& e) {
+        // A thread that cannot start (EAGAIN) is the address space at its limit.
+        if (e.code() == std::errc::resource_unavailable_try_again)
+            std::cerr << "r10ph: memória insuficiente para emitir o relatório (uma thread não pôde ser iniciada); "
+                         "nada foi gravado\n";
+        else
+            std::cerr << "r10ph: " << e.what() << '\n';
+        status = kExitError;
     } catch (const std::exception& e) {
-        std::cerr << "r10ph: " << e.what() << '\n';
+        std::cerr << fromR10ph(e.what()) << '\n';
         status = kExitError;
     }
     delete norva::data::Global_Library;

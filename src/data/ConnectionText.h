@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,17 @@ class ConnectionText {
 public:
     static ConnectionText parse(const std::string& text);
 
+    // The text holds a password: its copy here is wiped when it goes.
+    ConnectionText() = default;
+    ConnectionText(const ConnectionText&) = delete;
+    ConnectionText& operator=(const ConnectionText&) = delete;
+    ConnectionText(ConnectionText&&) = default;
+    ConnectionText& operator=(ConnectionText&&) = default;
+    ~ConnectionText();
+
     std::string value(const std::string& key) const;
+    // The same without a copy, valid while this object lives.
+    std::string_view view(const std::string& key) const;
     bool has(const std::string& key) const;
     // How many lines carry the key (only the first counts).
     size_t count(const std::string& key) const;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "db/Secret.h"
+
 namespace norva::data {
 namespace {
 
@@ -23,8 +25,11 @@ std::string localeCharset() {
 std::string convert(const std::string& text, const std::string& from, const std::string& to, bool substitute) {
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("No conversion from " + from + " to " + to + ".");
+    // Room for the longest result at once, and the buffer wiped: the text
+    // may be a password, whose bytes must not stay behind in memory given
+    // back by a growing string.
     std::string out;
-    out.reserve(text.size() + 16);
+    out.reserve(text.size() * 4 + 16);
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
     char buffer[1024];
@@ -45,9 +50,12 @@ std::string convert(const std::string& text, const std::string& from, const std:
             continue;
         }
         iconv_close(cd);
+        ::explicit_bzero(buffer, sizeof buffer);
+        db::wipe(out);
         throw std::runtime_error("The text is not valid in the character set " + from + ".");
     }
     iconv_close(cd);
+    ::explicit_bzero(buffer, sizeof buffer);
     return out;
 }
 

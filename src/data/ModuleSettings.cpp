@@ -1,6 +1,5 @@
 #include "data/ModuleSettings.h"
 
-#include <string.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -32,6 +31,35 @@ std::string userConfigPath() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.config/norva/r10ph.settings";
     return {};
+}
+
+[[noreturn]] void refuseKey(const std::string& path, const std::string& key, const std::string& why) {
+    throw std::runtime_error("O " + std::string(kWhat) + " " + path + ": a chave " + key + " " + why + ".");
+}
+
+bool blankAtAnEnd(std::string_view text) {
+    return text.empty() || static_cast<unsigned char>(text.front()) <= ' ' ||
+           static_cast<unsigned char>(text.back()) <= ' ';
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+// font.substitute.<Family>=<Family>. Returns the key under which a repeat
+// is looked for: the family without regard to case, as fonts are matched.
+std::string readFontSubstitute(const std::string& path, const std::string& key, std::string_view value,
+                               ModuleSettings& settings) {
+    const std::string prefix = "font.substitute.";
+    if (key.rfind(prefix, 0) != 0)
+        refuseKey(path, key, "não é conhecida; a única chave de fontes é font.substitute.<Família>=<Família>");
+    const std::string family = key.substr(prefix.size());
+    if (blankAtAnEnd(family)) refuseKey(path, key, "precisa do nome da fonte do desenho, sem espaços nas pontas");
+    if (blankAtAnEnd(value)) refuseKey(path, key, "precisa do nome da fonte que a substitui, sem espaços nas pontas");
+    settings.fontSubstitutes.push_back({family, std::string(value)});
+    return prefix + lowerAscii(family);
 }
 
 bool exists(const std::string& path) {
@@ -71,12 +99,6 @@ ModuleSettings ModuleSettings::find(const std::string& serverName) {
 
 namespace {
 
-// Overwrites a secret's bytes before its memory is given back.
-void wipe(std::string& secret) {
-    if (!secret.empty()) ::explicit_bzero(secret.data(), secret.size());
-    secret.clear();
-}
-
 // The file's lines as NAME=VALUE; the offline user's password is kept only
 // when asked for, since most programs never use it. The file's bytes are
 // wiped once read.
@@ -85,14 +107,11 @@ ModuleSettings readSettings(const std::string& path, bool withOfflinePassword) {
     // Like ssh with its keys: a secret file that others can read is refused
     // rather than used, so the leak gets noticed and fixed.
     if (file.othersMayRead) {
-        wipe(file.content);
+        db::wipe(file.content);
         throw std::runtime_error("O " + std::string(kWhat) + " " + path +
                                  " pode ser lido por outros usuários; deixe-o só para o dono (chmod 600).");
     }
-    struct Wiped {
-        std::string& text;
-        ~Wiped() { wipe(text); }
-    } wiped{file.content};
+    const db::WipedOnExit wiped(file.content);
     ModuleSettings settings;
     settings.sourcePath = path;
     settings.tried = {path};
@@ -109,12 +128,13 @@ ModuleSettings readSettings(const std::string& path, bool withOfflinePassword) {
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string key(line.substr(0, eq));
+        const std::string_view value = line.substr(eq + 1);
+        const std::string once = key.rfind("font.", 0) == 0 ? readFontSubstitute(path, key, value, settings) : key;
         // Which of two values would count is a guess the plant should not
         // have to make: the file is refused, naming the key (not its value).
-        if (!seen.insert(key).second)
+        if (!seen.insert(once).second)
             throw std::runtime_error("O " + std::string(kWhat) + " " + path + " repete a chave " + key +
                                      "; deixe uma só linha " + key + "=.");
-        const std::string_view value = line.substr(eq + 1);
         if (key == "ROLE_PASSWORD")
             settings.rolePassword = value;
         else if (key == "OFFLINE_USER_PASSWORD" && withOfflinePassword)
@@ -129,14 +149,9 @@ ModuleSettings readSettings(const std::string& path, bool withOfflinePassword) {
 
 }  // namespace
 
-ModuleSettings::~ModuleSettings() {
-    wipe(rolePassword);
-    wipe(offlineUserPassword);
-}
-
 ModuleSettings ModuleSettings::load(const std::string& path) { return readSettings(path, false); }
 
-std::string ModuleSettings::offlinePassword(const std::string& path) {
+db::Secret ModuleSettings::offlinePassword(const std::string& path) {
     if (path.empty()) return {};
     ModuleSettings settings = readSettings(path, true);
     return std::move(settings.offlineUserPassword);

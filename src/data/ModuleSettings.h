@@ -3,18 +3,29 @@
 #include <string>
 #include <vector>
 
+#include "db/Secret.h"
+
 namespace norva::data {
 
 // The module's own settings: the two passwords the session needs and how an
 // Oracle service is reached through ODBC. They live in a KEY=VALUE file that
-// only its owner may read; nothing here is ever logged or shown.
+// only its owner may read; nothing here is ever logged or shown. The
+// passwords are Secrets: not dumped, overwritten when the settings go.
 struct ModuleSettings {
-    std::string rolePassword;         // ROLE_PASSWORD
-    std::string offlineUserPassword;  // only when given by setSettings: see offlinePassword()
-    std::string odbcDriver;           // ODBC_DRIVER
-    std::string odbcTemplate;         // ODBC_TEMPLATE
-    std::string sourcePath;           // the file they came from ("" when none)
-    std::vector<std::string> tried;   // the paths looked at, in order
+    db::Secret rolePassword;         // ROLE_PASSWORD
+    db::Secret offlineUserPassword;  // only when given by setSettings: see offlinePassword()
+    std::string odbcDriver;          // ODBC_DRIVER
+    std::string odbcTemplate;        // ODBC_TEMPLATE
+    // font.substitute.<Family>=<Family>: a face the plant accepts in place
+    // of a design's font that this machine does not have (a new report is
+    // otherwise refused when a font resolves to another face).
+    struct FontSubstitute {
+        std::string family;      // as the design names it
+        std::string substitute;  // the face it may resolve to
+    };
+    std::vector<FontSubstitute> fontSubstitutes;
+    std::string sourcePath;          // the file they came from ("" when none)
+    std::vector<std::string> tried;  // the paths looked at, in order
 
     // Where the settings are looked for, in this order, for every database:
     // 1. the file named by the environment variable NORVA_R10PH_SETTINGS;
@@ -33,22 +44,16 @@ struct ModuleSettings {
     static ModuleSettings find(const std::string& serverName);
 
     // Reads one file. It must be a regular file of at most 64 KB that only
-    // its owner may read, with no key given twice; anything else raises
-    // std::runtime_error naming the file (never its content). The offline
-    // user's password is not kept: it is read where it is used.
+    // its owner may read, with no key given twice (font families compared
+    // without regard to case), no other "font." key than font.substitute.,
+    // and a family and a substitute with no blank at either end; anything
+    // else raises std::runtime_error naming the file (never its content).
+    // The offline user's password is not kept: it is read where it is used.
     static ModuleSettings load(const std::string& path);
 
     // OFFLINE_USER_PASSWORD of the file, read when an offline session needs
     // it ("" when `path` is "").
-    static std::string offlinePassword(const std::string& path);
-
-    // The passwords' bytes are overwritten when the settings go.
-    ModuleSettings() = default;
-    ModuleSettings(const ModuleSettings&) = default;
-    ModuleSettings(ModuleSettings&&) = default;
-    ModuleSettings& operator=(const ModuleSettings&) = default;
-    ModuleSettings& operator=(ModuleSettings&&) = default;
-    ~ModuleSettings();
+    static db::Secret offlinePassword(const std::string& path);
 
     // "a, b, c": for messages that say where the settings were looked for.
     std::string triedList() const;

@@ -32,29 +32,40 @@ namespace {
 // Only the values used are converted: a byte that is not valid in the
 // locale's character set on a line nobody reads must not stop the
 // connection. The message names the key, never the value.
+std::runtime_error invalidBytes(const char* key, const std::string& origin) {
+    return std::runtime_error(origin + ": o valor da chave \"" + key +
+                              "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+}
+
 std::string value(const ConnectionText& text, const char* key, ConnectionCharset charset, const std::string& origin) {
     if (charset == ConnectionCharset::Utf8) return text.value(key);
     try {
         return localeToUtf8(text.value(key));
     } catch (const std::runtime_error&) {
-        throw std::runtime_error(origin + ": o valor da chave \"" + key +
-                                 "\" do texto de conexão tem bytes inválidos no conjunto de caracteres do sistema.");
+        throw invalidBytes(key, origin);
     }
+}
+
+// The password goes from the parsed text to its Secret; a converted copy
+// on the way is wiped.
+db::Secret secretValue(const ConnectionText& text, const char* key, ConnectionCharset charset,
+                       const std::string& origin) {
+    if (charset == ConnectionCharset::Utf8) return db::Secret(text.view(key));
+    std::string raw = text.value(key), converted;
+    const db::WipedOnExit wipedRaw(raw), wipedConverted(converted);
+    try {
+        converted = localeToUtf8(raw);
+    } catch (const std::runtime_error&) {
+        throw invalidBytes(key, origin);
+    }
+    return db::Secret(converted);
 }
 
 }  // namespace
 
-ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionCharset charset,
-                                         const std::string& origin) {
-    // Line ends, '=' and the key names are ASCII, which every character set
-    // accepted keeps as they are: the raw bytes can be split first.
-    const auto parsed = ConnectionText::parse(text);
-    return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
-            value(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
-}
+namespace {
 
-std::vector<std::string> ConnectionValues::notes(const std::string& text, const std::string& origin) {
-    const auto parsed = ConnectionText::parse(text);
+std::vector<std::string> notesOn(const ConnectionText& parsed, const std::string& origin) {
     std::vector<std::string> notes;
     for (const char* key : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
         if (parsed.count(key) > 1)
@@ -65,6 +76,18 @@ std::vector<std::string> ConnectionValues::notes(const std::string& text, const 
     if (!company.empty() && !db::tryParseNumber(company, number))
         notes.push_back(origin + ": DEFAULT COMPANY \"" + company + "\" não é um número; a sessão usa a empresa 0.");
     return notes;
+}
+
+}  // namespace
+
+ConnectionValues ConnectionValues::parse(const std::string& text, ConnectionCharset charset, const std::string& origin,
+                                         std::vector<std::string>* notes) {
+    // Line ends, '=' and the key names are ASCII, which every character set
+    // accepted keeps as they are: the raw bytes can be split first.
+    const auto parsed = ConnectionText::parse(text);
+    if (notes) *notes = notesOn(parsed, origin);
+    return {value(parsed, "SERVER NAME", charset, origin), value(parsed, "USER NAME", charset, origin),
+            secretValue(parsed, "PASSWORD", charset, origin), value(parsed, "DEFAULT COMPANY", charset, origin)};
 }
 
 void checkServerName(const std::string& server, const std::string& origin) {
@@ -90,7 +113,7 @@ void checkServerName(const std::string& server, const std::string& origin) {
 void applyConnection(db::Connection& connection, const ConnectionValues& values) {
     connection.setDatabase(values.server);
     connection.setUserName(values.user);
-    connection.setPassword(values.password);
+    connection.setPassword(values.password.view());
     if (values.company.empty())
         connection.removeParam("DEFAULT COMPANY");
     else
@@ -101,8 +124,9 @@ void startAndConnect(const std::string& connectionText, const std::string& origi
     registerDrivers();
     startDataModule();
     auto& connection = Global_Library->DBXConnection;
-    const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin);
-    for (const std::string& note : ConnectionValues::notes(connectionText, origin)) std::cerr << note << '\n';
+    std::vector<std::string> notes;
+    const auto values = ConnectionValues::parse(connectionText, ConnectionCharset::Utf8, origin, &notes);
+    for (const std::string& note : notes) std::cerr << note << '\n';
     checkServerName(values.server, origin);
     applyConnection(connection, values);
     connection.open();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "db/Secret.h"
+
 namespace norva::db {
 class Connection;
 }
@@ -28,18 +30,17 @@ enum class ConnectionCharset { Utf8, Locale };
 struct ConnectionValues {
     std::string server;
     std::string user;
-    std::string password;
+    db::Secret password;  // pages not dumped, wiped when the values go
     std::string company;  // empty: the session keeps the user's default
 
-    // `origin` starts the message of a value that is not valid text
-    // (the entry point or program that received it); it never shows a value.
-    static ConnectionValues parse(const std::string& text, ConnectionCharset charset, const std::string& origin);
-
-    // What was taken where the text left a choice, for the event log or
-    // standard error, each starting with `origin`: a key given twice (the
-    // first line counts) and a DEFAULT COMPANY that is not a number
-    // (company 0). Never a secret.
-    static std::vector<std::string> notes(const std::string& text, const std::string& origin);
+    // The text is read once. `origin` starts the message of a value that is
+    // not valid text (the entry point or program that received it); it never
+    // shows a value. `notes`, when given, receives what was taken where the
+    // text left a choice, for the event log or standard error, each starting
+    // with `origin`: a key given twice (the first line counts) and a DEFAULT
+    // COMPANY that is not a number (company 0). Never a secret.
+    static ConnectionValues parse(const std::string& text, ConnectionCharset charset, const std::string& origin,
+                                  std::vector<std::string>* notes = nullptr);
 };
 
 // Refuses, in the plant's words, a server name that cannot be opened before

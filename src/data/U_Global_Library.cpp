@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 #include "data/SqlResource.h"
 #include "db/FormatSettings.h"
 #include "db/NumberText.h"
 #include "db/Query.h"
+#include "db/Secret.h"
 
 namespace norva::data {
 
@@ -19,7 +21,7 @@ const char* const kDefaultCompany = "DEFAULT COMPANY";
 // The role password goes into the statement text (a role-setting statement
 // takes no bind), so only the characters such a password may hold are let
 // through: nothing in the setting can change what the statement does.
-bool isPlainPassword(const std::string& password) {
+bool isPlainPassword(std::string_view password) {
     if (password.empty()) return false;
     for (unsigned char c : password)
         if (!std::isalnum(c) && c != '_' && c != '$' && c != '#') return false;
@@ -29,8 +31,14 @@ bool isPlainPassword(const std::string& password) {
 // Sent as a quoted identifier, as Oracle's syntax allows: unquoted, a password
 // that starts with a digit is not an identifier and the statement fails
 // (ORA-00988). isPlainPassword keeps the quote character out.
-std::string setRoleStatement(const std::string& password) {
-    return "SET ROLE NORVA_USER IDENTIFIED BY \"" + password + "\"";
+// The text is built in one buffer of its final size, so no shorter copy of
+// the password is left behind when a string grows; the caller wipes it.
+std::string setRoleStatement(std::string_view password) {
+    const std::string_view head = "SET ROLE NORVA_USER IDENTIFIED BY \"";
+    std::string statement;
+    statement.reserve(head.size() + password.size() + 1);
+    statement.append(head).append(password).append(1, '"');
+    return statement;
 }
 
 }  // namespace
@@ -77,13 +85,15 @@ void TGlobal_Library::enableRole(db::Connection& sender, const ModuleSettings& s
     if (settings.sourcePath.empty() && settings.rolePassword.empty())
         throw std::runtime_error(
             "Arquivo de configurações do módulo não encontrado; procurado em: " + settings.triedList() + ".");
-    if (!isPlainPassword(settings.rolePassword))
+    if (!isPlainPassword(settings.rolePassword.view()))
         throw std::runtime_error("A senha do papel (ROLE_PASSWORD) falta ou não é válida no arquivo " +
                                  (settings.sourcePath.empty() ? "de configurações" : settings.sourcePath) +
                                  "; use só letras, dígitos, '_', '$' ou '#'.");
-    db::Query q(&sender);
-    q.setSql({setRoleStatement(settings.rolePassword)});
-    q.execSQL();
+    // Sent on the session itself rather than through a Query, which would
+    // keep its own copies of the text; this one is wiped once sent.
+    std::string statement = setRoleStatement(settings.rolePassword.view());
+    const db::WipedOnExit wiped(statement);
+    sender.session().execute(statement, {});
 }
 
 double TGlobal_Library::defaultCompany(const db::Connection& sender) {
@@ -122,8 +132,8 @@ void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Connection& sender) {
         sender.setParam("GetDriverFunc", "getSQLDriverORA");
         sender.setParam("DATABASE", DBXConnection.param(db::ConnectionParams::kDatabase));
         sender.setParam("USER_NAME", "NORVA$PDV");
-        sender.setParam("PASSWORD", settingsGiven_ ? settings().offlineUserPassword
-                                                   : ModuleSettings::offlinePassword(settings().sourcePath));
+        sender.setParam("PASSWORD", settingsGiven_ ? settings().offlineUserPassword.view()
+                                                   : ModuleSettings::offlinePassword(settings().sourcePath).view());
         sender.setParam(kDefaultCompany, DBXConnection.param(kDefaultCompany));
     }
     sender.setParam("EnableBCD", "False");

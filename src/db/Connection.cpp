@@ -8,8 +8,8 @@ Connection::Connection() = default;
 
 Connection::~Connection() { close(); }
 
-void Connection::setParam(const std::string& name, const std::string& value) {
-    if (params_.has(name) && params_.get(name) == value) return;
+void Connection::setParam(const std::string& name, std::string_view value) {
+    if (params_.has(name) && params_.view(name) == value) return;
     // A connect already made with the old value no longer matches the settings.
     if (!connecting_) close();
     params_.set(name, value);
@@ -30,7 +30,7 @@ void Connection::setParams(const ConnectionParams& params) {
 std::string Connection::driverId() const { return DriverRegistry::chooseFor(params_); }
 
 std::string Connection::scrubSecrets(const std::string& text) const {
-    const std::string password = params_.get(ConnectionParams::kPassword);
+    const std::string_view password = params_.view(ConnectionParams::kPassword);
     if (password.empty()) return text;
     std::string out = text;
     for (size_t pos = out.find(password); pos != std::string::npos; pos = out.find(password, pos + 3))

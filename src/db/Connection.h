@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "db/Driver.h"
 
@@ -28,13 +29,14 @@ public:
 
     const ConnectionParams& params() const { return params_; }
     std::string param(const std::string& name) const { return params_.get(name); }
-    void setParam(const std::string& name, const std::string& value);
+    void setParam(const std::string& name, std::string_view value);
     void removeParam(const std::string& name);
     // Replaces the whole list (closes an open connection when it differs).
     void setParams(const ConnectionParams& params);
-    void setDatabase(const std::string& v) { setParam(ConnectionParams::kDatabase, v); }
-    void setUserName(const std::string& v) { setParam(ConnectionParams::kUserName, v); }
-    void setPassword(const std::string& v) { setParam(ConnectionParams::kPassword, v); }
+    void setDatabase(std::string_view v) { setParam(ConnectionParams::kDatabase, v); }
+    void setUserName(std::string_view v) { setParam(ConnectionParams::kUserName, v); }
+    // Kept in the parameters' Secret until it is replaced or the connection goes.
+    void setPassword(std::string_view v) { setParam(ConnectionParams::kPassword, v); }
 
     // The driver this connection uses: the DriverID parameter, or the one
     // the registry picks from the database name.

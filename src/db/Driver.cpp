@@ -11,35 +11,54 @@ namespace norva::db {
 
 namespace {
 
-using Entry = std::pair<std::string, std::string>;
-
-auto findItem(std::vector<Entry>& items, const std::string& name) {
-    return std::find_if(items.begin(), items.end(), [&](const Entry& e) { return equalsIgnoreCase(e.first, name); });
+template <class Items>
+auto findItem(Items& items, std::string_view name) {
+    return std::find_if(items.begin(), items.end(), [&](const auto& e) { return equalsIgnoreCase(e.name, name); });
 }
 
 }  // namespace
 
-bool ConnectionParams::has(const std::string& name) const {
-    return std::any_of(items_.begin(), items_.end(), [&](const Entry& e) { return equalsIgnoreCase(e.first, name); });
+bool ConnectionParams::isSecretName(std::string_view name) {
+    return toUpperAscii(std::string(name)).find("PASSWORD") != std::string::npos;
 }
 
-std::string ConnectionParams::get(const std::string& name) const {
-    for (const auto& [key, value] : items_)
-        if (equalsIgnoreCase(key, name)) return value;
-    return {};
+bool ConnectionParams::has(const std::string& name) const { return findItem(items_, name) != items_.end(); }
+
+std::string ConnectionParams::get(const std::string& name) const { return std::string(view(name)); }
+
+std::string_view ConnectionParams::view(const std::string& name) const {
+    const auto it = findItem(items_, name);
+    return it == items_.end() ? std::string_view() : it->view();
 }
 
-void ConnectionParams::set(const std::string& name, const std::string& value) {
+const Secret* ConnectionParams::secret(const std::string& name) const {
+    const auto it = findItem(items_, name);
+    return it == items_.end() || !isSecretName(it->name) ? nullptr : &it->secret;
+}
+
+void ConnectionParams::set(const std::string& name, std::string_view value) {
     auto it = findItem(items_, name);
-    if (it != items_.end())
-        it->second = value;
+    if (it == items_.end()) it = items_.insert(items_.end(), Item{name, {}, {}});
+    if (isSecretName(it->name))
+        it->secret = value;
     else
-        items_.emplace_back(name, value);
+        it->value = std::string(value);
 }
 
 void ConnectionParams::remove(const std::string& name) {
     auto it = findItem(items_, name);
     if (it != items_.end()) items_.erase(it);
+}
+
+std::vector<std::pair<std::string, std::string>> ConnectionParams::items() const {
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const Item& item : items_) list.emplace_back(item.name, std::string(item.view()));
+    return list;
+}
+
+bool operator==(const ConnectionParams& a, const ConnectionParams& b) {
+    return std::equal(a.items_.begin(), a.items_.end(), b.items_.begin(), b.items_.end(),
+                      [](const auto& x, const auto& y) { return x.name == y.name && x.view() == y.view(); });
 }
 
 namespace {

@@ -4,16 +4,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "db/DataType.h"
+#include "db/Secret.h"
 #include "db/Variant.h"
 
 namespace norva::db {
 
 // Connection parameters: an ordered list of NAME=VALUE whose names compare
-// without regard to letter case (the first spelling set is kept).
+// without regard to letter case (the first spelling set is kept). A value
+// whose name holds "password" is a secret: it is kept in a Secret (pages not
+// dumped, wiped when replaced, removed or gone).
 class ConnectionParams {
 public:
     // Well-known names.
@@ -22,17 +26,31 @@ public:
     static constexpr const char* kPassword = "Password";
     static constexpr const char* kDriverId = "DriverID";
 
+    static bool isSecretName(std::string_view name);
+
     bool has(const std::string& name) const;
     std::string get(const std::string& name) const;  // "" when absent
-    void set(const std::string& name, const std::string& value);
+    // The value where it is kept, without a copy ("" when absent); valid
+    // until the parameter changes.
+    std::string_view view(const std::string& name) const;
+    // The Secret holding a secret parameter's value, or nullptr.
+    const Secret* secret(const std::string& name) const;
+    void set(const std::string& name, std::string_view value);
     void remove(const std::string& name);
     void clear() { items_.clear(); }
-    const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
+    // A copy of the list, secrets included: for a caller that lists them.
+    std::vector<std::pair<std::string, std::string>> items() const;
 
-    friend bool operator==(const ConnectionParams& a, const ConnectionParams& b) { return a.items_ == b.items_; }
+    friend bool operator==(const ConnectionParams& a, const ConnectionParams& b);
 
 private:
-    std::vector<std::pair<std::string, std::string>> items_;
+    struct Item {
+        std::string name;
+        std::string value;  // empty for a secret
+        Secret secret;
+        std::string_view view() const { return ConnectionParams::isSecretName(name) ? secret.view() : value; }
+    };
+    std::vector<Item> items_;
 };
 
 // A result column as the driver describes it, before the map rules.

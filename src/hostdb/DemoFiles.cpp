@@ -1,7 +1,5 @@
 #include "hostdb/DemoFiles.h"
 
-#include "hostdb/FolderSwap.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +9,11 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include "db/FolderSwap.h"
 
 namespace norva::hostdb {
 namespace fs = std::filesystem;
@@ -25,7 +26,8 @@ int createTemporary(const std::string& finalPath, std::string& name) {
     std::string pattern = finalPath + ".tmp-XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        throw std::runtime_error("cannot create a temporary file beside " + finalPath + ": " + std::strerror(errno));
+        throw std::runtime_error("não foi possível criar um arquivo temporário ao lado de " + finalPath + ": " +
+                                 std::strerror(errno));
     name = pattern;
     return fd;
 }
@@ -34,23 +36,23 @@ int createTemporary(const std::string& finalPath, std::string& name) {
 int createInside(const std::string& folder, const std::string& name, std::string& path) {
     path = (fs::path(folder) / name).string();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    if (fd < 0) throw std::runtime_error("não foi possível criar " + path + ": " + std::strerror(errno));
     return fd;
 }
 
 void writePrivateFile(int fd, const std::string& path, const std::string& content) {
     // The umask can only narrow the mode; make it exact whatever it is.
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    int error = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 ? 0 : errno;
     size_t done = 0;
-    while (ok && done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    while (error == 0 && done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
+        if (n <= 0) error = n < 0 ? errno : ENOSPC;
+        if (n > 0) done += static_cast<size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) throw std::runtime_error("cannot write " + path);
+    if (::fsync(fd) != 0 && error == 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) throw std::runtime_error("não foi possível gravar " + path + ": " + std::strerror(error));
 }
 
 std::string connectionText(const std::string& databasePath, const DemoSummary& summary) {
@@ -67,11 +69,11 @@ std::string settingsText(const DemoSummary& summary) {
 // rename: its bytes, then (after the renames) the folder's entries.
 void syncToDisk(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    if (fd < 0) throw std::runtime_error("não foi possível abrir " + path + ": " + std::strerror(errno));
     const bool ok = ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
-    if (!ok) throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+    if (!ok) throw std::runtime_error("não foi possível gravar " + path + ": " + std::strerror(error));
 }
 
 // What is at a final name must be a regular file: a link would be
@@ -81,11 +83,11 @@ void checkReplaceable(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return;
-        throw std::runtime_error("cannot look at " + path + ": " + std::strerror(errno));
+        throw std::runtime_error("não foi possível examinar " + path + ": " + std::strerror(errno));
     }
-    if (S_ISLNK(info.st_mode)) throw std::runtime_error(path + " is a symbolic link; it is not replaced");
-    if (S_ISDIR(info.st_mode)) throw std::runtime_error(path + " is a folder; it is not replaced");
-    if (!S_ISREG(info.st_mode)) throw std::runtime_error(path + " is not a regular file; it is not replaced");
+    if (S_ISLNK(info.st_mode)) throw std::runtime_error(path + " é um link simbólico; não é substituído");
+    if (S_ISDIR(info.st_mode)) throw std::runtime_error(path + " é uma pasta; não é substituída");
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error(path + " não é um arquivo comum; não é substituído");
 }
 
 // Open temporary files, closed on every way out.
@@ -116,9 +118,9 @@ struct TemporaryFiles {
 
 DemoFiles createDemoDatabase(const DemoRequest& request) {
     fs::path database = fs::absolute(request.databasePath).lexically_normal();
-    if (database.extension() != ".db") throw std::invalid_argument("the database name must end in .db");
+    if (database.extension() != ".db") throw std::invalid_argument("o nome do banco de dados deve terminar em .db");
     if (!fs::is_directory(database.parent_path()))
-        throw std::runtime_error("no such folder: " + database.parent_path().string());
+        throw std::runtime_error("a pasta " + database.parent_path().string() + " não existe");
     DemoFiles files;
     files.databasePath = database.string();
     files.connectionPath = fs::path(database).replace_extension(".connection").string();
@@ -127,13 +129,14 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     for (const std::string& path : finals) {
         checkReplaceable(path);
         if (!request.force && fs::exists(fs::symlink_status(path)))
-            throw std::runtime_error(path + " already exists (use --force to replace it)");
+            throw std::runtime_error(path + " já existe (use --force para substituí-lo)");
     }
 
     // The three files go together: built in a folder beside and swapped in
     // whole where the folder allows it, else renamed in one by one.
-    const std::string dir = database.parent_path().string();
-    const std::string staging = stagingBeside(dir);
+    // The folder is swapped by its real path: a link to it stays a link.
+    const std::string dir = db::realFolder(database.parent_path().string());
+    const std::string staging = dir.empty() ? std::string() : db::stagingBeside(dir, "demo");
     TemporaryFiles temporary;
     temporary.folder = staging;
     Descriptors descriptors;
@@ -153,17 +156,25 @@ DemoFiles createDemoDatabase(const DemoRequest& request) {
     } catch (const std::invalid_argument&) {
         throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error("cannot write the database " + files.databasePath + " (" + e.what() + ")");
+        throw std::runtime_error("não foi possível gravar o banco de dados " + files.databasePath + " (" + e.what() +
+                                 ")");
     }
     writePrivateFile(descriptors.take(1), temporary.paths[1], connectionText(files.databasePath, files.summary));
     writePrivateFile(descriptors.take(2), temporary.paths[2], settingsText(files.summary));
     for (const std::string& path : finals) checkReplaceable(path);
     std::set<std::string> names;
     for (const std::string& path : finals) names.insert(fs::path(path).filename().string());
-    const bool swapped = !staging.empty() && swapInto(dir, staging, names);
+    bool swapped = false;
+    try {
+        swapped = !staging.empty() &&
+                  db::swapInto(dir, staging, [&](const std::string& name) { return names.count(name) > 0; });
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("não foi possível pôr os arquivos novos no lugar em " + dir + ": " +
+                                 std::strerror(e.code().value()));
+    }
     if (!swapped)
         for (size_t i = 0; i < finals.size(); ++i) fs::rename(temporary.paths[i], finals[i]);
-    if (swapped) syncToDisk(database.parent_path().parent_path().string(), O_RDONLY | O_DIRECTORY);
+    if (swapped) syncToDisk(fs::path(dir).parent_path().string(), O_RDONLY | O_DIRECTORY);
     temporary.kept = true;
     syncToDisk(database.parent_path().string(), O_RDONLY | O_DIRECTORY);
     return files;

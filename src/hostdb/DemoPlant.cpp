@@ -26,17 +26,17 @@ constexpr const char* kOfflineUser = "NORVA$PDV";
 
 void validate(const DemoOptions& options) {
     if (options.headsPerDay < 1 || options.headsPerDay > 20000)
-        throw std::invalid_argument("heads per day must be between 1 and 20000");
-    if (options.days < 1 || options.days > 366) throw std::invalid_argument("days must be between 1 and 366");
+        throw std::invalid_argument("o número de cabeças por dia deve ir de 1 a 20000");
+    if (options.days < 1 || options.days > 366) throw std::invalid_argument("o número de dias deve ir de 1 a 366");
     if (options.chambers < 1 || options.chambers > kMaxDemoChambers)
-        throw std::invalid_argument("chambers must be between 1 and " + std::to_string(kMaxDemoChambers));
+        throw std::invalid_argument("o número de câmaras deve ir de 1 a " + std::to_string(kMaxDemoChambers));
 }
 
 double firstDay(const DemoOptions& options) {
     if (options.firstDate.empty()) return db::DateTime::now().datePart().days - (options.days - 1);
     db::DateTime parsed;
     if (!db::DateTime::parseDateText(options.firstDate, parsed) || parsed.datePart() != parsed)
-        throw std::invalid_argument("first date must be a date written dd/mm/yyyy");
+        throw std::invalid_argument("a primeira data deve ser uma data escrita dd/mm/aaaa");
     return parsed.days;
 }
 
@@ -45,12 +45,12 @@ double firstDay(const DemoOptions& options) {
 // file that is already there.
 void createPrivateFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    if (fd < 0) throw std::runtime_error("não foi possível criar " + path + ": " + std::strerror(errno));
     // The umask can only narrow the mode; make it exact whatever it is.
     const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     const int error = errno;
     ::close(fd);
-    if (!ok) throw std::runtime_error("cannot restrict " + path + ": " + std::strerror(error));
+    if (!ok) throw std::runtime_error("não foi possível deixar " + path + " só para o dono: " + std::strerror(error));
 }
 
 struct Closer {
@@ -93,7 +93,8 @@ DemoSummary buildDemo(const std::string& path, const DemoOptions& options) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK) throw std::runtime_error("cannot create the database " + path + ": " + sqlite3_errstr(rc));
+    if (rc != SQLITE_OK)
+        throw std::runtime_error("não foi possível criar o banco de dados " + path + ": " + sqlite3_errstr(rc));
 
     // A new file that is renamed into place once complete: no journal needed.
     execSql(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");

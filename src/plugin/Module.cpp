@@ -138,9 +138,11 @@ void Module::syncConnection(const char* connectionText) {
     requireLoaded();
     if (!connectionText) throw std::invalid_argument("DBSyncXE: o texto de conexão não foi informado (NULL).");
     ensureApplication();
-    const auto values = data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE");
+    std::vector<std::string> notes;
+    const auto values =
+        data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE", &notes);
     // The host's own log holds what was taken from an ambiguous text.
-    for (const std::string& note : data::ConnectionValues::notes(connectionText, "DBSyncXE")) {
+    for (const std::string& note : notes) {
         try {
             data::Global_Library->SaveLog(note, {});
         } catch (const std::exception&) {}

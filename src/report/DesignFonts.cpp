@@ -32,8 +32,12 @@ bool sameFamily(const QString& a, const QString& b) { return a.compare(b, Qt::Ca
 
 }  // namespace
 
-void checkDesignFonts(const Design& design) {
+void checkDesignFonts(const Design& design, const QHash<QString, QString>& allowed) {
     installFontSubstitutions();
+    // An accepted substitute is also the one Qt is to take, after the
+    // metric-compatible face: left to itself it picks any face it likes
+    // (DejaVu Math for Arial, where only DejaVu is installed).
+    for (auto it = allowed.constBegin(); it != allowed.constEnd(); ++it) QFont::insertSubstitution(it.key(), *it);
     QSet<FontSpec> seen;
     std::vector<FontSpec> faces;
     collect(design, seen, faces);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include "report/Design.h"
@@ -30,8 +31,12 @@ private:
 
 // Checks every font of the design and its subreports (family, bold and
 // italic) before a new report is made from it: each must resolve to its
-// own family or to the metric-compatible face it is mapped to ("Arial" to
-// "Liberation Sans"). Throws FontError for the first that does not.
-void checkDesignFonts(const Design& design);
+// own family, to the metric-compatible face it is mapped to ("Arial" to
+// "Liberation Sans"), or to the face `allowed` names for it (keys are
+// families in lower case: a substitute the plant accepts, which is added
+// to Qt's substitutes after the metric-compatible one, so it is the face
+// taken when that one is missing). Throws FontError for the first that
+// does not.
+void checkDesignFonts(const Design& design, const QHash<QString, QString>& allowed = {});
 
 }  // namespace norva::report

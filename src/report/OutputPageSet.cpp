@@ -8,12 +8,12 @@
 // holds subfolders, belongs to another user, is a mount point, or the file
 // system cannot exchange names) the pages are moved in one by one instead, as
 // before, and the last page written is the last renamed.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <system_error>
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "db/FolderSwap.h"
 #include "report/Output.h"
 #include "report/OutputFile.h"
 #include "report/OutputTarget.h"
@@ -75,37 +76,6 @@ void paintInto(const Document& doc, const PageSet& set, const QString& staging, 
     }
 }
 
-// A swap keeps the folder as it was only when everything in it can be
-// hard-linked (no subfolder), it is ours to recreate, and its parent is on
-// the same file system.
-bool canSwapWhole(const QString& real, const struct stat& folder) {
-    struct stat parent {};
-    const QString up = QFileInfo(real).path();
-    if (up == real || ::stat(nameOf(up).constData(), &parent) != 0 || parent.st_dev != folder.st_dev) return false;
-    if (folder.st_uid != ::geteuid() && ::geteuid() != 0) return false;
-    if (::access(nameOf(up).constData(), W_OK) != 0) return false;
-    return QDir(real).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
-}
-
-// Everything of the folder but the old pages goes into the new folder as a
-// second name of the same file. False when one cannot be linked.
-bool linkTheRest(const PageSet& set, const QString& real, const QString& staging) {
-    const QDir from(real), to(staging);
-    for (const QString& name : from.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (set.page.match(name).hasMatch()) continue;
-        if (::linkat(AT_FDCWD, nameOf(from.filePath(name)).constData(), AT_FDCWD, nameOf(to.filePath(name)).constData(),
-                     0) != 0)
-            return false;
-    }
-    return true;
-}
-
-// The new folder takes the old one's mode and, for root, its owner.
-bool likeTheOld(const QString& staging, const struct stat& folder) {
-    if (::chmod(nameOf(staging).constData(), folder.st_mode & 07777) != 0) return false;
-    return ::geteuid() != 0 || ::chown(nameOf(staging).constData(), folder.st_uid, folder.st_gid) == 0;
-}
-
 QStringList targets(const Document& doc, const PageSet& set) {
     QStringList files;
     for (size_t i = 0; i < doc.pages.size(); ++i) files << set.target(i);
@@ -130,6 +100,15 @@ QStringList movePageByPage(const Document& doc, const PageSet& set, const QStrin
     return targets(doc, set);
 }
 
+// The hidden folder the pages are painted in, removed with what it holds on
+// every way out (after a swap it holds the old folder's pages).
+struct StagingFolder {
+    QString path;
+    ~StagingFolder() {
+        if (!path.isEmpty()) QDir(path).removeRecursively();
+    }
+};
+
 }  // namespace
 
 QStringList writePngPages(const Document& doc, const QString& basePath, int dpi, TextMeasurer& measurer) {
@@ -138,25 +117,33 @@ QStringList writePngPages(const Document& doc, const QString& basePath, int dpi,
     struct stat folder {};
     if (::stat(nameOf(set.folder.path()).constData(), &folder) != 0)
         throw FileError(FileError::Action::Write, set.target(0), systemReason(errno));
-    const QString real = QFileInfo(set.folder.path()).canonicalFilePath();
+    const std::string real = db::realFolder(nameOf(set.folder.path()).toStdString());
 
-    bool whole = canSwapWhole(real, folder);
-    QTemporaryDir staging(whole ? QFileInfo(real).path() +
-                                      QStringLiteral("/.%1.%2-pages-XXXXXX").arg(QFileInfo(real).fileName(), set.stem)
-                                : set.folder.filePath(QStringLiteral(".%1-pages-XXXXXX").arg(set.stem)));
-    if (!staging.isValid()) throw FileError(FileError::Action::Write, set.target(0), staging.errorString());
-    paintInto(doc, set, staging.path(), dpi, measurer);
+    StagingFolder staging{
+        QFile::decodeName(db::stagingBeside(real, nameOf(set.stem + QStringLiteral("-pages")).toStdString()).c_str())};
+    const bool whole = !staging.path.isEmpty();
+    // Where the folder cannot be swapped the pages are painted inside it.
+    std::optional<QTemporaryDir> inside;
+    if (!whole) {
+        inside.emplace(set.folder.filePath(QStringLiteral(".%1-pages-XXXXXX").arg(set.stem)));
+        if (!inside->isValid()) throw FileError(FileError::Action::Write, set.target(0), inside->errorString());
+    }
+    const QString paintedIn = whole ? staging.path : inside->path();
+    paintInto(doc, set, paintedIn, dpi, measurer);
     for (size_t i = 0; i < doc.pages.size(); ++i) checkOutputTarget(set.target(i));
 
-    whole = whole && likeTheOld(staging.path(), folder) && linkTheRest(set, real, staging.path());
     if (whole) {
-        if (::renameat2(AT_FDCWD, nameOf(staging.path()).constData(), AT_FDCWD, nameOf(real).constData(),
-                        RENAME_EXCHANGE) == 0)
-            return targets(doc, set);  // the old folder goes with `staging`
-        if (errno != EINVAL && errno != ENOSYS && errno != EXDEV && errno != EBUSY && errno != EPERM)
-            throw FileError(FileError::Action::Write, set.folder.path(), systemReason(errno));
+        try {
+            // The old pages, of this run's length or longer, go with the old folder.
+            if (db::swapInto(real, nameOf(staging.path).toStdString(), [&](const std::string& name) {
+                    return set.page.match(QFile::decodeName(name.c_str())).hasMatch();
+                }))
+                return targets(doc, set);
+        } catch (const std::system_error& e) {
+            throw FileError(FileError::Action::Write, set.folder.path(), systemReason(e.code().value()));
+        }
     }
-    return movePageByPage(doc, set, staging.path());
+    return movePageByPage(doc, set, paintedIn);
 }
 
 }  // namespace norva::report

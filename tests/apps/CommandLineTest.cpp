@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "CommandLine.h"
 #include "Programs.h"
 
 namespace norva::apps::test {
@@ -38,14 +43,14 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption) {
     const BadLine cases[] = {
         {"r10ph", QStringList{"--connect", c, "--linha", "10", "--linha", "11"} + day, 1,
          "--linha foi informado mais de uma vez"},
-        {"r10ph", QStringList{"--connect", c, "--linha", "0x0a"} + day, 1, "--linha precisa do número"},
-        {"r10ph", QStringList{"--connect", c, "--linha", "1e1"} + day, 1, "--linha precisa do número"},
+        {"r10ph", QStringList{"--connect", c, "--linha", "0x0a"} + day, 1, "--linha precisa de um número inteiro"},
+        {"r10ph", QStringList{"--connect", c, "--linha", "1e1"} + day, 1, "--linha precisa de um número inteiro"},
         {"r10ph", QStringList{"--connect", c, "--linha", "10", "--pdf", "a.pdf"} + day, 1,
          "--pdf foi informado mais de uma vez"},
         {"r10ph", QStringList{"--connect", c, "--linha", "10", "--lotes", "5, abc"} + day, 1,
-         "--lotes: ' abc' não é um valor inteiro válido"},
+         "--lotes: ' abc' não é um número inteiro de 1 a 2147483647"},
         {"r10ph", QStringList{"--connect", c, "--linha", "10", "--camaras", "0x1"} + day, 1,
-         "--camaras: '0x1' não é um valor inteiro válido"},
+         "--camaras: '0x1' não é um número inteiro de 1 a 2147483647"},
         {"r10ph",
          {"--connect", c, "--data", "10/12/2026", "--all-lines", "--out-dir", dir.path(), "--formats", "pdf,csv"},
          1,
@@ -79,26 +84,29 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption) {
          {"--connect", dir.filePath("plnat.connection"), "--list-linhas"},
          1,
          "Arquivo de conexão não encontrado"},
-        {"norva-host", {"--empresa", "abc"}, 2, "--empresa takes a whole number"},
-        {"norva-host", {"--empresa", "0x0a"}, 2, "--empresa takes a whole number"},
-        {"norva-host", {"--quit-after", "-5"}, 2, "--quit-after cannot be negative"},
-        {"norva-host", {"--empresa", "1", "--empresa", "2"}, 2, "--empresa is given more than once"},
+        {"norva-host", {"--empresa", "abc"}, 2, "--empresa precisa de um número inteiro"},
+        {"norva-host", {"--empresa", "0x0a"}, 2, "--empresa precisa de um número inteiro"},
+        {"norva-host",
+         {"--quit-after", "-5"},
+         2,
+         "--quit-after precisa de um número inteiro em algarismos decimais, de 0 a 2147483647, não '-5'"},
+        {"norva-host", {"--empresa", "1", "--empresa", "2"}, 2, "--empresa foi informado mais de uma vez"},
         {"norva-host", {"--connect", "/dev/zero"}, 2, "não é um arquivo comum"},
-        {"norva-sql", {"--connect", c, dir.path()}, 2, "is a folder, not a script"},
-        {"norva-sql", {"--connect", c, "-e", "SELECT 1 FROM DUAL", script}, 2, "exclude each other"},
+        {"norva-sql", {"--connect", c, dir.path()}, 2, "é uma pasta, não um script"},
+        {"norva-sql", {"--connect", c, "-e", "SELECT 1 FROM DUAL", script}, 2, "não se usam juntos"},
         {"norva-sql",
          {"--connect", c, "-e", "SELECT 1 FROM DUAL", "-e", "SELECT 2 FROM DUAL"},
          2,
-         "-e is given more than once"},
+         "-e foi informado mais de uma vez"},
         {"norva-sql", {"--connect", fifo, "-e", "SELECT 1 FROM DUAL"}, 1, "não é um arquivo comum"},
-        {"norva-report-render", {design, "--pdf", "a.pdf", "--pdf", "b.pdf"}, 2, "--pdf is given more than once"},
-        {"norva-report-render", {design, "--pdf", "a.pdf", "--dpi", "0x60"}, 2, "--dpi wants a number"},
-        {"norva-demo-db", {"--out", dir.filePath("x.db"), "--seed", "0x0a"}, 1, "--seed takes a whole number"},
-        {"norva-demo-db", {"--out", dir.filePath("x.db"), "--days", " 2"}, 1, "--days takes a whole number"},
+        {"norva-report-render", {design, "--pdf", "a.pdf", "--pdf", "b.pdf"}, 2, "--pdf foi informado mais de uma vez"},
+        {"norva-report-render", {design, "--pdf", "a.pdf", "--dpi", "0x60"}, 2, "--dpi precisa de um número inteiro"},
+        {"norva-demo-db", {"--out", dir.filePath("x.db"), "--seed", "0x0a"}, 1, "--seed precisa de um número inteiro"},
+        {"norva-demo-db", {"--out", dir.filePath("x.db"), "--days", " 2"}, 1, "--days precisa de um número inteiro"},
         {"norva-demo-db",
          {"--out", dir.filePath("x.db"), "--out", dir.filePath("y.db")},
          1,
-         "--out is given more than once"},
+         "--out foi informado mais de uma vez"},
     };
     for (const BadLine& bad : cases) {
         const QString line = QString::fromLatin1(bad.program) + ' ' + bad.args.join(' ');
@@ -107,6 +115,144 @@ TEST(CommandLine, BadCommandLinesAreUsageErrorsThatNameTheOption) {
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(bad.says))) << line.toStdString() << "\n" << o.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("x.db")));
+}
+
+// Every number a program takes is checked against the range its use
+// allows, whatever its length, and the message names the option and the
+// range: nothing wraps into a small number or reaches the database.
+TEST(CommandLine, EveryNumericOptionIsCheckedAgainstItsRange) {
+    QTemporaryDir dir;
+    const QString c = plant().connection;
+    const QStringList day = {"--data", "10/12/2026", "--pdf", dir.filePath("r.pdf")};
+    const QString db = dir.filePath("x.db");
+    const BadLine cases[] = {
+        {"r10ph", QStringList{"--connect", c, "--linha", "0"} + day, 1,
+         "--linha aceita um número de 1 a 9999999999, não '0'"},
+        {"r10ph", QStringList{"--connect", c, "--linha", "18446744073709551626"} + day, 1,
+         "--linha aceita um número de 1 a 9999999999, não '18446744073709551626'"},
+        {"r10ph", QStringList{"--connect", c, "--linha", "-10"} + day, 1,
+         "--linha precisa de um número inteiro em algarismos decimais, de 1 a 9999999999, não '-10'"},
+        {"r10ph", QStringList{"--connect", c, "--linha", "10", "--lotes", "5,4294967301"} + day, 1,
+         "--lotes: '4294967301' não é um número inteiro de 1 a 2147483647"},
+        {"r10ph", QStringList{"--connect", c, "--linha", "10", "--camaras", "-3"} + day, 1,
+         "--camaras: '-3' não é um número inteiro de 1 a 2147483647"},
+        {"norva-demo-db", {"--out", db, "--days", "0"}, 1, "--days aceita um número de 1 a 366, não '0'"},
+        {"norva-demo-db", {"--out", db, "--days", "367"}, 1, "--days aceita um número de 1 a 366, não '367'"},
+        {"norva-demo-db", {"--out", db, "--chambers", "101"}, 1, "--chambers aceita um número de 1 a 100, não '101'"},
+        {"norva-demo-db",
+         {"--out", db, "--seed", "9223372036854775808"},
+         1,
+         "--seed aceita um número de 0 a 9223372036854775807"},
+        {"norva-host", {"--empresa", "10000"}, 2, "--empresa aceita um número de 0 a 9999, não '10000'"},
+        {"norva-host",
+         {"--quit-after", "2147483648"},
+         2,
+         "--quit-after aceita um número de 0 a 2147483647, não '2147483648'"},
+        {"norva-viewer",
+         {"--quit-after", "99999999999", dir.filePath("a.raf")},
+         1,
+         "--quit-after aceita um número de 0 a 2147483647, não '99999999999'"},
+        {"norva-report-render",
+         {dir.filePath("d.json"), "--png", dir.filePath("p"), "--dpi", "1201"},
+         2,
+         "--dpi aceita um número de 10 a 1200, não '1201'"},
+        {"norva-report-render",
+         {dir.filePath("d.json"), "--png", dir.filePath("p"), "--dpi", "9"},
+         2,
+         "--dpi aceita um número de 10 a 1200, não '9'"},
+    };
+    for (const BadLine& bad : cases) {
+        const QString line = QString::fromLatin1(bad.program) + ' ' + bad.args.join(' ');
+        const Outcome o = runProgram(bad.program, bad.args, {}, 30000);
+        EXPECT_EQ(o.status, bad.status) << line.toStdString() << "\n" << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(bad.says))) << line.toStdString() << "\n" << o.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(db));
+}
+
+// What the programs say when a file, an option or a connection text cannot
+// be used: Portuguese, naming what failed and where, once.
+TEST(CommandLine, ErrorsSayInPortugueseWhatFailedAndWhere) {
+    QTemporaryDir dir;
+    const QString existing = QString(plant().connection).replace(QLatin1String(".connection"), QLatin1String(".db"));
+    const QString design = dir.filePath("nenhum.json");
+    const BadLine cases[] = {
+        {"r10ph",
+         {"--connect", "SERVER NAME=;USER NAME=a;PASSWORD=b", "--linha", "10", "--data", "10/12/2026", "--pdf",
+          dir.filePath("r.pdf")},
+         1,
+         "\nr10ph: o texto de conexão não informa o banco de dados (SERVER NAME)."},
+        {"norva-report-render", {design, "--pdf", dir.filePath("r.pdf")}, 1, "não foi possível ler o arquivo \""},
+        {"norva-report-render",
+         {design, "--pdf", dir.filePath("r.pdf"), "--print-date", "ontem"},
+         2,
+         "--print-date precisa de uma data e hora aaaa-mm-ddThh:mm:ss, não \"ontem\""},
+        {"norva-report-render", {design}, 2, "escolha onde gravar: --pdf, --png ou --archive"},
+        {"norva-sql",
+         {"--connect", plant().connection, "--bind", "d=date:31/02/2026", "-e", "SELECT :d FROM DUAL"},
+         2,
+         "--bind d: '31/02/2026' não é uma data dd/mm/aaaa"},
+        {"norva-sql", {"--connect", plant().connection, "--linhas"}, 2, "opção desconhecida: --linhas"},
+        {"norva-demo-db", {"--out", dir.filePath("d.sqlite")}, 1, "o nome do banco de dados deve terminar em .db"},
+        {"norva-demo-db", {"--out"}, 1, "opção desconhecida ou sem valor: --out"},
+        {"norva-demo-db", {"--out", existing}, 1, "já existe (use --force para substituí-lo)"},
+        {"norva-demo-db", {"--out", dir.filePath("falta/d.db")}, 1, "/falta não existe"},
+        {"norva-host", {"--open", "janela"}, 2, "--open aceita modal ou nonmodal, não 'janela'"},
+    };
+    for (const BadLine& bad : cases) {
+        const QString line = QString::fromLatin1(bad.program) + ' ' + bad.args.join(' ');
+        const Outcome o = runProgram(bad.program, bad.args, {}, 30000);
+        EXPECT_EQ(o.status, bad.status) << line.toStdString() << "\n" << o.err.toStdString();
+        EXPECT_TRUE(("\n" + o.err).contains(QString::fromUtf8(bad.says))) << line.toStdString() << "\n"
+                                                                          << o.err.toStdString();
+        EXPECT_FALSE(o.err.contains(QString::fromLatin1(bad.program) + ": " + bad.program + ": "))
+            << o.err.toStdString();
+    }
+}
+
+// The reading itself, at the edges of a range and of 64 bits.
+TEST(CommandLine, AWholeNumberIsReadOnlyAsWrittenAndInsideItsRange) {
+    using Kind = CommandLineError::Kind;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        const char* value;
+        std::int64_t min, max;
+        std::optional<std::int64_t> read;  // nullopt: refused as `kind`
+        Kind kind;
+    } cases[] = {
+        {"0", 0, 10, 0, {}},
+        {"10", 0, 10, 10, {}},
+        {"007", 0, 10, 7, {}},
+        {"11", 0, 10, std::nullopt, Kind::OutOfRange},
+        {"9223372036854775807", 0, kMax, kMax, {}},
+        {"9223372036854775808", 0, kMax, std::nullopt, Kind::OutOfRange},
+        {"18446744073709551617", 0, kMax, std::nullopt, Kind::OutOfRange},
+        {"-9223372036854775808", kMin, 0, kMin, {}},
+        {"-9223372036854775809", kMin, 0, std::nullopt, Kind::OutOfRange},
+        {"-5", -10, 10, -5, {}},
+        {"-11", -10, 10, std::nullopt, Kind::OutOfRange},
+        {"-5", 0, 10, std::nullopt, Kind::NotANumber},
+        {"", 0, 10, std::nullopt, Kind::NotANumber},
+        {"-", -10, 10, std::nullopt, Kind::NotANumber},
+        {" 7", 0, 10, std::nullopt, Kind::NotANumber},
+        {"+7", 0, 10, std::nullopt, Kind::NotANumber},
+        {"7.0", 0, 10, std::nullopt, Kind::NotANumber},
+        {"0x0a", 0, 100, std::nullopt, Kind::NotANumber},
+        {"1e3", 0, 10000, std::nullopt, Kind::NotANumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.value + "'");
+        try {
+            const std::int64_t read = integerInRange("--n", c.value, c.min, c.max);
+            ASSERT_TRUE(c.read.has_value()) << "read as " << read;
+            EXPECT_EQ(read, *c.read);
+        } catch (const CommandLineError& e) {
+            ASSERT_FALSE(c.read.has_value()) << e.what();
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+            EXPECT_EQ(e.option(), "--n");
+        }
+    }
 }
 
 TEST(CommandLine, AConnectionFileOthersCanReadWorksWithAWarning) {

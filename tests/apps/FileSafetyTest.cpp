@@ -136,13 +136,13 @@ TEST(FileSafety, AnOutputNameTakenByALinkOrASpecialFileIsRefusedAndLeftAsItWas) 
          Kind::Fifo,
          "o.pdf",
          {"%", "--data", "&", "--pdf", "@/o.pdf"},
-         "it is a FIFO"},
+         "é um FIFO"},
         {"render archive link",
          "norva-report-render",
          Kind::LinkToVictim,
          "o.raf",
          {"%", "--data", "&", "--archive", "@/o.raf"},
-         "it is a symbolic link"},
+         "é um link simbólico"},
     };
     for (const OutputCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,8 +193,8 @@ TEST(FileSafety, AnInputThatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
                << "@/r.pdf",
          "não é um arquivo comum"},
         {"archive", "norva-viewer", {"--pdf", "@/r.pdf", "<"}, "não é um arquivo comum"},
-        {"render design", "norva-report-render", {"<", "--data", "&", "--pdf", "@/r.pdf"}, "not a regular file"},
-        {"render data", "norva-report-render", {"%", "--data", "rows=<", "--pdf", "@/r.pdf"}, "not a regular file"},
+        {"render design", "norva-report-render", {"<", "--data", "&", "--pdf", "@/r.pdf"}, "não é um arquivo comum"},
+        {"render data", "norva-report-render", {"%", "--data", "rows=<", "--pdf", "@/r.pdf"}, "não é um arquivo comum"},
         {"sql script", "norva-sql", {"--connect", plant().connection, "<"}, "não é um arquivo comum"},
     };
     for (const InputCase& c : cases) {
@@ -235,9 +235,11 @@ struct UsageCase {
 TEST(FileSafety, NumbersPastTheirRangeAndNamesThatAreNoFileAreRefusedAsWritten) {
     QTemporaryDir work;
     const UsageCase cases[] = {
-        {"norva-demo-db", {"--out", "@/a.db", "--heads-per-day", "4294967297"}, "--heads-per-day is out of range"},
-        {"norva-demo-db", {"--out", "@/a.db", "--days", "4294967297"}, "--days is out of range"},
-        {"norva-demo-db", {"--out", "@/a.db", "--chambers", "4294967297"}, "--chambers is out of range"},
+        {"norva-demo-db",
+         {"--out", "@/a.db", "--heads-per-day", "4294967297"},
+         "--heads-per-day aceita um número de 1 a 20000"},
+        {"norva-demo-db", {"--out", "@/a.db", "--days", "4294967297"}, "--days aceita um número de 1 a 366"},
+        {"norva-demo-db", {"--out", "@/a.db", "--chambers", "4294967297"}, "--chambers aceita um número de 1 a 100"},
         {"r10ph",
          day() << "--png"
                << "",
@@ -274,7 +276,7 @@ TEST(FileSafety, TheDemoDatabaseIsNotStartedWhenOneOfItsNamesIsAFolderOrALink) {
         take(kind, taken, victim);
         const Outcome o = runProgram("norva-demo-db", {"--out", work.filePath("d.db"), "--force"});
         EXPECT_EQ(o.status, 1) << o.err.toStdString();
-        EXPECT_TRUE(o.err.contains(taken + (kind == Kind::Folder ? " is a folder" : " is a symbolic link")))
+        EXPECT_TRUE(o.err.contains(taken + (kind == Kind::Folder ? " é uma pasta" : " é um link simbólico")))
             << o.err.toStdString();
         expectUntouched(kind, taken, victim);
         EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
@@ -317,6 +319,49 @@ TEST(FileSafety, AFontThatResolvesToAnotherFaceOrToNoneIsAnErrorNamingIt) {
             EXPECT_EQ(o.status, 1) << o.err.toStdString();
             EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
             EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
+    }
+}
+
+// The module's settings may accept a named substitute: with only DejaVu on
+// the machine, "font.substitute.Arial=DejaVu Sans" lets the report be made;
+// a substitute that is not the face the font resolves to does not.
+TEST(FileSafety, ASubstituteNamedInTheSettingsIsAccepted) {
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu");
+    if (!QFileInfo(dejavu).isDir()) GTEST_SKIP() << "no " << dejavu.toStdString();
+    QTemporaryDir work;
+    QFile conf(work.filePath("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig><dir>" +
+               QFile::encodeName(dejavu) + "</dir><cachedir>" + QFile::encodeName(work.filePath("cache")) +
+               "</cachedir></fontconfig>");
+    conf.close();
+    QFile plantSettings(QString(plant().connection).replace(QLatin1String(".connection"), QLatin1String(".settings")));
+    ASSERT_TRUE(plantSettings.open(QIODevice::ReadOnly));
+    const QByteArray ownSettings = plantSettings.readAll();
+    const struct {
+        const char* line;
+        int status;
+    } cases[] = {
+        {"font.substitute.Arial=DejaVu Sans\n", 0},
+        {"font.substitute.Arial=Noto Sans\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString settings = work.filePath("r10ph.settings");
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ownSettings + c.line);
+        file.close();
+        ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString pdf = work.filePath("r.pdf");
+        QFile::remove(pdf);
+        const Outcome o = runProgramWith("r10ph", day() << "--pdf" << pdf,
+                                         {"FONTCONFIG_FILE=" + conf.fileName(), "NORVA_R10PH_SETTINGS=" + settings});
+        EXPECT_EQ(o.status, c.status) << o.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pdf), c.status == 0);
+        if (c.status != 0) {
+            EXPECT_TRUE(o.err.contains("font.substitute.Arial=<Família>")) << o.err.toStdString();
         }
     }
 }
@@ -392,36 +437,44 @@ namespace norva::apps::test {
 namespace {
 
 // Under an address-space limit a run either completes or says it ran out of
-// memory: never an abort, never a wrong-password message. (The limits are
-// around what a run of the test plant needs on x86-64; below about 110 MB
-// the stand-in driver's own password check runs out of memory first, and it
-// still reports that as a refused login.)
+// memory: never an abort, a hang or a crash, never a wrong-password message.
+// (The limits are around what a run of the test plant needs on x86-64; below
+// about 110 MB the stand-in driver's own password check runs out of memory
+// first, and it still reports that as a refused login.) Near 130 MB Qt's PDF
+// writer falls over after zlib refused it memory, and its PNG scaling used
+// to wait for threads that could not start.
 TEST(FileSafety, RunningOutOfMemoryIsAClearErrorNeverAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits leave";
 #endif
     QTemporaryDir work;
     int refused = 0;
-    for (const rlim_t megabytes : {120, 130, 140, 150, 160, 170, 180, 200, 240}) {
-        SCOPED_TRACE(megabytes);
-        const Outcome o = runProgram("r10ph", day() << "--pdf" << work.filePath("r.pdf"), [megabytes] {
-            rlimit space{megabytes << 20, megabytes << 20};
-            ::setrlimit(RLIMIT_AS, &space);
-        });
-        // Qt's own PDF stream goes on after zlib refused it memory and can then
-        // fall over in its compressor (seen near 130 MB): a fault of the
-        // toolkit we cannot catch, so that one crash is noted, not failed.
-        if (o.status == -1 && o.err.contains(QLatin1String("QPdfStream::writeCompressed"))) {
-            std::cout << "note: at " << megabytes << " MB Qt's PDF compressor crashed after zlib ran out of memory\n";
-            continue;
+    const struct {
+        const char* option;
+        QString target;
+        std::vector<rlim_t> megabytes;
+    } formats[] = {
+        {"--pdf", work.filePath("r.pdf"), {120, 125, 130, 130, 130, 135, 140, 150, 160, 170, 180, 200, 240}},
+        {"--png", work.filePath("paginas"), {120, 130, 140, 160, 240}},
+    };
+    QDir(work.path()).mkdir("paginas");
+    for (const auto& format : formats)
+        for (const rlim_t megabytes : format.megabytes) {
+            SCOPED_TRACE(std::string(format.option) + " at " + std::to_string(megabytes) + " MB");
+            const Outcome o = runProgram(
+                "r10ph", day() << format.option << format.target,
+                [megabytes] {
+                    rlimit space{megabytes << 20, megabytes << 20};
+                    ::setrlimit(RLIMIT_AS, &space);
+                },
+                60000);
+            ASSERT_TRUE(o.status == 0 || o.status == 1) << "status " << o.status << ": " << o.err.toStdString();
+            if (o.status == 1) {
+                ++refused;
+                EXPECT_TRUE(o.err.contains("memória insuficiente")) << o.err.toStdString();
+                EXPECT_FALSE(o.err.contains("ORA-01017")) << o.err.toStdString();
+            }
         }
-        ASSERT_TRUE(o.status == 0 || o.status == 1) << "status " << o.status << ": " << o.err.toStdString();
-        if (o.status == 1) {
-            ++refused;
-            EXPECT_TRUE(o.err.contains("memória insuficiente")) << o.err.toStdString();
-            EXPECT_FALSE(o.err.contains("ORA-01017")) << o.err.toStdString();
-        }
-    }
     EXPECT_GT(refused, 0) << "no limit was low enough to be felt";
 }
 

@@ -141,3 +141,42 @@ TEST(ModuleSettings, ARepeatedKeyIsRefusedNamingTheKeyNotTheValues) {
         fs::remove(path);
     }
 }
+
+// A substitute font is named exactly, once per family (the family without
+// regard to case, as fonts are matched), and nothing else under "font.".
+TEST(ModuleSettings, FontSubstitutesAreReadStrictly) {
+    const auto path = writeSettings(
+        "ROLE_PASSWORD=A1\nfont.substitute.Arial=DejaVu Sans\nfont.substitute.Times New Roman=DejaVu Serif\n", 0600);
+    const auto s = ModuleSettings::load(path);
+    ASSERT_EQ(s.fontSubstitutes.size(), 2u);
+    EXPECT_EQ(s.fontSubstitutes[0].family, "Arial");
+    EXPECT_EQ(s.fontSubstitutes[0].substitute, "DejaVu Sans");
+    EXPECT_EQ(s.fontSubstitutes[1].family, "Times New Roman");
+    EXPECT_EQ(s.fontSubstitutes[1].substitute, "DejaVu Serif");
+    fs::remove(path);
+
+    const struct {
+        const char* line;
+        const char* says;
+    } refused[] = {
+        {"font.substitute.Arial=DejaVu Sans\nfont.substitute.arial=Noto Sans\n",
+         "repete a chave font.substitute.arial"},
+        {"font.substitute.=DejaVu Sans\n", "a chave font.substitute. precisa do nome da fonte do desenho"},
+        {"font.substitute. Arial=DejaVu Sans\n", "precisa do nome da fonte do desenho, sem espaços nas pontas"},
+        {"font.substitute.Arial=\n", "a chave font.substitute.Arial precisa do nome da fonte que a substitui"},
+        {"font.substitute.Arial=DejaVu Sans \n", "precisa do nome da fonte que a substitui, sem espaços nas pontas"},
+        {"font.subst.Arial=DejaVu Sans\n", "a chave font.subst.Arial não é conhecida"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.line);
+        const auto bad = writeSettings(std::string("ROLE_PASSWORD=A1\n") + c.line, 0600);
+        try {
+            ModuleSettings::load(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
+        }
+        fs::remove(bad);
+    }
+}

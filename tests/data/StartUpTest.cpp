@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "NotDumped.h"
 #include "StandInFixture.h"
 #include "data/StartUp.h"
 #include "db/Query.h"
@@ -54,12 +56,23 @@ TEST(StartUp, AProgramConnectsTheDataModuleFromTheHostsConnectionText) {
     std::ifstream in(files.connectionPath);
     std::stringstream text;
     text << in.rdbuf();
+    const int dumpable = ::prctl(PR_GET_DUMPABLE);
     norva::data::startAndConnect(text.str(), "test");
     ASSERT_NE(norva::data::Global_Library, nullptr);
     norva::db::Query q(&norva::data::Global_Library->DBXConnection);
     q.setSql({"SELECT NORVA.PKG_NORVA.GET_EMPRESA EMP FROM DUAL"});
     q.open();
     EXPECT_EQ(q.fieldByName("EMP").asString(), std::to_string(files.summary.defaultCompany));
+
+    // Inside a host the passwords the module keeps are left out of a core
+    // dump page by page; the process's own dump setting stays the host's.
+    auto& library = *norva::data::Global_Library;
+    const norva::db::Secret* password = library.DBXConnection.params().secret(norva::db::ConnectionParams::kPassword);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->view(), files.summary.userPassword);
+    EXPECT_TRUE(norva::test::notDumped(password->storage()));
+    EXPECT_TRUE(norva::test::notDumped(library.settings().rolePassword.storage()));
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), dumpable);
     delete norva::data::Global_Library;
     norva::data::Global_Library = nullptr;
 }
@@ -80,7 +93,8 @@ TEST(StartUp, WhatWasTakenFromAnAmbiguousTextIsNoted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto notes = ConnectionValues::notes(c.text, "r10ph");
+        std::vector<std::string> notes;
+        ConnectionValues::parse(c.text, ConnectionCharset::Utf8, "r10ph", &notes);
         EXPECT_EQ(notes, c.notes);
         for (const std::string& note : notes) EXPECT_EQ(note.find("second"), std::string::npos);
     }

@@ -85,6 +85,20 @@ TEST(DemoFilesTest, ReplacesExistingFilesOnlyWhenForced) {
     EXPECT_EQ(modeOf(second.settingsPath), 0600u);
 }
 
+// The folder is swapped as a whole; named through a link, the link must
+// still be a link to it afterwards, not be exchanged for a new folder.
+TEST(DemoFilesTest, AFolderNamedThroughALinkStaysBehindTheLink) {
+    TempDir dir;
+    fs::create_directory(dir.file("real"));
+    fs::create_directory_symlink("real", dir.file("link"));
+    DemoRequest request = tinyRequest(dir.file("link/plant.db"));
+    createDemoDatabase(request);
+    request.force = true;
+    const DemoFiles second = createDemoDatabase(request);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link")));
+    EXPECT_EQ(readKeyValues(dir.file("real/plant.connection"))["PASSWORD"], second.summary.userPassword);
+}
+
 TEST(DemoFilesTest, BadRequestsLeaveNothingBehind) {
     TempDir dir;
     EXPECT_THROW(createDemoDatabase(tinyRequest(dir.file("plant.sqlite"))), std::invalid_argument);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/DbError.h"
+#include "db/Secret.h"
 #include "db/TextUtil.h"
 #include "db/odbc/ConnectionTemplate.h"
 #include "db/odbc/OdbcDiagnostics.h"
@@ -13,13 +14,6 @@
 namespace norva::db::odbc {
 
 namespace {
-
-// Overwrites a buffer that held the password; volatile so it is not optimised away.
-void wipe(std::string& text) {
-    volatile char* p = text.data();
-    for (size_t i = 0; i < text.size(); ++i) p[i] = '\0';
-    text.clear();
-}
 
 std::string withoutPassword(std::string text, const std::string& password) {
     if (password.empty()) return text;
@@ -105,17 +99,20 @@ std::shared_ptr<OdbcLink> allocateLink(int timeout) {
 std::unique_ptr<Session> OdbcDriver::connect(const ConnectionParams& params) {
     TemplateValues values{params.get(kOdbcDriverParam), params.get(ConnectionParams::kDatabase),
                           params.get(ConnectionParams::kUserName), params.get(ConnectionParams::kPassword)};
+    // The password's copies here are overwritten on every way out.
+    const WipedOnExit wipedPassword(values.password);
     if (values.server.empty()) throw DbError(0, "No server name given for the ODBC connection (SERVER NAME is empty)");
     std::string templ = params.get(kOdbcTemplateParam);
     if (templ.empty()) templ = kDefaultTemplate;
     const int timeout = loginTimeoutOf(params);
 
     std::string connectionString = expandTemplate(templ, values);
+    const WipedOnExit wipedConnectionString(connectionString);
     auto link = allocateLink(timeout);
     const SQLRETURN rc =
         SQLDriverConnect(link->dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(connectionString.data()),
                          SQLSMALLINT(connectionString.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-    wipe(connectionString);
+    wipe(connectionString);  // at once: the session may live long
     if (!SQL_SUCCEEDED(rc)) {
         const DbError e =
             connectError(link->env.get(), readDiagnostics(SQL_HANDLE_DBC, link->dbc.get()), values, timeout);
@@ -125,7 +122,6 @@ std::unique_ptr<Session> OdbcDriver::connect(const ConnectionParams& params) {
     const SQLRETURN ac =
         SQLSetConnectAttr(link->dbc.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     if (!SQL_SUCCEEDED(ac)) failOn(*link, SQL_HANDLE_DBC, link->dbc.get(), "switching on auto-commit");
-    wipe(values.password);
     return std::make_unique<OdbcSession>(std::move(link));
 }
 

@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPrinter>
 #include <QToolButton>
 
+#include "data/U_Global_Library.h"
 #include "forms/U_Preview7.h"
 #include "report/DesignJson.h"
 #include "report/Output.h"
@@ -41,9 +43,19 @@ namespace {
 
 // Text in a face of other widths is cut or overlaps, and with no font at all
 // every text is a black box: neither is a report to hand over.
+// A face the plant accepts in place of a design's font, from the module's
+// settings (font.substitute.<Família>=<Família>).
+QHash<QString, QString> substitutosPermitidos() {
+    QHash<QString, QString> permitidos;
+    if (!data::Global_Library) return permitidos;
+    for (const auto& s : data::Global_Library->settings().fontSubstitutes)
+        permitidos.insert(QString::fromStdString(s.family).toLower(), QString::fromStdString(s.substitute));
+    return permitidos;
+}
+
 void verificarFontes(const report::Design& desenho) {
     try {
-        report::checkDesignFonts(desenho);
+        report::checkDesignFonts(desenho, substitutosPermitidos());
     } catch (const report::FontError& e) {
         const std::string fonte = e.family().toStdString();
         if (e.resolved().isEmpty())
@@ -52,7 +64,10 @@ void verificarFontes(const report::Design& desenho) {
         throw std::runtime_error("A fonte \"" + fonte +
                                  "\" do relatório não está nesta máquina, nem a sua equivalente de mesmas medidas: "
                                  "o sistema a trocaria por \"" +
-                                 e.resolved().toStdString() + "\", de outras medidas (instale fonts-liberation2).");
+                                 e.resolved().toStdString() +
+                                 "\", de outras medidas (instale fonts-liberation2, ou aceite uma fonte instalada "
+                                 "no lugar dela com font.substitute." +
+                                 fonte + "=<Família> no arquivo de configurações do módulo).");
     }
 }
 
