@@ -22,7 +22,8 @@ namespace {
 
 constexpr quint32 kMagic = 0x4e524131;  // "NRA1"
 // 1: the body right after the version; 2: its size and SHA-256 first;
-// 3: the body ends with the font files the pages were drawn in.
+// 3: the body ends with the font files the pages were drawn in and what the
+// document says about itself (a PDF's document information).
 constexpr quint16 kVersion = 3;
 constexpr int kHeaderBytes = 6;  // magic and version
 constexpr int kHashBytes = 32;
@@ -110,7 +111,19 @@ QByteArray body(const Document& doc, const std::vector<ArchivedFace>& faces) {
         for (const BandMark& m : page.bands) s << m.band << qint32(m.column) << m.box;
     }
     writeFaces(s, faces);
+    s << doc.info.subject << doc.info.keywords << doc.info.author << doc.info.creator;
     return bytes;
+}
+
+// The document information is a few lines of text; anything longer is no
+// archive of ours.
+constexpr qsizetype kMaxInfoChars = 64 * 1024;
+
+bool readInfo(QDataStream& s, DocumentInfo& info) {
+    s >> info.subject >> info.keywords >> info.author >> info.creator;
+    for (const QString* field : {&info.subject, &info.keywords, &info.author, &info.creator})
+        if (field->size() > kMaxInfoChars) return false;
+    return s.status() == QDataStream::Ok;
 }
 
 // A page is at most 2 m on a side (the largest paper a plant prints is A0,
@@ -233,7 +246,10 @@ ArchiveContents readArchiveContents(const QString& path) {
     bool whole = false;
     try {
         whole = readBody(s, contents.document, payload.size());
-        if (whole && version >= 3) contents.faces = readFaces(s, path);
+        if (whole && version >= 3) {
+            contents.faces = readFaces(s, path);
+            whole = readInfo(s, contents.document.info);
+        }
         whole = whole && s.status() == QDataStream::Ok && s.atEnd();
     } catch (const ArchiveError&) {
         throw;  // a font problem, named

@@ -109,6 +109,7 @@ def read(path):
                     raise ValueError("stored size of " + face["file"])
                 face["data"] = zlib.decompress(packed[4:])
             archive["faces"].append(face)
+        archive["info"] = {key: body.string() for key in ("subject", "keywords", "author", "creator")}
     if body.at != len(body.data):
         raise ValueError("%d bytes left after the body" % (len(body.data) - body.at))
     return archive

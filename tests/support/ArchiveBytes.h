@@ -54,11 +54,13 @@ inline QByteArray withFontFile(QByteArray body, const QByteArray& from, const QB
 }
 
 // `doc` as the version-2 writer wrote it: the body of version 3 without its
-// faces, which, with none, is their count (4 bytes) at the end.
-inline bool writeVersion2Archive(const report::Document& doc, const QString& path) {
+// faces and document information, which, with no face and empty texts, are
+// the face count and four text lengths (4 bytes each) at the end.
+inline bool writeVersion2Archive(report::Document doc, const QString& path) {
+    doc.info = {};
     report::writeArchive(doc, {}, path);
     const QByteArray body = bodyOf(readBytes(path));
-    return writeBytes(path, archiveWithBody(2, body.left(body.size() - 4)));
+    return writeBytes(path, archiveWithBody(2, body.left(body.size() - 5 * 4)));
 }
 
 }  // namespace norva::test

@@ -70,6 +70,8 @@ case "$set_name" in
       if "$bin/norva-viewer" --pdf "$work/reaberto.pdf" "$work/todas.raf" >/dev/null 2>"$work/err.txt"; then
         check "$work/reaberto.pdf" "the archive of the demo day through norva-viewer"
         expect_info "$work/reaberto.pdf" "norva-viewer" Title "Report"
+        expect_info "$work/reaberto.pdf" "norva-viewer" Subject "Data do abate: 10/12/2026; Situação: Todas"
+        expect_info "$work/reaberto.pdf" "norva-viewer" Author "$user"
       else
         fail "norva-viewer --pdf:"
         cat "$work/err.txt"
