@@ -117,6 +117,9 @@ TEST(ShapeLimits, NestingAnswersOrIsRefusedByName) {
         {"95 NVL", fromDual(nested("NVL(NULL, ", 95, "7", ")")), "7"},
         {"120 redundant parentheses", fromDual(nested("(", 120, "7", ")")), "7"},
         {"10,000 parentheses", fromDual(nested("(", 10000, "7", ")")), "ORA-03095"},
+        // Each query within Oracle's limits, the statement past its bound.
+        {"120 subqueries of 8 parentheses each", fromDual(nested("(SELECT ((((((((", 120, "7", ")))))))) FROM DUAL)")),
+         "ORA-03095"},
         // Nestings SQLite's parser cannot hold are named as unimplemented.
         {"50 nested sums", fromDual(nested("1 + (", 50, "1", ")")), "ORA-03001"},
         {"40 CASE in THEN", fromDual(nested("CASE WHEN 1 = 1 THEN ", 40, "7", " END")), "ORA-03001"},

@@ -29,6 +29,13 @@ const std::set<std::string, std::less<>>& reservedWords() {
 // Oracle's own error for an expression nested beyond what its parser takes.
 [[noreturn]] void tooDeep() { fail(3095, "expression level is too deep, maximum " + std::to_string(kMaxNesting)); }
 
+// The bound on a whole statement's levels, subqueries and expressions
+// together, that keeps any input from exhausting the stack.
+[[noreturn]] void statementTooDeep() {
+    fail(3095, "statement nesting is too deep, maximum " + std::to_string(kMaxStatementNesting) +
+                   " levels of subqueries and expressions together");
+}
+
 // Oracle's documented limit on subqueries within subqueries.
 [[noreturn]] void subqueriesTooDeep() { fail(1778, "maximum subquery nesting level exceeded"); }
 
@@ -166,7 +173,8 @@ private:
     // exhaust the stack, whatever mixes subqueries and expressions.
     struct Level {
         explicit Level(Parser& p) : p_(p) {
-            if (++p_.level_ > kMaxNesting || ++p_.totalLevel_ > kMaxStatementNesting) tooDeep();
+            if (++p_.level_ > kMaxNesting) tooDeep();
+            if (++p_.totalLevel_ > kMaxStatementNesting) statementTooDeep();
         }
         ~Level() {
             --p_.level_;
@@ -180,7 +188,7 @@ private:
         explicit SubqueryLevel(Parser& p) : p_(p), outerLevel_(p.level_) {
             // The statement's own query is level 1; Oracle counts those inside it.
             if (++p_.subqueries_.now > kMaxSubqueryNesting + 1) subqueriesTooDeep();
-            if (++p_.totalLevel_ > kMaxStatementNesting) tooDeep();
+            if (++p_.totalLevel_ > kMaxStatementNesting) statementTooDeep();
             p_.subqueries_.note();
             p_.level_ = 0;
         }
