@@ -1,9 +1,6 @@
 #include "report/PagePainter.h"
 
-#include <map>
-
 #include <QHash>
-#include <QPainterPath>
 
 namespace norva::report {
 
@@ -26,13 +23,10 @@ namespace {
 
 class OpPainter {
 public:
-    OpPainter(QPainter& p, TextMeasurer& m, double scale) : p_(p), measurer_(m), scale_(scale) {
-        fills_.setFillRule(Qt::WindingFill);
-    }
+    OpPainter(QPainter& p, TextMeasurer& m, double scale) : p_(p), measurer_(m), scale_(scale) {}
 
     void operator()(const TextOp& t) {
         if (t.text.isEmpty()) return;
-        flushFills();
         const auto lines = measurer_.measure(t.font, t.text, t.wrap ? t.box.width() : -1);
         // Font and pen changes are not free on a PDF page; most texts share them.
         if (!(t.font == currentFont_)) {
@@ -62,75 +56,20 @@ public:
             }
         }
     }
-    // Boxes and lines that look alike go out as one path: a PDF page pays
-    // for every separate shape in operators and painter state, and a table
-    // draws thousands of borders in a few pens. Outlines and lines are drawn
-    // last, over the page's fills and texts, one path per pen; a run of
-    // fills of one colour is one path, drawn before what comes after it.
-    // A box both filled and outlined is drawn on its own, in its place.
     void operator()(const RectOp& r) {
-        const bool outlined = qAlpha(r.pen) != 0;
-        const bool filled = qAlpha(r.fill) != 0;
-        if (outlined && filled) {
-            flushFills();
-            setPen(r.pen, r.penWidth);
-            p_.setBrush(QBrush(QColor::fromRgba(r.fill)));
-            p_.drawRect(QRectF(r.box));
-        } else if (filled) {
-            if (r.fill != fillColor_) flushFills();
-            fillColor_ = r.fill;
-            fills_.addRect(QRectF(r.box));
-        } else if (outlined) {
-            outlineFor(r.pen, r.penWidth).addRect(QRectF(r.box));
-        }
+        textPen_ = false;
+        p_.setPen(penFor(r.pen, r.penWidth, scale_));
+        p_.setBrush(qAlpha(r.fill) ? QBrush(QColor::fromRgba(r.fill)) : QBrush(Qt::NoBrush));
+        p_.drawRect(QRectF(r.box));
     }
     void operator()(const LineOp& l) {
-        if (qAlpha(l.pen) == 0) return;
-        QPainterPath& path = outlineFor(l.pen, l.penWidth);
-        path.moveTo(QPointF(l.from));
-        path.lineTo(QPointF(l.to));
+        textPen_ = false;
+        p_.setPen(penFor(l.pen, l.penWidth, scale_));
+        p_.drawLine(QPointF(l.from), QPointF(l.to));
     }
-    void operator()(const ImageOp& i) {
-        flushFills();
-        p_.drawImage(QRectF(i.box), i.image);
-    }
-
-    // What is still gathered, at the end of the page.
-    void finish() {
-        flushFills();
-        p_.setBrush(Qt::NoBrush);
-        for (const auto& [pen, path] : outlines_) {
-            setPen(pen.color, pen.width);
-            p_.drawPath(path);
-        }
-        outlines_.clear();
-    }
+    void operator()(const ImageOp& i) { p_.drawImage(QRectF(i.box), i.image); }
 
 private:
-    struct Outline {
-        QRgb color;
-        Mm100 width;
-        bool operator<(const Outline& o) const { return color != o.color ? color < o.color : width < o.width; }
-    };
-
-    QPainterPath& outlineFor(QRgb color, Mm100 width) { return outlines_[Outline{color, width}]; }
-
-    void flushFills() {
-        if (fills_.isEmpty()) return;
-        textPen_ = false;
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(QBrush(QColor::fromRgba(fillColor_)));
-        p_.drawPath(fills_);
-        fills_.clear();
-        // Overlapping boxes of one colour fill their union, with no holes.
-        fills_.setFillRule(Qt::WindingFill);
-    }
-
-    void setPen(QRgb color, Mm100 width) {
-        textPen_ = false;
-        p_.setPen(penFor(color, width, scale_));
-    }
-
     const QFont& fontFor(const FontSpec& fontSpec) {
         auto it = fonts_.find(fontSpec);
         if (it == fonts_.end()) it = fonts_.insert(fontSpec, fontSpec.toQFont());
@@ -144,9 +83,6 @@ private:
     FontSpec currentFont_{QString(), 0, false, false, false};
     QRgb currentInk_ = 0;
     bool textPen_ = false;
-    QRgb fillColor_ = 0;
-    QPainterPath fills_;
-    std::map<Outline, QPainterPath> outlines_;  // in a fixed order: the same page, the same bytes
 };
 
 }  // namespace
@@ -162,7 +98,6 @@ void paintPage(QPainter& painter, const Page& page, TextMeasurer& measurer, doub
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     OpPainter op(painter, measurer, scale);
     for (const DrawOp& d : page.ops) std::visit(op, d);
-    op.finish();
     painter.restore();
 }
 
