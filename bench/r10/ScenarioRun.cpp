@@ -253,6 +253,7 @@ RunFigures runScenario(const RunRequest& request) {
         f.pdfMs = without(times.finished, end);
         f.fitMs = without(end, fitted);
         f.dbMs = ms(log.busyBetween(connecting, fitted));
+        f.dbInLayoutMs = ms(log.busyBetween(times.started, times.finished));
         f.runMs = ms(end - start);
         f.statements = static_cast<long long>(log.statements - statementsBefore);
         f.openings = form.cds_Relatorio.recordCount();
@@ -276,6 +277,7 @@ std::map<std::string, double RunFigures::*> realFields() {
             {"start_ms", &RunFigures::startMs},
             {"connect_ms", &RunFigures::connectMs},
             {"db_ms", &RunFigures::dbMs},
+            {"db_layout_ms", &RunFigures::dbInLayoutMs},
             {"prepare_ms", &RunFigures::prepareMs},
             {"layout_ms", &RunFigures::layoutMs},
             {"pdf_ms", &RunFigures::pdfMs},

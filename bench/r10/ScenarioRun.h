@@ -23,16 +23,17 @@ struct RunRequest {
 struct RunFigures {
     // The stages add up to the wall: start + connect + prepare + layout + pdf
     // + fit + db, the database's time taken out of the stage it fell in.
-    double wallMs = 0;     // from the process's launch to the end of the fit check, as r10ph runs
-    double startMs = 0;    // the process's start: loading, Qt, up to the connection
-    double connectMs = 0;  // connecting, opening the form and filling it in
-    double prepareMs = 0;  // from the button to layout: filters, openings, half carcasses
-    double layoutMs = 0;   // layout
-    double pdfMs = 0;      // after layout: painting and writing the PDF
-    double fitMs = 0;      // the check that every text fits its box, as r10ph runs it after the PDF
-    double dbMs = 0;       // inside the database driver, from the connection to the end
-    double runMs = 0;      // from the button to the closed PDF (db included)
-    double xlsxMs = 0;     // writing the same day as a workbook, from the data already read
+    double wallMs = 0;        // from the process's launch to the end of the fit check, as r10ph runs
+    double startMs = 0;       // the process's start: loading, Qt, up to the connection
+    double connectMs = 0;     // connecting, opening the form and filling it in
+    double prepareMs = 0;     // from the button to layout: filters, openings, half carcasses
+    double layoutMs = 0;      // layout
+    double pdfMs = 0;         // after layout: painting and writing the PDF
+    double fitMs = 0;         // the check that every text fits its box, as r10ph runs it after the PDF
+    double dbMs = 0;          // inside the database driver, from the connection to the end
+    double dbInLayoutMs = 0;  // the part of dbMs that fell inside layout
+    double runMs = 0;         // from the button to the closed PDF (db included)
+    double xlsxMs = 0;        // writing the same day as a workbook, from the data already read
     long long statements = 0;
     long long openings = 0;
     long long pages = 0;
