@@ -97,7 +97,15 @@ PlainReplay replayInPlainSqlite(const std::string& databasePath, const std::stri
     return replay;
 }
 
-std::chrono::nanoseconds writeMinimalPdf(const report::Document& doc, const QString& path) {
+std::chrono::nanoseconds writeBarePdf(const report::Document& doc, report::TextMeasurer& measurer,
+                                      const QString& path) {
+    // Every text's lines, as layout measured them, before the clock starts.
+    std::vector<std::vector<std::shared_ptr<const report::TextLines>>> lines(doc.pages.size());
+    for (size_t i = 0; i < doc.pages.size(); ++i)
+        for (const report::DrawOp& op : doc.pages[i].ops)
+            if (const auto* text = std::get_if<report::TextOp>(&op); text && !text->text.isEmpty())
+                lines[i].push_back(measurer.measure(text->font, text->text, text->wrap ? text->box.width() : -1));
+
     const auto start = Clock::now();
     QPdfWriter writer(path);
     writer.setResolution(1200);
@@ -105,29 +113,36 @@ std::chrono::nanoseconds writeMinimalPdf(const report::Document& doc, const QStr
         writer.setPageLayout(QPageLayout(
             QPageSize(QSizeF(doc.pages[0].width / 100.0, doc.pages[0].height / 100.0), QPageSize::Millimeter),
             QPageLayout::Portrait, QMarginsF()));
-    constexpr double kUnitsPerMm = 100.0;
     QPainter painter(&writer);
+    constexpr double kUnitsPerMm = 100.0;
     const double scale = writer.resolution() / 25.4 / kUnitsPerMm;
     painter.scale(scale, scale);
-    QHash<int, QFont> fonts;
-    int currentSize = -1;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         if (i > 0) writer.newPage();
+        size_t nextText = 0;
         for (const report::DrawOp& op : doc.pages[i].ops) {
             if (const auto* text = std::get_if<report::TextOp>(&op)) {
-                if (text->font.centiPoints != currentSize) {
-                    auto font = fonts.find(text->font.centiPoints);
-                    if (font == fonts.end()) font = fonts.insert(text->font.centiPoints, text->font.toQFont());
-                    painter.setFont(*font);
-                    currentSize = text->font.centiPoints;
+                if (text->text.isEmpty()) continue;
+                const report::TextLines& measured = *lines[i][nextText++];
+                painter.setPen(QColor::fromRgba(text->color));
+                for (size_t l = 0; l < measured.glyphs.size(); ++l) {
+                    double x = text->box.left();
+                    if (text->align == report::HAlign::Right)
+                        x += text->box.width() - measured.lineWidths[l];
+                    else if (text->align == report::HAlign::Center)
+                        x += (text->box.width() - measured.lineWidths[l]) / 2.0;
+                    const QPointF at(x, text->box.top() + double(l) * measured.lineHeight);
+                    for (const QGlyphRun& run : measured.glyphs[l]) painter.drawGlyphRun(at, run);
                 }
-                painter.drawText(QPointF(text->box.left(), text->box.bottom()), text->text);
             } else if (const auto* rect = std::get_if<report::RectOp>(&op)) {
-                painter.drawRect(rect->box);
+                painter.setPen(qAlpha(rect->pen) ? QPen(QColor::fromRgba(rect->pen), rect->penWidth) : QPen(Qt::NoPen));
+                painter.setBrush(qAlpha(rect->fill) ? QBrush(QColor::fromRgba(rect->fill)) : QBrush(Qt::NoBrush));
+                painter.drawRect(QRectF(rect->box));
             } else if (const auto* line = std::get_if<report::LineOp>(&op)) {
-                painter.drawLine(line->from, line->to);
+                painter.setPen(QPen(QColor::fromRgba(line->pen), line->penWidth));
+                painter.drawLine(QPointF(line->from), QPointF(line->to));
             } else if (const auto* image = std::get_if<report::ImageOp>(&op)) {
-                painter.drawImage(image->box, image->image);
+                painter.drawImage(QRectF(image->box), image->image);
             }
         }
     }

@@ -8,6 +8,7 @@
 
 #include "TimingDriver.h"
 #include "report/PageModel.h"
+#include "report/TextMeasurer.h"
 
 namespace norva::bench {
 
@@ -23,10 +24,11 @@ struct PlainReplay {
 PlainReplay replayInPlainSqlite(const std::string& databasePath, const std::string& userName,
                                 const std::vector<SentStatement>& setup, const std::vector<SentStatement>& sent);
 
-// The finished pages drawn by the least a PDF needs: a QPdfWriter and a
-// QPainter placing each text in one font per size and each box and line,
-// with none of the engine's fitting, fonts or colours. What writing any PDF
-// of these pages costs.
-std::chrono::nanoseconds writeMinimalPdf(const report::Document& doc, const QString& path);
+// The finished pages drawn by the least a Qt PDF needs: a QPdfWriter and a
+// QPainter drawing the glyph runs the engine shaped during layout (fetched
+// from `measurer` before the clock starts), each box and line, in one thread,
+// with no PDF/A identification, metadata or joining. What writing these
+// pages costs any Qt program that has the same shaped texts.
+std::chrono::nanoseconds writeBarePdf(const report::Document& doc, report::TextMeasurer& measurer, const QString& path);
 
 }  // namespace norva::bench

@@ -2,8 +2,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -21,6 +23,7 @@
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
 #include "forms/U_Preview7.h"
+#include "report/FitCheck.h"
 #include "report/Output.h"
 #include "report/PageViewer.h"
 #include "reports/kit/LookupComboBox.h"
@@ -97,6 +100,23 @@ void listStatements(const std::vector<SentStatement>& sent) {
     for (const auto& [head, count] : counts) std::cerr << count << "\t" << head << '\n';
 }
 
+// The distinct statements once each on a fresh session of a copy of the
+// database (copied and read before the clock starts), so that no prepared
+// statement, routine memo, catalogue or translation of the run helps it.
+double coldStatementFloorMs(const Login& login, const std::vector<SentStatement>& setup,
+                            const std::vector<SentStatement>& sent, const std::string& scratch) {
+    const std::string copy = scratch + ".floor.db";
+    std::filesystem::copy_file(login.databasePath, copy, std::filesystem::copy_options::overwrite_existing);
+    double took = 0;
+    {
+        auto session = untimedStandInSession(data::Global_Library->DBXConnection.params(), copy);
+        replayDistinct(*session, setup, nullptr);
+        took = ms(replayDistinct(*session, sent, nullptr));
+    }
+    std::filesystem::remove(copy);
+    return took;
+}
+
 void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const Login& login,
                    const std::vector<SentStatement>& setup, RunFigures& f) {
     DriverLog& log = driverLog();
@@ -104,15 +124,16 @@ void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const 
     log.recording = false;
     const PlainReplay plain = replayInPlainSqlite(login.databasePath, login.userName, setup, sent);
     f.plainSqliteFloorMs = ms(plain.took);
+    f.statementFloorMs = coldStatementFloorMs(login, setup, sent, request.pdfPath);
     if (request.listStatements) listStatements(sent);
     size_t distinct = 0;
     std::map<std::string, std::pair<int, std::chrono::nanoseconds>> took;
-    f.statementFloorMs = ms(replayDistinct(data::Global_Library->DBXConnection.session(), sent, &distinct,
-                                           [&](const SentStatement& s, std::chrono::nanoseconds d) {
-                                               auto& [count, total] = took[headOf(s)];
-                                               ++count;
-                                               total += d;
-                                           }));
+    f.statementWarmMs = ms(replayDistinct(data::Global_Library->DBXConnection.session(), sent, &distinct,
+                                          [&](const SentStatement& s, std::chrono::nanoseconds d) {
+                                              auto& [count, total] = took[headOf(s)];
+                                              ++count;
+                                              total += d;
+                                          }));
     if (request.listStatements) {
         std::cerr << "distinct\tms once each\tstatement\n";
         for (const auto& [head, t] : took) std::cerr << t.first << "\t" << ms(t.second) << "\t" << head << '\n';
@@ -123,8 +144,8 @@ void measureFloors(TF_RMapaRegistroPHV6& form, const RunRequest& request, const 
     report::writePdf(form.ppRelatorio.document(), QString::fromStdString(request.pdfPath + ".floor.pdf"),
                      form.ppRelatorio.measurer());
     f.pdfFloorMs = ms(Clock::now() - pdfStart);
-    f.minimalPdfFloorMs =
-        ms(writeMinimalPdf(form.ppRelatorio.document(), QString::fromStdString(request.pdfPath + ".minimal.pdf")));
+    f.barePdfFloorMs = ms(writeBarePdf(form.ppRelatorio.document(), form.ppRelatorio.measurer(),
+                                       QString::fromStdString(request.pdfPath + ".bare.pdf")));
     const auto twoThreadsStart = Clock::now();
     report::writePdfOnTwoThreads(form.ppRelatorio.document(),
                                  QString::fromStdString(request.pdfPath + ".two-threads.pdf"),
@@ -188,10 +209,13 @@ void measureWorkbook(TF_RMapaRegistroPHV6& form, const RunRequest& request, RunF
 }  // namespace
 
 RunFigures runScenario(const RunRequest& request) {
+    const auto connecting = Clock::now();
+    const Clock::time_point launched =
+        request.launchedNs > 0 ? Clock::time_point(std::chrono::nanoseconds(request.launchedNs)) : connecting;
     DriverLog& log = driverLog();
     log.reset();
     // What the session runs before the report (its settings) is set up
-    // again in the plain replay.
+    // again in the replays.
     log.recording = request.floors;
     const Login login = connect(request);
     RunFigures f;
@@ -202,8 +226,9 @@ RunFigures runScenario(const RunRequest& request) {
         fillForm(form, request);
 
         const std::vector<SentStatement> setup = std::move(log.sent);
-        log.reset();
+        log.sent.clear();
         log.recording = request.floors;
+        const uint64_t statementsBefore = log.statements;
         // As r10ph runs it: a program of its own, the PDF on two threads.
         form.setPdfEmDoisNucleos(true);
         const auto start = Clock::now();
@@ -212,14 +237,25 @@ RunFigures runScenario(const RunRequest& request) {
         const auto end = Clock::now();
         if (result != TF_RMapaRegistroPHV6::ResultadoExecucao::Gerado)
             throw std::runtime_error("the report found no chamber opening on " + request.date);
+        // r10ph checks that every text fits once the PDF is written.
+        (void)report::checkFit(form.ppRelatorio.document(), form.ppRelatorio.measurer());
+        const auto fitted = Clock::now();
 
         const auto& times = form.ppRelatorio.lastGenerationTimes();
-        f.wallMs = ms(end - start);
-        f.dbMs = ms(log.busy);
-        f.prepareMs = ms(times.started - start);
-        f.layoutMs = ms((times.finished - times.started) - log.busyBetween(times.started, times.finished));
-        f.pdfMs = ms(end - times.finished);
-        f.statements = static_cast<long long>(log.statements);
+        auto without = [&](Clock::time_point from, Clock::time_point to) {
+            return ms((to - from) - log.busyBetween(from, to));
+        };
+        f.wallMs = ms(fitted - launched);
+        f.startMs = ms(connecting - launched);
+        f.connectMs = without(connecting, start);
+        f.prepareMs = without(start, times.started);
+        f.layoutMs = without(times.started, times.finished);
+        f.pdfMs = without(times.finished, end);
+        f.fitMs = without(end, fitted);
+        f.dbMs = ms(log.busyBetween(connecting, fitted));
+        f.dbInLayoutMs = ms(log.busyBetween(times.started, times.finished));
+        f.runMs = ms(end - start);
+        f.statements = static_cast<long long>(log.statements - statementsBefore);
         f.openings = form.cds_Relatorio.recordCount();
         f.pages = static_cast<long long>(form.ppRelatorio.document().pages.size());
         if (request.floors) measureFloors(form, request, login, setup, f);
@@ -238,16 +274,22 @@ namespace {
 
 std::map<std::string, double RunFigures::*> realFields() {
     return {{"wall_ms", &RunFigures::wallMs},
+            {"start_ms", &RunFigures::startMs},
+            {"connect_ms", &RunFigures::connectMs},
             {"db_ms", &RunFigures::dbMs},
+            {"db_layout_ms", &RunFigures::dbInLayoutMs},
             {"prepare_ms", &RunFigures::prepareMs},
             {"layout_ms", &RunFigures::layoutMs},
             {"pdf_ms", &RunFigures::pdfMs},
+            {"fit_ms", &RunFigures::fitMs},
+            {"run_ms", &RunFigures::runMs},
             {"xlsx_ms", &RunFigures::xlsxMs},
             {"stmt_floor_ms", &RunFigures::statementFloorMs},
+            {"stmt_warm_ms", &RunFigures::statementWarmMs},
             {"pdf_floor_ms", &RunFigures::pdfFloorMs},
             {"pdf_two_threads_ms", &RunFigures::pdfTwoThreadsMs},
             {"plain_sqlite_ms", &RunFigures::plainSqliteFloorMs},
-            {"minimal_pdf_ms", &RunFigures::minimalPdfFloorMs},
+            {"bare_pdf_ms", &RunFigures::barePdfFloorMs},
             {"preview_first_ms", &RunFigures::previewFirstPageMs},
             {"preview_all_ms", &RunFigures::previewAllPagesMs}};
 }
@@ -261,7 +303,29 @@ std::map<std::string, long long RunFigures::*> countFields() {
             {"distinct_statements", &RunFigures::distinctStatements}};
 }
 
+template <typename T>
+T medianOf(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
+
+RunFigures RunFigures::median(const std::vector<RunFigures>& runs) {
+    RunFigures m;
+    for (const auto& [name, field] : realFields()) {
+        std::vector<double> values;
+        for (const RunFigures& r : runs) values.push_back(r.*field);
+        m.*field = medianOf(values);
+    }
+    for (const auto& [name, field] : countFields()) {
+        std::vector<long long> values;
+        for (const RunFigures& r : runs) values.push_back(r.*field);
+        m.*field = medianOf(values);
+    }
+    return m;
+}
 
 std::string RunFigures::toLine() const {
     std::ostringstream out;

@@ -117,6 +117,12 @@ void registerTimedStandIn() {
     db::DriverRegistry::add("SQLite", [] { return std::make_unique<TimedDriver>(); });
 }
 
+std::unique_ptr<db::Session> untimedStandInSession(db::ConnectionParams params, const std::string& databasePath) {
+    params.set(db::ConnectionParams::kDatabase, "sqlite:" + databasePath);
+    db::sqlite::StandInDriver driver(hostdb::hostRoutines());
+    return driver.connect(params);
+}
+
 std::chrono::nanoseconds replayDistinct(
     db::Session& session, const std::vector<SentStatement>& sent, size_t* distinctCount,
     const std::function<void(const SentStatement&, std::chrono::nanoseconds)>& eachTook) {

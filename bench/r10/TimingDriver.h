@@ -41,6 +41,12 @@ DriverLog& driverLog();
 // report runs exactly as it would on the plain stand-in.
 void registerTimedStandIn();
 
+// A session of the plain stand-in (not timed, not logged) on the database
+// file at `databasePath`, otherwise as `params` say: a new session has its
+// own prepared statements and host-routine memo, and a file no session of
+// this process opened before has its own catalogue and translations.
+std::unique_ptr<db::Session> untimedStandInSession(db::ConnectionParams params, const std::string& databasePath);
+
 // Runs each distinct statement of `sent` once, in the order it first came,
 // on `session` (fetching every row): what the report's data costs at least.
 // The keyed lists the report fills are rebuilt on the way, in the same order.
