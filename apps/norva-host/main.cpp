@@ -110,10 +110,6 @@ int main(int argc, char** argv) {
             return norva::apps::kExitUsage;
         }
     }
-    if (!norva::apps::displayNamed("norva-host")) return 1;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("norva-host");
-
     HostOptions options;
     QByteArray text;
     try {
@@ -121,11 +117,18 @@ int main(int argc, char** argv) {
         if (cli.isSet("connect")) text = connectionText(cli.value("connect"));
     } catch (const std::invalid_argument& e) {
         std::cerr << "norva-host: " << e.what() << std::endl;
-        return 2;
+        return norva::apps::kExitUsage;
     } catch (const std::runtime_error& e) {  // the connection file
         std::cerr << "norva-host: --connect: " << e.what() << std::endl;
-        return 2;
+        return norva::apps::kExitUsage;
     }
+    if (!norva::apps::displayNamed("norva-host")) {
+        ::explicit_bzero(text.data(), size_t(text.size()));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("norva-host");
+
     const QString mode = options.mode;
 
     ModuleLoader module;
