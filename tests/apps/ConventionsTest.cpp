@@ -183,6 +183,33 @@ TEST(Conventions, ASuccessOffATerminalIsSilentAndVerboseSpeaks) {
     }
 }
 
+// A nightly job names a folder per year: the first night of one makes it,
+// for every output; a plain file where a folder should be still stops the
+// run, naming it, with nothing written.
+TEST(Conventions, MissingOutputFoldersAreMade) {
+    QTemporaryDir home;
+    const QDir dir(home.path());
+    const QStringList day = {"--connect", plant().connection, "--linha", plant().linha, "--data", plant().dia};
+    const Outcome archive = runBare(
+        "r10ph", day + QStringList{"--archive", dir.filePath("2027/01/dia.raf"), "--xlsx", dir.filePath("x/dia.xlsx")},
+        home.path());
+    EXPECT_EQ(archive.status, 0) << archive.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("2027/01/dia.raf")).size() > 0);
+    EXPECT_TRUE(QFileInfo(dir.filePath("x/dia.xlsx")).size() > 0);
+    const Outcome png = runBare("r10ph", day + QStringList{"--png", dir.filePath("paginas/2027")}, home.path());
+    EXPECT_EQ(png.status, 0) << png.err.toStdString();
+    EXPECT_FALSE(QDir(dir.filePath("paginas/2027")).entryList({"R10-*.png"}).isEmpty());
+
+    QFile blocker(dir.filePath("arquivo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Outcome refused =
+        runBare("r10ph", day + QStringList{"--pdf", dir.filePath("arquivo/sub/dia.pdf")}, home.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(dir.filePath("arquivo/sub"))) << refused.err.toStdString();
+    EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
+}
+
 // The two whose result is a text keep printing it: the demo plant's lines
 // and dates, the new key's fingerprint; the rest waits for --verbose.
 TEST(Conventions, ProgramsWhoseResultIsATextPrintOnlyThat) {

@@ -50,8 +50,8 @@ TEST_F(R10phTest, ListsTheLinesTheUserMayChoose) {
 
 TEST_F(R10phTest, PdfHoldsEveryHalfCarcassThatTheTablesCount) {
     const QString pdf = folder.filePath("r10.pdf");
-    const Outcome o =
-        r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(), "--pdf", pdf});
+    const Outcome o = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(),
+                             "--pdf", pdf, "--verbose"});
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(pdf)) << o.out.toStdString();
     QProcess text;
