@@ -12,7 +12,7 @@ PACKAGES=(
   poppler-utils fonts-liberation2 fonts-dejavu-core libfontconfig-dev xvfb xauth
   cups printer-driver-cups-pdf
   locales libc-l10n libxcb1-dev
-  libxlsxwriter-dev python3-openpyxl python3-pdfminer
+  libxlsxwriter-dev python3-openpyxl python3-pdfminer faketime
   # Qt's own texts (print dialog, edit menus, standard buttons) in Portuguese
   qt6-translations-l10n
   # scripts/screenshots.sh: a window manager, keys and clicks, pictures, a dark style

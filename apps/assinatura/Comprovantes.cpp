@@ -23,7 +23,7 @@ QRegularExpression paginaDe(const QString& stem) {
 }  // namespace
 
 Comprovantes::Comprovantes(const std::string& chavePrivada, bool sha256, const std::string& programa)
-    : sha256_(sha256), programa_(versaoDoPrograma(programa)) {
+    : sha256_(sha256), programa_(apps::versaoDoPrograma(programa)) {
     if (!chavePrivada.empty()) chave_.emplace(ChavePrivada::ler(chavePrivada));
 }
 

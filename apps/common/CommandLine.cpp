@@ -12,6 +12,10 @@ std::string portugueseText(CommandLineError::Kind kind, const std::string& optio
                            std::int64_t min, std::int64_t max) {
     switch (kind) {
         case CommandLineError::Kind::Repeated: return option + " foi informado mais de uma vez";
+        case CommandLineError::Kind::MissingValue: return option + " precisa de um valor";
+        case CommandLineError::Kind::UnexpectedValue:
+            return option + " não recebe valor, não '" + option + "=" + value + "'";
+        case CommandLineError::Kind::Unknown: return "opção desconhecida: " + option;
         case CommandLineError::Kind::OutOfRange:
             return option + " aceita um número " + range(min, max) + ", não '" + value + "'";
         default:
@@ -49,6 +53,38 @@ std::int64_t integerInRange(const std::string& option, const std::string& value,
     if (number < min || number > max)
         throw CommandLineError(CommandLineError::Kind::OutOfRange, option, value, min, max);
     return number;
+}
+
+std::string Arguments::next() {
+    std::string word = words_[next_++];
+    attached_.reset();
+    const size_t equals = word.find('=');
+    if (word.rfind("--", 0) == 0 && equals != std::string::npos && equals > 2) {
+        attached_ = word.substr(equals + 1);
+        word.resize(equals);
+    }
+    option_ = word;
+    return word;
+}
+
+std::string Arguments::value() {
+    if (attached_) {
+        std::string given = std::move(*attached_);
+        attached_.reset();
+        return given;
+    }
+    if (done()) throw CommandLineError(CommandLineError::Kind::MissingValue, option_, {});
+    return words_[next_++];
+}
+
+void Arguments::noValue() const {
+    if (attached_) throw CommandLineError(CommandLineError::Kind::UnexpectedValue, option_, *attached_);
+}
+
+std::optional<std::string> Arguments::optionalValue() {
+    if (attached_) return value();
+    if (done() || words_[next_].rfind("--", 0) == 0) return std::nullopt;
+    return words_[next_++];
 }
 
 void SingleValues::take(const std::string& option) {

@@ -3,6 +3,11 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +24,27 @@ void hardenProcess() {
     ::signal(SIGXFSZ, SIG_IGN);
 }
 
-void useNoDisplay() { ::setenv("QT_QPA_PLATFORM", "offscreen", 1); }
+void privateRuntimeFolder() {
+    const char* given = std::getenv("XDG_RUNTIME_DIR");
+    if (given && *given) return;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/norva-runtime-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+    // An existing name counts only as a real folder of ours that nobody
+    // else may enter: not a link, not someone else's.
+    struct stat found {};
+    if (::lstat(folder.c_str(), &found) != 0 || !S_ISDIR(found.st_mode) || found.st_uid != ::getuid() ||
+        (found.st_mode & 0777) != 0700)
+        return;
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
+
+bool talksOnSuccess(bool verbose) { return verbose || ::isatty(STDOUT_FILENO) == 1; }
+
+void useNoDisplay() {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    privateRuntimeFolder();
+}
 
 namespace {
 
@@ -47,7 +72,10 @@ bool displayNamed(const char* program) {
                      std::getenv("DISPLAY"));
         return false;
     }
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")) return true;
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM")) {
+        privateRuntimeFolder();
+        return true;
+    }
     std::fprintf(stderr,
                  "%s: nenhuma tela disponível (DISPLAY não definido): esta janela precisa de uma sessão "
                  "gráfica\n",

@@ -10,8 +10,19 @@ namespace norva::apps {
 //   process being killed with the temporary file left behind.
 void hardenProcess();
 
+// Qt warns on standard error, in every run a scheduler starts, when the
+// environment names no runtime folder. When XDG_RUNTIME_DIR is unset it is
+// set to a folder of this user's alone (TMPDIR or /tmp, norva-runtime-UID,
+// made 0700); a name taken by anything else is left alone and Qt says so.
+void privateRuntimeFolder();
+
+// Whether a run that succeeded says so: on a terminal, or with --verbose.
+// A scheduler's job is silent unless something failed.
+bool talksOnSuccess(bool verbose);
+
 // For programs that need no display: Qt's offscreen platform whatever the
-// environment says, so a DISPLAY that does not answer cannot stop them.
+// environment says, so a DISPLAY that does not answer cannot stop them
+// (and the private runtime folder above).
 void useNoDisplay();
 
 // For the programs with windows: true when a display is named. When none

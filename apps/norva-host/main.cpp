@@ -14,6 +14,7 @@
 #include "HostWindow.h"
 #include "ModuleLoader.h"
 #include "ProgramStart.h"
+#include "VersaoDoPrograma.h"
 #include "data/ConnectionArgument.h"
 
 namespace {
@@ -58,9 +59,20 @@ bool asksForHelp(int argc, char** argv) {
     return false;
 }
 
+bool asksForVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--version") return true;
+    return false;
+}
+
 void describeOptions(QCommandLineParser& cli) {
-    cli.setApplicationDescription("Loads the R10 pH report module and opens the report.");
+    cli.setApplicationDescription(
+        "Loads the R10 pH report module and opens the report.\n"
+        "Every option with a value takes --option VALUE and --option=VALUE.\n"
+        "Exit status: 0 closed normally, 1 the module or a call into it failed, 2 command line that\n"
+        "cannot be used (the option is named).");
     cli.addHelpOption();
+    cli.addOption({"version", "The program's version."});
     cli.addOption({"connect", "Connection text, or a file holding it.", "FILE|TEXT"});
     cli.addOption({"empresa", "Company to set after connecting.", "N"});
     cli.addOption({"open", "Open the report at start: modal or nonmodal.", "MODE"});
@@ -81,11 +93,23 @@ int main(int argc, char** argv) {
         cli.process(helpOnly);
         return 0;
     }
-    if (!norva::apps::displayNamed("norva-host")) return 1;
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("norva-host");
-    cli.process(app);
-
+    if (asksForVersion(argc, argv)) {
+        std::cout << norva::apps::versaoDoPrograma("norva-host") << std::endl;
+        return 0;
+    }
+    // Before any window: a command line that cannot be used says so
+    // without a display, with the usage status.
+    {
+        const QStringList words = [&] {
+            QStringList list;
+            for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+            return list;
+        }();
+        if (!cli.parse(words)) {
+            std::cerr << "norva-host: " << cli.errorText().toStdString() << std::endl;
+            return norva::apps::kExitUsage;
+        }
+    }
     HostOptions options;
     QByteArray text;
     try {
@@ -93,11 +117,18 @@ int main(int argc, char** argv) {
         if (cli.isSet("connect")) text = connectionText(cli.value("connect"));
     } catch (const std::invalid_argument& e) {
         std::cerr << "norva-host: " << e.what() << std::endl;
-        return 2;
+        return norva::apps::kExitUsage;
     } catch (const std::runtime_error& e) {  // the connection file
         std::cerr << "norva-host: --connect: " << e.what() << std::endl;
-        return 2;
+        return norva::apps::kExitUsage;
     }
+    if (!norva::apps::displayNamed("norva-host")) {
+        ::explicit_bzero(text.data(), size_t(text.size()));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("norva-host");
+
     const QString mode = options.mode;
 
     ModuleLoader module;

@@ -14,7 +14,8 @@ QString renderUsage() {
     return QStringLiteral(
         "Usage: norva-report-render DESIGN.json --data NAME=FILE [--data NAME=FILE ...]\n"
         "                           (--pdf OUT.pdf | --png OUT_BASE [--dpi N] | --archive OUT.raf)\n"
-        "                           [--print-date yyyy-mm-ddThh:mm:ss] [--check-fit]\n"
+        "                           [--print-date yyyy-mm-ddThh:mm:ss] [--check-fit] [--verbose]\n"
+        "       norva-report-render --help | --version\n"
         "\n"
         "Lays out a report design over data files and writes it as a PDF, as one PNG per page\n"
         "(OUT_BASE-1.png, ...) or as an archive the report viewer opens again. Several outputs\n"
@@ -27,49 +28,62 @@ QString renderUsage() {
         "  --print-date       the date and time \"printDate\" shows (default: now)\n"
         "  --check-fit        exit with status 3 when a text does not fit its box (the output is\n"
         "                     still written; every such text is listed on standard error either way)\n"
+        "  --verbose          \"N page(s)\" even when standard output is not a terminal\n"
         "  --help             this text and the design file format\n"
+        "  --version          the program's version\n"
+        "Every option with a value takes --option VALUE and --option=VALUE.\n"
+        "Exit status: 0 written, 1 error (nothing half-written is left), 2 command line that cannot be\n"
+        "used (the option is named), 3 written with texts cut (--check-fit).\n"
         "\n"
         "Handlers named in the design are not run here: the tool shows the layout as designed.\n");
 }
 
-RenderOptions parseRenderOptions(const QStringList& args) {
+RenderOptions parseRenderOptions(const QStringList& words) {
     RenderOptions o;
     QStringList given;
-    auto value = [&](qsizetype& i) {
-        if (i + 1 >= args.size()) refuse(QStringLiteral("%1 precisa de um valor").arg(args[i]));
+    std::vector<std::string> texts;
+    for (const QString& w : words) texts.push_back(w.toStdString());
+    norva::apps::Arguments args(texts);
+    auto value = [&](const QString& option) {
+        const QString text = QString::fromStdString(args.value());
         // --data is the one option that is given once per pipeline.
-        if (args[i] != QLatin1String("--data")) {
-            if (given.contains(args[i])) refuse(QStringLiteral("%1 foi informado mais de uma vez").arg(args[i]));
-            given << args[i];
+        if (option != QLatin1String("--data")) {
+            if (given.contains(option)) refuse(QStringLiteral("%1 foi informado mais de uma vez").arg(option));
+            given << option;
         }
-        return args[++i];
+        return text;
     };
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--check-fit")) {
-            o.checkFit = true;
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
+    while (!args.done()) {
+        const QString a = QString::fromStdString(args.next());
+        bool* flag = a == QLatin1String("--check-fit")                          ? &o.checkFit
+                     : a == QLatin1String("--help") || a == QLatin1String("-h") ? &o.help
+                     : a == QLatin1String("--version")                          ? &o.version
+                     : a == QLatin1String("--verbose")                          ? &o.verbose
+                                                                                : nullptr;
+        if (flag) {
+            args.noValue();
+            *flag = true;
         } else if (a == QLatin1String("--data")) {
-            const QString binding = value(i);
+            const QString binding = value(a);
             const qsizetype eq = binding.indexOf(QLatin1Char('='));
             if (eq <= 0 || eq == binding.size() - 1)
                 refuse(QStringLiteral("--data precisa de NAME=FILE (o nome do pipeline e o arquivo), não \"%1\"")
                            .arg(binding));
             o.data.emplace_back(binding.left(eq), binding.mid(eq + 1));
         } else if (a == QLatin1String("--pdf")) {
-            o.pdf = value(i);
+            o.pdf = value(a);
         } else if (a == QLatin1String("--png")) {
-            o.pngBase = value(i);
+            o.pngBase = value(a);
         } else if (a == QLatin1String("--archive")) {
-            o.archive = value(i);
+            o.archive = value(a);
         } else if (a == QLatin1String("--dpi")) {
-            o.dpi = int(norva::apps::integerInRange("--dpi", value(i).toStdString(), 10, 1200));
+            o.dpi = int(norva::apps::integerInRange("--dpi", value(a).toStdString(), 10, 1200));
         } else if (a == QLatin1String("--print-date")) {
-            o.printTime = QDateTime::fromString(value(i), Qt::ISODate);
+            const QString text = value(a);
+            o.printTime = QDateTime::fromString(text, Qt::ISODate);
             if (!o.printTime.isValid())
                 refuse(QStringLiteral("--print-date precisa de uma data e hora aaaa-mm-ddThh:mm:ss, não \"%1\"")
-                           .arg(args[i]));
+                           .arg(text));
         } else if (a.startsWith(QLatin1String("--"))) {
             refuse(QStringLiteral("opção desconhecida: %1").arg(a));
         } else if (o.design.isEmpty()) {
@@ -78,7 +92,7 @@ RenderOptions parseRenderOptions(const QStringList& args) {
             refuse(QStringLiteral("um arquivo de desenho por vez: \"%1\" e \"%2\"").arg(o.design, a));
         }
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
     if (o.design.isEmpty()) refuse(QStringLiteral("informe o arquivo de desenho (DESIGN.json)"));
     if (o.pdf.isEmpty() && o.pngBase.isEmpty() && o.archive.isEmpty())
         refuse(QStringLiteral("escolha onde gravar: --pdf, --png ou --archive"));

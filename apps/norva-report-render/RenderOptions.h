@@ -15,6 +15,8 @@ struct RenderOptions {
     int dpi = 150;
     QDateTime printTime;
     bool help = false;
+    bool version = false;
+    bool verbose = false;   // "N page(s)" even off a terminal
     bool checkFit = false;  // a text that does not fit its box fails the run
 };
 

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include "CommandLine.h"
 #include "FileErrorText.h"
 #include "ImageThreads.h"
 #include "ProgramStart.h"
 #include "RenderOptions.h"
+#include "VersaoDoPrograma.h"
 #include "report/DesignFonts.h"
 #include "report/DesignJson.h"
 #include "report/Engine.h"
@@ -47,7 +49,7 @@ int render(const RenderOptions& o) {
     if (!o.pdf.isEmpty()) writePdf(doc, o.pdf);
     if (!o.pngBase.isEmpty()) writePngPages(doc, o.pngBase, o.dpi);
     if (!o.archive.isEmpty()) writeArchive(doc, o.archive);
-    print(stdout, QStringLiteral("%1 page(s)\n").arg(doc.pages.size()));
+    if (norva::apps::talksOnSuccess(o.verbose)) print(stdout, QStringLiteral("%1 page(s)\n").arg(doc.pages.size()));
     const auto cut = checkFit(doc, QtTextMeasurer::shared());
     for (const CutText& c : cut)
         print(stderr, QStringLiteral("norva-report-render: warning: text cut on %1\n").arg(describe(c)));
@@ -71,10 +73,14 @@ int main(int argc, char** argv) {
         options = parseRenderOptions(QGuiApplication::arguments().mid(1));
     } catch (const std::invalid_argument& e) {
         print(stderr, QStringLiteral("norva-report-render: %1\n\n%2").arg(QString::fromUtf8(e.what()), renderUsage()));
-        return 2;
+        return norva::apps::kExitUsage;
     }
     if (options.help) {
         print(stdout, renderUsage() + QLatin1Char('\n') + norva::report::designFormatHelp());
+        return 0;
+    }
+    if (options.version) {
+        print(stdout, QString::fromStdString(norva::apps::versaoDoPrograma("norva-report-render")) + '\n');
         return 0;
     }
     if (!options.pngBase.isEmpty() && !norva::apps::startImageThreads()) {

@@ -20,6 +20,7 @@
 #include "ProgramStart.h"
 #include "ResultPrinter.h"
 #include "SqlScript.h"
+#include "VersaoDoPrograma.h"
 #include "data/ConnectionArgument.h"
 #include "data/SmallFile.h"
 #include "data/StartUp.h"
@@ -35,14 +36,20 @@ constexpr size_t kScriptLimit = 16 * 1024 * 1024;
 constexpr sqlite3_int64 kSqliteHeapLimitBytes = 1024LL * 1024 * 1024;
 
 const char* kUsage =
-    "usage: norva-sql --connect TEXT_OR_FILE [--bind NAME=VALUE ...] [--csv] [-e SQL | FILE]\n"
+    "usage: norva-sql --connect TEXT_OR_FILE [--bind NAME=VALUE ...] [--csv] [--verbose] [-e SQL | FILE]\n"
+    "       norva-sql --help | --version\n"
     "  --connect   connection text (lines NAME=VALUE; ';' may separate them on a command line)\n"
     "              or a file holding it, as a host hands it to the module\n"
     "  --bind      NAME=VALUE: a number when it reads as one, date:dd/mm/yyyy for a date, else text\n"
     "  --csv       rows as CSV (a header line of column names; NULL as an empty field)\n"
     "  -e SQL      run exactly this one statement (a final ';' of a plain statement is dropped)\n"
     "  FILE        run a script; neither: read standard input (interactive on a terminal).\n"
-    "              Statements end with ';' or a line '/'; a block ends with its END;\n";
+    "              Statements end with ';' or a line '/'; a block ends with its END;\n"
+    "  --verbose   \"N rows affected\" even when standard output is not a terminal\n"
+    "  --version   the program's version\n"
+    "Every option with a value takes --option VALUE and --option=VALUE.\n"
+    "Exit status: 0 every statement ran, 1 a statement, the script or the connection failed,\n"
+    "2 command line that cannot be used (the option is named).\n";
 
 struct Options {
     std::string connect;
@@ -51,37 +58,46 @@ struct Options {
     std::string statement;
     std::string file;
     bool hasStatement = false;
+    bool verbose = false;  // "N rows affected" even off a terminal
+    bool help = false, version = false;
 };
 
 Options parseArgs(int argc, char** argv) {
     Options o;
     norva::apps::SingleValues given;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(a + " precisa de um valor");
+    norva::apps::Arguments args({argv + 1, argv + argc});
+    while (!args.done()) {
+        const std::string a = args.next();
+        auto value = [&]() {
+            std::string given_ = args.value();
             if (a != "--bind") given.take(a);
-            return argv[++i];
+            return given_;
         };
+        const bool flag = a == "--csv" || a == "--verbose" || a == "--version" || a == "-h" || a == "--help";
+        if (flag) args.noValue();
         if (a == "--connect")
-            o.connect = next();
+            o.connect = value();
         else if (a == "--bind")
-            o.binds.push_back(BindArg::parse(next()));
+            o.binds.push_back(BindArg::parse(value()));
         else if (a == "--csv")
             o.csv = true;
+        else if (a == "--verbose")
+            o.verbose = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "-e") {
-            o.statement = next();
+            o.statement = value();
             o.hasStatement = true;
-        } else if (a == "-h" || a == "--help") {
-            std::cout << kUsage;
-            std::exit(0);
-        } else if (!a.empty() && a[0] == '-')
-            throw std::invalid_argument("opção desconhecida: " + a);
+        } else if (a == "-h" || a == "--help")
+            o.help = true;
+        else if (!a.empty() && a[0] == '-')
+            throw norva::apps::CommandLineError(norva::apps::CommandLineError::Kind::Unknown, a, {});
         else if (!o.file.empty())
             throw std::invalid_argument("um script por vez: '" + o.file + "' e '" + a + "'");
         else
             o.file = a;
     }
+    if (o.help || o.version) return o;
     if (o.connect.empty()) throw std::invalid_argument("informe a conexão: --connect ARQUIVO|TEXTO");
     if (o.hasStatement && !o.file.empty())
         throw std::invalid_argument("-e e o script '" + o.file + "' não se usam juntos: informe um só");
@@ -138,7 +154,8 @@ void run(norva::db::Connection& c, const std::string& sql, const Options& o) {
         q.close();
     } else {
         const int64_t n = q.execSQL();
-        if (!o.csv) std::cout << n << (n == 1 ? " row" : " rows") << " affected\n";
+        if (!o.csv && norva::apps::talksOnSuccess(o.verbose))
+            std::cout << n << (n == 1 ? " row" : " rows") << " affected\n";
     }
 }
 
@@ -201,7 +218,15 @@ int main(int argc, char** argv) {
         o = parseArgs(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "norva-sql: " << e.what() << "\n" << kUsage;
-        return 2;
+        return norva::apps::kExitUsage;
+    }
+    if (o.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (o.version) {
+        std::cout << norva::apps::versaoDoPrograma("norva-sql") << '\n';
+        return 0;
     }
     // The session ends with the program, on every way out.
     struct DataModuleEnd {

@@ -15,7 +15,12 @@ int verificarNaLinhaDeComando(const ViewerOptions& options) {
     const auto v = assinatura::verificarArquivo(QFile::decodeName(options.verificar.c_str()), options.chavePublica);
     (v.veredito == assinatura::Veredito::Intacto ? std::cout : std::cerr)
         << (v.veredito == assinatura::Veredito::Intacto ? "" : "norva-viewer: ") << v.mensagem << '\n';
-    return int(v.veredito);
+    switch (v.veredito) {
+        case assinatura::Veredito::Intacto: return 0;
+        case assinatura::Veredito::Alterado: return 4;  // 2 is a command line that cannot be used
+        case assinatura::Veredito::AssinaturaInvalida: return 3;
+        default: return 1;
+    }
 }
 
 QString notaDaAssinatura(const ViewerOptions& options) {

@@ -18,6 +18,8 @@ struct ViewerOptions {
     std::string verificar;     // a file to check against FILE.sig, instead of opening one
     std::string chavePublica;  // the key the signature must be made with
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // say what was written even off a terminal
 };
 
 class UsageError : public std::invalid_argument {

@@ -14,10 +14,12 @@
 #include <QTimer>
 
 #include "Assinado.h"
+#include "CommandLine.h"
 #include "FileErrorText.h"
 #include "ImageThreads.h"
 #include "ProgramStart.h"
 #include "ToolkitCrash.h"
+#include "VersaoDoPrograma.h"
 #include "ViewerOptions.h"
 #include "forms/QtTranslation.h"
 #include "forms/U_Preview7.h"
@@ -52,7 +54,8 @@ int convert(const ViewerOptions& options, const norva::report::Document& doc) {
     switch (options.output) {
         case ViewerOptions::Output::Pdf:
             norva::report::writePdf(doc, target);
-            std::cout << "Relatório gravado em " << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
+            if (norva::apps::talksOnSuccess(options.verbose))
+                std::cout << "Relatório gravado em " << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
             break;
         case ViewerOptions::Output::Png: {
             std::error_code failed;
@@ -62,8 +65,9 @@ int convert(const ViewerOptions& options, const norva::report::Document& doc) {
                                                QString::fromStdString(failed.message()));
             const QString name = QFileInfo(QString::fromStdString(options.archive)).completeBaseName();
             const QStringList pages = norva::report::writePngPages(doc, QDir(target).filePath(name));
-            std::cout << pages.size() << " página(s) gravada(s) em "
-                      << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
+            if (norva::apps::talksOnSuccess(options.verbose))
+                std::cout << pages.size() << " página(s) gravada(s) em "
+                          << QFileInfo(target).absoluteFilePath().toStdString() << '\n';
             break;
         }
         default: print(doc, options.outputPath); break;
@@ -108,10 +112,14 @@ int main(int argc, char** argv) {
         options = norva::viewer::parseViewerOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const norva::viewer::UsageError& e) {
         std::cerr << "norva-viewer: " << e.what() << "\n\n" << norva::viewer::viewerUsage();
-        return kExitError;
+        return norva::apps::kExitUsage;
     }
     if (options.help) {
         std::cout << norva::viewer::viewerUsage();
+        return kExitOk;
+    }
+    if (options.version) {
+        std::cout << norva::apps::versaoDoPrograma("norva-viewer") << '\n';
         return kExitOk;
     }
     norva::apps::hardenProcess();

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <set>
 
+#include <QDate>
+
 #include "CommandLine.h"
+#include "DatasDoAbate.h"
 
 #include "db/NumberText.h"
 
@@ -21,6 +24,8 @@ int choice(const std::string& option, const std::string& value, const std::vecto
 
 // Line ids are NUMBER(10) keys of the host's database.
 constexpr std::int64_t kLargestId = 9999999999;
+// A catch-up run covers at most a year of missed nights.
+constexpr qint64 kMaisDiasNumaExecucao = 366;
 // The form reads lots and chambers as 32-bit whole numbers.
 constexpr std::int64_t kLargestListItem = 2147483647;
 
@@ -83,6 +88,100 @@ void setFormats(R10Options& options, const std::string& value) {
     }
 }
 
+bool readFlag(R10Options& options, const std::string& option) {
+    if (option == "--help" || option == "-h")
+        options.help = true;
+    else if (option == "--version")
+        options.version = true;
+    else if (option == "--verbose")
+        options.verbose = true;
+    else if (option == "--list-linhas")
+        options.listLinhas = true;
+    else if (option == "--all-lines")
+        options.allLines = true;
+    else if (option == "--check-fit")
+        options.checkFit = true;
+    else if (option == "--hash")
+        options.hash = true;
+    else
+        return false;
+    return true;
+}
+
+bool takesValue(const std::string& option) {
+    static const std::set<std::string> withValue = {"--connect",  "--linha",  "--data",    "--situacao", "--assinatura",
+                                                    "--destinos", "--lotes",  "--camaras", "--pdf",      "--png",
+                                                    "--archive",  "--design", "--xlsx",    "--out-dir",  "--formats",
+                                                    "--assinar",  "--de",     "--ate"};
+    return withValue.count(option) > 0;
+}
+
+std::string diaInformado(const std::string& option, const std::string& value);
+
+void readValue(R10Options& options, const std::string& option, const std::string& value) {
+    if (option == "--connect")
+        options.connect = value;
+    else if (option == "--linha")
+        options.linha = lineId(value);
+    else if (option == "--data")
+        options.data = diaInformado(option, value);
+    else if (option == "--de")
+        options.de = diaInformado(option, value);
+    else if (option == "--ate")
+        options.ate = diaInformado(option, value);
+    else if (option == "--situacao")
+        options.situacao = choice(option, value, {"conforme", "nao-conforme", "todas"});
+    else if (option == "--assinatura")
+        options.assinatura = choice(option, value, {"supervisor", "responsavel"});
+    else if (option == "--destinos")
+        options.destinos = splitList(value);
+    else if (option == "--lotes")
+        options.lotes = wholeNumbers(option, value);
+    else if (option == "--camaras")
+        options.camaras = wholeNumbers(option, value);
+    else if (option == "--pdf")
+        setOutput(options, R10Options::Output::Pdf, value);
+    else if (option == "--png")
+        setOutput(options, R10Options::Output::Png, value);
+    else if (option == "--archive")
+        setOutput(options, R10Options::Output::Archive, value);
+    else if (option == "--design")
+        options.design = nonEmptyName(option, value);
+    else if (option == "--xlsx")
+        options.xlsx = nonEmptyName(option, value);
+    else if (option == "--out-dir")
+        options.outDir = nonEmptyName(option, value);
+    else if (option == "--formats")
+        setFormats(options, value);
+    else
+        options.assinar = nonEmptyName(option, value);
+}
+
+// The plant's own date words, resolved by this machine's local clock; a
+// date written out is kept as written and read where it is used.
+std::string diaInformado(const std::string& option, const std::string& value) {
+    const std::optional<QDate> dia = dataDoAbate(value, QDate::currentDate());
+    if (!dia) throw UsageError(option + " aceita hoje, ontem ou uma data dd/mm/aaaa, não '" + value + "'");
+    return textoDaData(*dia);
+}
+
+// The days of --de and --ate, first to last.
+std::vector<std::string> diasDoIntervalo(const R10Options& options) {
+    if (options.de.empty() || options.ate.empty()) throw UsageError("informe as duas pontas: --de DATA --ate DATA");
+    if (!options.data.empty()) throw UsageError("--data não se usa com --de e --ate: informe uma data ou o intervalo");
+    const QDate de = *dataDoAbate(options.de, QDate::currentDate());
+    const QDate ate = *dataDoAbate(options.ate, QDate::currentDate());
+    if (de > ate)
+        throw UsageError("--de " + options.de + " vem depois de --ate " + options.ate +
+                         ": informe a data mais antiga em --de");
+    if (de.daysTo(ate) >= kMaisDiasNumaExecucao)
+        throw UsageError("--de e --ate abrangem " + std::to_string(de.daysTo(ate) + 1) + " dias; o limite é " +
+                         std::to_string(kMaisDiasNumaExecucao));
+    std::vector<std::string> dias;
+    for (QDate dia = de; dia <= ate; dia = dia.addDays(1)) dias.push_back(textoDaData(dia));
+    return dias;
+}
+
 // A run over every line takes the whole day of each: no line, no filter and
 // no single output of its own.
 void checkAllLines(const R10Options& options, const std::set<std::string>& given) {
@@ -112,94 +211,49 @@ std::vector<std::string> splitList(const std::string& text) {
     return items;
 }
 
-R10Options parseOptions(const std::vector<std::string>& args) {
+R10Options parseOptions(const std::vector<std::string>& words) {
     R10Options options;
     apps::SingleValues given;
     std::set<std::string> named;  // the options with a value that were given
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--list-linhas") {
-            options.listLinhas = true;
-            continue;
-        }
-        if (option == "--all-lines") {
-            options.allLines = true;
-            continue;
-        }
-        if (option == "--check-fit") {
-            options.checkFit = true;
-            continue;
-        }
-        if (option == "--hash") {
-            options.hash = true;
-            continue;
-        }
-        if (option == "--print") {
-            // The printer's name is optional: a following option is not one.
-            const bool named = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
-            setOutput(options, R10Options::Output::Print, named ? args[++i] : std::string());
-            continue;
-        }
-        if (option.rfind("--", 0) != 0) throw UsageError("argumento desconhecido: " + option);
-        if (i + 1 >= args.size()) throw UsageError(option + " precisa de um valor");
-        const std::string& value = args[++i];
-        named.insert(option);
-        try {
+    apps::Arguments args(words);
+    try {
+        while (!args.done()) {
+            const std::string option = args.next();
+            if (readFlag(options, option)) {
+                args.noValue();
+                continue;
+            }
+            if (option == "--print") {
+                // The printer's name is optional: a following option is not one.
+                setOutput(options, R10Options::Output::Print, args.optionalValue().value_or(std::string()));
+                continue;
+            }
+            if (option.rfind("--", 0) != 0) throw UsageError("argumento desconhecido: " + option);
+            if (!takesValue(option)) throw UsageError("opção desconhecida: " + option);
+            const std::string value = args.value();
+            named.insert(option);
             given.take(option);
-        } catch (const apps::CommandLineError&) {
-            throw UsageError(option + " foi informado mais de uma vez");
+            readValue(options, option, value);
         }
-        if (option == "--connect")
-            options.connect = value;
-        else if (option == "--linha")
-            options.linha = lineId(value);
-        else if (option == "--data")
-            options.data = value;
-        else if (option == "--situacao")
-            options.situacao = choice(option, value, {"conforme", "nao-conforme", "todas"});
-        else if (option == "--assinatura")
-            options.assinatura = choice(option, value, {"supervisor", "responsavel"});
-        else if (option == "--destinos")
-            options.destinos = splitList(value);
-        else if (option == "--lotes")
-            options.lotes = wholeNumbers(option, value);
-        else if (option == "--camaras")
-            options.camaras = wholeNumbers(option, value);
-        else if (option == "--pdf")
-            setOutput(options, R10Options::Output::Pdf, value);
-        else if (option == "--png")
-            setOutput(options, R10Options::Output::Png, value);
-        else if (option == "--archive")
-            setOutput(options, R10Options::Output::Archive, value);
-        else if (option == "--design")
-            options.design = nonEmptyName(option, value);
-        else if (option == "--xlsx")
-            options.xlsx = nonEmptyName(option, value);
-        else if (option == "--out-dir")
-            options.outDir = nonEmptyName(option, value);
-        else if (option == "--formats")
-            setFormats(options, value);
-        else if (option == "--assinar")
-            options.assinar = nonEmptyName(option, value);
-        else
-            throw UsageError("opção desconhecida: " + option);
+    } catch (const apps::CommandLineError& e) {
+        throw UsageError(e.what());
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (options.connect.empty()) throw UsageError("informe a conexão: --connect ARQUIVO|TEXTO");
     if (options.listLinhas) return options;
     if (options.allLines) {
         checkAllLines(options, named);
-        if (options.data.empty()) throw UsageError("informe a data de abate: --data dd/mm/aaaa");
+        if (named.count("--de") || named.count("--ate"))
+            options.dias = diasDoIntervalo(options);
+        else if (options.data.empty())
+            throw UsageError("informe a data de abate: --data dd/mm/aaaa|hoje|ontem, ou --de D1 --ate D2");
         return options;
     }
+    if (named.count("--de") || named.count("--ate")) throw UsageError("--de e --ate são para --all-lines");
     if (named.count("--out-dir") || named.count("--formats"))
         throw UsageError("--out-dir e --formats são para --all-lines");
     if (!options.linha) throw UsageError("informe a linha de produção: --linha ID (veja --list-linhas)");
-    if (options.data.empty()) throw UsageError("informe a data de abate: --data dd/mm/aaaa");
+    if (options.data.empty()) throw UsageError("informe a data de abate: --data dd/mm/aaaa|hoje|ontem");
     if (options.output == R10Options::Output::None && options.xlsx.empty())
         throw UsageError(
             "escolha a saída: --pdf ARQUIVO, --png PASTA, --archive ARQUIVO, --print [IMPRESSORA] ou --xlsx ARQUIVO");
@@ -210,27 +264,31 @@ R10Options parseOptions(const std::vector<std::string>& args) {
 }
 
 const char* usage() {
-    return "uso: r10ph --connect ARQUIVO|TEXTO --linha ID --data dd/mm/aaaa\n"
+    return "uso: r10ph --connect ARQUIVO|TEXTO --linha ID --data dd/mm/aaaa|hoje|ontem\n"
            "             [--situacao conforme|nao-conforme|todas] [--assinatura supervisor|responsavel]\n"
            "             [--destinos A,B] [--lotes 5,12] [--camaras 1,4] [--design ARQUIVO] [--check-fit]\n"
            "             [--pdf ARQUIVO | --png PASTA | --archive ARQUIVO | --print [IMPRESSORA]] [--xlsx ARQUIVO]\n"
-           "             [--assinar CHAVE-PRIVADA] [--hash]\n"
-           "     r10ph --connect ARQUIVO|TEXTO --data dd/mm/aaaa --all-lines --out-dir PASTA\n"
+           "             [--assinar CHAVE-PRIVADA] [--hash] [--verbose]\n"
+           "     r10ph --connect ARQUIVO|TEXTO (--data DATA | --de DATA --ate DATA) --all-lines --out-dir PASTA\n"
            "             [--formats pdf,xlsx] [--assinatura supervisor|responsavel] [--design ARQUIVO]\n"
-           "             [--assinar CHAVE-PRIVADA] [--hash]\n"
+           "             [--assinar CHAVE-PRIVADA] [--hash] [--verbose]\n"
            "     r10ph --connect ARQUIVO|TEXTO --list-linhas\n"
+           "     r10ph --help | --version\n"
            "\n"
            "Emite o relatório R10 de pH sem tela, pelo próprio formulário do módulo.\n"
+           "Toda opção com valor aceita --opcao VALOR e --opcao=VALOR.\n"
            "--connect recebe o arquivo de conexão do sistema (linhas NOME=VALOR); prefira um\n"
            "arquivo: uma senha escrita na linha de comando fica visível aos outros usuários.\n"
+           "--data aceita dd/mm/aaaa, hoje ou ontem (a data local desta máquina).\n"
+           "--pdf, --archive e --xlsx criam a pasta do arquivo, e --png a PASTA, quando não existem.\n"
            "--xlsx grava o mesmo dia como planilha (meias carcaças, totais e gráficos de pH por câmara),\n"
            "ao lado da saída escolhida ou sozinha.\n"
            "--all-lines emite, numa só conexão, o dia de cada linha de --list-linhas, sem filtros:\n"
            "R10-<linha>-<aaaammdd>.pdf (e .xlsx) na PASTA para cada linha com aberturas, e manifest.csv\n"
            "com um registro por arquivo (contagens, páginas, arquivo e SHA-256) e um, sem arquivo, por\n"
-           "linha sem aberturas na data. Código de saída:\n"
-           "0 todas as linhas com dados gravadas, 3 nenhuma linha com dados, 1 erro (o que já foi gravado\n"
-           "fica inteiro e no manifest.csv).\n"
+           "linha sem aberturas na data. Com --de e --ate (no máximo 366 dias, a mais antiga em --de),\n"
+           "cada dia vai para a sua pasta PASTA/aaaa-mm-dd/, com o seu manifest.csv, um dia depois do\n"
+           "outro: para recuperar as noites em que a tarefa não rodou.\n"
            "--assinar grava ao lado de cada arquivo (páginas e manifest.csv incluídos) ARQUIVO.sig, uma\n"
            "declaração assinada com a CHAVE-PRIVADA (norva-chave --gerar) do seu SHA-256, da chave, da hora\n"
            "e da versão do programa; confira com norva-viewer --verificar ARQUIVO. --hash grava ao lado\n"
@@ -240,8 +298,14 @@ const char* usage() {
            "arquivo anterior fica como estava.\n"
            "Um texto que não cabe na sua caixa é citado num aviso e o relatório é gravado assim mesmo;\n"
            "com --check-fit esse texto também faz o código de saída ser 4.\n"
-           "Código de saída: 0 relatório emitido, 3 nenhuma abertura de câmara na data, 4 relatório\n"
-           "emitido com textos cortados (--check-fit), 1 erro.\n";
+           "Sem terminal na saída padrão (cron, systemd) nada é escrito quando tudo dá certo; --verbose\n"
+           "diz o que foi gravado assim mesmo. Erros e avisos vão sempre para a saída de erros.\n"
+           "Código de saída:\n"
+           "  0  relatório emitido (--all-lines: alguma linha com dados, em algum dia)\n"
+           "  1  erro (o que já foi gravado fica inteiro e no manifest.csv)\n"
+           "  2  linha de comando inválida (a mensagem cita a opção)\n"
+           "  3  nenhuma abertura de câmara na data (--all-lines: em nenhuma linha, em nenhum dia)\n"
+           "  4  relatório emitido com textos cortados (--check-fit)\n";
 }
 
 }  // namespace norva::r10ph

@@ -14,7 +14,9 @@ struct R10Options {
     std::string connect;  // a connection file, or the connection text itself
     bool listLinhas = false;
     std::optional<double> linha;                        // ID_LINHA_PRODUCAO
-    std::string data;                                   // dd/mm/yyyy
+    std::string data;                                   // dd/mm/yyyy ("hoje" and "ontem" resolved)
+    std::string de, ate;                                // --all-lines over days, dd/mm/yyyy
+    std::vector<std::string> dias;                      // those days, first to last
     int situacao = 2;                                   // 0 conforme, 1 nao-conforme, 2 todas
     int assinatura = 0;                                 // 0 supervisor, 1 responsavel
     std::vector<std::string> destinos, lotes, camaras;  // one memo line each, as typed
@@ -30,6 +32,8 @@ struct R10Options {
     std::string outDir;
     bool formatPdf = true, formatXlsx = false;  // a text cut in the report makes the run fail
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // say what was written even off a terminal
 };
 
 class UsageError : public std::invalid_argument {

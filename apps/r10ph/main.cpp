@@ -2,9 +2,11 @@
 // fills the module's own report form from its options and hands it to the
 // kit's run without a screen, with a file (or a printer) as device.
 #include <string.h>
+#include <unistd.h>
 
 #include <system_error>
 
+#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -14,7 +16,9 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 
+#include "CommandLine.h"
 #include "Comprovantes.h"
+#include "DatasDoAbate.h"
 #include "FileErrorText.h"
 #include "ImageThreads.h"
 #include "PlanilhaR10.h"
@@ -23,6 +27,7 @@
 #include "TextosUtf8.h"
 #include "TodasAsLinhas.h"
 #include "ToolkitCrash.h"
+#include "VersaoDoPrograma.h"
 #include "data/ConnectionArgument.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
@@ -110,10 +115,63 @@ SaidaArquivo output(const R10Options& options) {
     }
 }
 
+// A nightly job names a folder per year or month: the first night of one
+// must not fail for want of it. What exists is left as it is; the checks
+// that follow refuse a name that is not a folder.
+void createMissingFolder(const QString& folder) {
+    if (folder.isEmpty() || QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) return;
+    errno = 0;
+    if (!QDir().mkpath(folder))
+        throw norva::report::FileError(norva::report::FileError::Action::CreateFolder, folder,
+                                       QString::fromLocal8Bit(strerror(errno ? errno : EIO)));
+}
+
+void createOutputFolders(const R10Options& options) {
+    const QString path = QString::fromStdString(options.outputPath);
+    if (options.output == R10Options::Output::Pdf || options.output == R10Options::Output::Archive)
+        createMissingFolder(QFileInfo(path).path());
+    if (options.output == R10Options::Output::Png) createMissingFolder(path);
+    if (!options.xlsx.empty()) createMissingFolder(QFileInfo(QString::fromStdString(options.xlsx)).path());
+}
+
+// A run over every line for each day asked for: the range's days each in
+// its own folder, DIR/yyyy-mm-dd/; one day in DIR itself.
+std::vector<R10Options> daysOf(const R10Options& options) {
+    if (options.dias.empty()) return {options};
+    std::vector<R10Options> days;
+    for (const std::string& text : options.dias) {
+        R10Options day = options;
+        day.data = text;
+        const QDate date = *norva::r10ph::dataDoAbate(text, QDate::currentDate());
+        day.outDir =
+            QDir(QString::fromStdString(options.outDir)).filePath(norva::r10ph::pastaDoDia(date)).toStdString();
+        days.push_back(day);
+    }
+    return days;
+}
+
+// Each day complete, manifest included, before the next: a run stopped by an
+// error leaves the earlier days whole. Some day with data is a report
+// emitted; only a range without any has the empty day's status.
+int allLinesOverDays(TF_RMapaRegistroPHV6& form, const R10Options& options, const Comprovantes& comprovantes) {
+    int status = kExitEmptyDay;
+    for (const R10Options& day : daysOf(options)) {
+        if (norva::r10ph::emitirTodasAsLinhas(form, day, comprovantes) == kExitReport) status = kExitReport;
+        if (norva::apps::talksOnSuccess(options.verbose))
+            std::cout << "Manifesto gravado em "
+                      << QDir(QString::fromStdString(day.outDir))
+                             .absoluteFilePath(QStringLiteral("manifest.csv"))
+                             .toStdString()
+                      << '\n';
+    }
+    return status;
+}
+
 // Before anything is read or laid out: a target that is a link or not a
 // plain file is refused here, not after minutes of work.
 void checkTargets(const R10Options& options, const Comprovantes& comprovantes) {
     using namespace norva::report;
+    createOutputFolders(options);
     const QString path = QString::fromStdString(options.outputPath);
     switch (options.output) {
         case R10Options::Output::Pdf:
@@ -129,7 +187,8 @@ void checkTargets(const R10Options& options, const Comprovantes& comprovantes) {
     }
     if (!options.xlsx.empty()) checkOutputTarget(QString::fromStdString(options.xlsx));
     if (!options.xlsx.empty()) comprovantes.verificarDestinos(QString::fromStdString(options.xlsx));
-    if (options.allLines) norva::r10ph::verificarPastaDeSaida(options, comprovantes);
+    if (options.allLines)
+        for (const R10Options& dia : daysOf(options)) norva::r10ph::verificarPastaDeSaida(dia, comprovantes);
 }
 
 // Once every output is complete: its .sig and .sha256, when asked for.
@@ -163,15 +222,7 @@ int run(const R10Options& options) {
         listLines(form);
         return kExitReport;
     }
-    if (options.allLines) {
-        const int status = norva::r10ph::emitirTodasAsLinhas(form, options, comprovantes);
-        std::cout << "Manifesto gravado em "
-                  << QDir(QString::fromStdString(options.outDir))
-                         .absoluteFilePath(QStringLiteral("manifest.csv"))
-                         .toStdString()
-                  << '\n';
-        return status;
-    }
+    if (options.allLines) return allLinesOverDays(form, options, comprovantes);
     fillForm(form, options);
     const auto result = norva::reports::kit::executarSemTela(form, output(options), "r10ph", "câmara");
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento) return kExitEmptyDay;
@@ -179,12 +230,13 @@ int run(const R10Options& options) {
         const QString planilha = QString::fromStdString(options.xlsx);
         norva::r10ph::avisarTextosCorrigidos(
             norva::r10ph::gravarPlanilha(norva::reports::ph::lerDiaDoRelatorio(form), planilha), options.xlsx);
-        std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
+        if (norva::apps::talksOnSuccess(options.verbose))
+            std::cout << "Planilha R10 gravada em " << QFileInfo(planilha).absoluteFilePath().toStdString() << '\n';
     }
     comprovarSaidas(options, comprovantes);
     if (options.output == R10Options::Output::None) return kExitReport;
     const size_t cortados = norva::reports::kit::avisarTextosCortados(form, "r10ph");
-    if (options.output != R10Options::Output::Print)
+    if (options.output != R10Options::Output::Print && norva::apps::talksOnSuccess(options.verbose))
         std::cout << "Relatório R10 gravado em "
                   << QFileInfo(QString::fromStdString(options.outputPath)).absoluteFilePath().toStdString() << '\n';
     if (cortados > 0 && options.checkFit) {
@@ -202,10 +254,14 @@ int main(int argc, char** argv) {
         options = norva::r10ph::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const norva::r10ph::UsageError& e) {
         std::cerr << "r10ph: " << e.what() << "\n\n" << norva::r10ph::usage();
-        return kExitError;
+        return norva::apps::kExitUsage;
     }
     if (options.help) {
         std::cout << norva::r10ph::usage();
+        return kExitReport;
+    }
+    if (options.version) {
+        std::cout << norva::apps::versaoDoPrograma("r10ph") << '\n';
         return kExitReport;
     }
     norva::apps::hardenProcess();
@@ -220,8 +276,13 @@ int main(int argc, char** argv) {
         return kExitError;
     }
     // The form's messages go to the terminal: nobody is there to press OK.
-    norva::forms::setMessageHook([](const QString& text, norva::forms::MessageIcon icon) {
-        (icon == norva::forms::MessageIcon::Information ? std::cout : std::cerr) << text.toStdString() << '\n';
+    // Its notes (an empty day, for one) only where someone reads them.
+    const bool talks = norva::apps::talksOnSuccess(options.verbose);
+    norva::forms::setMessageHook([talks](const QString& text, norva::forms::MessageIcon icon) {
+        if (icon != norva::forms::MessageIcon::Information)
+            std::cerr << text.toStdString() << '\n';
+        else if (talks)
+            std::cout << text.toStdString() << '\n';
     });
     int status = kExitError;
     try {

@@ -139,7 +139,7 @@ TEST_F(Signatures, VerifyingSaysExactlyWhatHappenedToTheFile) {
              "empresa publicou.\n"},
         {"one byte changed",
          {alterado, "--chave-publica", planta.publica},
-         2,
+         4,
          "norva-viewer: \"" + alterado +
              "\" NÃO está como foi assinado: o conteúdo mudou depois da assinatura (SHA-256 assinado " +
              sha256Of(bytes) + ", " + QString::number(bytes.size()) + " bytes; o arquivo tem " + sha256Of(changed) +
@@ -160,7 +160,7 @@ TEST_F(Signatures, VerifyingSaysExactlyWhatHappenedToTheFile) {
              redatado + "\" seja o arquivo emitido.\n"},
         {"the statement of another file",
          {trocado},
-         2,
+         4,
          "norva-viewer: \"" + trocado +
              "\" NÃO está como foi assinado: o conteúdo mudou depois da assinatura (SHA-256 assinado " +
              sha256Of(contentOf(xlsx)) + ", " + QString::number(contentOf(xlsx).size()) + " bytes; o arquivo tem " +

@@ -258,7 +258,7 @@ TEST(FileSafety, NumbersPastTheirRangeAndNamesThatAreNoFileAreRefusedAsWritten) 
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Outcome o = runProgram(c.program, expand(c.args, work.path()));
-        EXPECT_EQ(o.status, 1) << o.err.toStdString();
+        EXPECT_EQ(o.status, 2) << o.err.toStdString();
         EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
     }
     EXPECT_TRUE(QDir(work.path()).isEmpty());

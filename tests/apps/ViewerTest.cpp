@@ -82,10 +82,10 @@ TEST_F(Viewer, AFileThatIsNotAWholeArchiveIsRefusedByName) {
     EXPECT_FALSE(QFile::exists(folder.filePath("x.pdf")));
 
     const Outcome twoFiles = runProgram("norva-viewer", {archive, archive});
-    EXPECT_EQ(twoFiles.status, 1);
+    EXPECT_EQ(twoFiles.status, 2);
     EXPECT_TRUE(twoFiles.err.contains("um arquivo de relatório por vez")) << twoFiles.err.toStdString();
     const Outcome badDelay = runProgram("norva-viewer", {archive, "--quit-after", "-1"});
-    EXPECT_EQ(badDelay.status, 1);
+    EXPECT_EQ(badDelay.status, 2);
     EXPECT_TRUE(badDelay.err.contains("--quit-after precisa")) << badDelay.err.toStdString();
     const Outcome noPrinter = runProgram("norva-viewer", {"--print", "NAO_EXISTE", archive});
     EXPECT_EQ(noPrinter.status, 1);

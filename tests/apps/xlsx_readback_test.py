@@ -227,15 +227,19 @@ def check_many_openings(bin_dir, work, db):
 
 def check_unwritable(bin_dir, work):
     """A workbook that cannot be written is an error naming the file, and
-    nothing is left in its place."""
-    target = os.path.join(work, "missing-folder", "R10.xlsx")
+    nothing is left in its place. (A missing folder is made: a plain file
+    where the folder should be is what stops it.)"""
+    blocker = os.path.join(work, "not-a-folder")
+    with open(blocker, "w"):
+        pass
+    target = os.path.join(blocker, "R10.xlsx")
     result = subprocess.run([os.path.join(bin_dir, "r10ph"), "--connect", os.path.join(work, "plant.connection"),
                              "--linha", str(LINE), "--data", DAY.strftime("%d/%m/%Y"), "--xlsx", target],
                             capture_output=True, text=True, env=PLANT_ENV)
     check(result.returncode == 1, "an unwritable workbook exited %d" % result.returncode)
     check(target in result.stderr and "não foi possível gravar" in result.stderr, "message: " + result.stderr)
     check("gravada" not in result.stdout, "reported as written: " + result.stdout)
-    check(not os.path.exists(os.path.dirname(target)), "something was left behind")
+    check(os.path.isfile(blocker) and os.path.getsize(blocker) == 0, "the file in the way was touched")
 
 
 def main():

@@ -40,7 +40,8 @@ TEST(RenderTool, WritesPdfAndArchiveFromCsvAndJsonData) {
     const QString pdf = dir.filePath("r.pdf"), archive = dir.filePath("r.raf");
     const Result r =
         renderTool({"chambers.json", "--data", "openings=openings.csv", "--data", "items=items.json", "--data",
-                    "lots=lots.csv", "--pdf", pdf, "--archive", archive, "--print-date", "2024-03-06T08:00:00"});
+                    "lots=lots.csv", "--pdf", pdf, "--archive", archive, "--print-date", "2024-03-06T08:00:00",
+                    "--verbose"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     // Two chambers, each on its own page, then the closing summary.
     EXPECT_TRUE(r.out.contains("3 page(s)")) << r.out.toStdString();

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,8 +50,8 @@ TEST_F(R10phTest, ListsTheLinesTheUserMayChoose) {
 
 TEST_F(R10phTest, PdfHoldsEveryHalfCarcassThatTheTablesCount) {
     const QString pdf = folder.filePath("r10.pdf");
-    const Outcome o =
-        r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(), "--pdf", pdf});
+    const Outcome o = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--design", testDesignPath(),
+                             "--pdf", pdf, "--verbose"});
     ASSERT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(pdf)) << o.out.toStdString();
     QProcess text;
@@ -88,8 +89,8 @@ TEST_F(R10phTest, PagesAndArchiveGoWhereTheyAreAsked) {
 }
 
 TEST_F(R10phTest, ExitStatusTellsEmptyDayFromError) {
-    const Outcome empty = r10ph(
-        {"--connect", connection, "--linha", linha, "--data", "01/01/2001", "--pdf", folder.filePath("none.pdf")});
+    const Outcome empty = r10ph({"--connect", connection, "--linha", linha, "--data", "01/01/2001", "--pdf",
+                                 folder.filePath("none.pdf"), "--verbose"});
     EXPECT_EQ(empty.status, 3);
     EXPECT_TRUE(empty.out.contains(QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ")));
 
@@ -103,7 +104,7 @@ TEST_F(R10phTest, ExitStatusTellsEmptyDayFromError) {
 
     const Outcome badLot = r10ph({"--connect", connection, "--linha", linha, "--data", dia, "--lotes", "5,abc", "--pdf",
                                   folder.filePath("bad.pdf")});
-    EXPECT_EQ(badLot.status, 1);
+    EXPECT_EQ(badLot.status, 2);
     EXPECT_TRUE(badLot.err.contains(QStringLiteral("'abc'"))) << badLot.err.toStdString();
 }
 
@@ -220,6 +221,52 @@ TEST(R10phOptions, ArgumentsAndTheirFaults) {
         {"--connect", "c", "--bogus", "1"},
     };
     for (const auto& args : bad) EXPECT_THROW(parseOptions(args), r10ph::UsageError) << args.back();
+}
+
+// Date words are the machine's local date when the run starts; a range is
+// every day from the first to the last, each written out as the form reads it.
+TEST(R10phOptions, DatesAsWordsAndRangesOfDays) {
+    using r10ph::parseOptions;
+    const auto text = [](QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")).toStdString(); };
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(parseOptions({"--connect=c", "--linha=1", "--data=hoje", "--pdf=x"}).data, text(today));
+    EXPECT_EQ(parseOptions({"--connect", "c", "--linha", "1", "--data", "ontem", "--pdf", "x"}).data,
+              text(today.addDays(-1)));
+
+    const auto range =
+        parseOptions({"--connect", "c", "--all-lines", "--out-dir", "d", "--de", "30/12/2026", "--ate=02/01/2027"});
+    EXPECT_EQ(range.dias, (std::vector<std::string>{"30/12/2026", "31/12/2026", "01/01/2027", "02/01/2027"}));
+    const auto oneDay = parseOptions({"--connect", "c", "--all-lines", "--out-dir", "d", "--de=ontem", "--ate=ontem"});
+    EXPECT_EQ(oneDay.dias, (std::vector<std::string>{text(today.addDays(-1))}));
+
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } bad[] = {
+        {{"--de", "02/01/2027", "--ate", "01/01/2027"}, "--de 02/01/2027 vem depois de --ate 01/01/2027"},
+        {{"--de", "01/01/2026", "--ate", "02/01/2027"}, "abrangem 367 dias; o limite é 366"},
+        {{"--de", "01/01/2027"}, "--de DATA --ate DATA"},
+        {{"--de", "ontem", "--ate", "hoje", "--data", "hoje"}, "--data não se usa com --de e --ate"},
+        {{"--de", "amanha", "--ate", "hoje"}, "--de aceita hoje, ontem ou uma data"},
+        {{"--ate", "31/02/2027", "--de", "hoje"}, "--ate aceita hoje, ontem ou uma data"},
+    };
+    for (const auto& b : bad) {
+        std::vector<std::string> args = {"--connect", "c", "--all-lines", "--out-dir", "d"};
+        args.insert(args.end(), b.args.begin(), b.args.end());
+        try {
+            parseOptions(args);
+            ADD_FAILURE() << "accepted: " << b.says;
+        } catch (const r10ph::UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(parseOptions({"--connect", "c", "--linha", "1", "--de", "hoje", "--ate", "hoje", "--pdf", "x"}),
+                 r10ph::UsageError);
+    // 366 days is the longest range taken.
+    EXPECT_EQ(
+        parseOptions({"--connect", "c", "--all-lines", "--out-dir", "d", "--de", "01/01/2026", "--ate", "01/01/2027"})
+            .dias.size(),
+        366u);
 }
 
 }  // namespace
