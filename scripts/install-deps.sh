@@ -10,7 +10,7 @@ PACKAGES=(
   libsodium-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 fonts-dejavu-core libfontconfig-dev xvfb xauth
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf libcups2-dev
   locales libc-l10n libxcb1-dev
   libxlsxwriter-dev python3-openpyxl python3-pdfminer faketime
   # Qt's own texts (print dialog, edit menus, standard buttons) in Portuguese

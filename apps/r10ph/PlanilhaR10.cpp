@@ -96,6 +96,7 @@ struct Formatos {
     lxw_format* inteiro;
     lxw_format* percentual;
     lxw_format* titulo;
+    lxw_format* passoDoPh;
 };
 
 Formatos criarFormatos(lxw_workbook* livro) {
@@ -113,6 +114,8 @@ Formatos criarFormatos(lxw_workbook* livro) {
     format_set_num_format(f.inteiro, "0");
     f.percentual = workbook_add_format(livro);
     format_set_num_format(f.percentual, "0.0%");
+    f.passoDoPh = workbook_add_format(livro);
+    format_set_num_format(f.passoDoPh, "0.0");
     f.titulo = workbook_add_format(livro);
     format_set_bold(f.titulo);
     format_set_font_size(f.titulo, 12);
@@ -145,14 +148,16 @@ void cabecalho(lxw_worksheet* folha, lxw_row_t l, const std::vector<const char*>
     for (lxw_col_t c = 0; c < titulos.size(); ++c) texto(folha, l, c, titulos[c], &larguras, formato);
 }
 
-// pH as the plant writes it: two decimals and a comma, whatever the locale.
-std::string phComVirgula(double valor, int casas) {
-    std::string t = db::formatFixed(valor, casas);
-    std::replace(t.begin(), t.end(), '.', ',');
-    return t;
-}
-
 std::string dataTexto(std::optional<db::DateTime> data) { return data ? data->toDateText() : std::string(); }
+
+// Printed as the report is: A4 landscape, every column on the page's width
+// (as many pages down as it takes), the header rows on every page.
+void paraImprimir(lxw_worksheet* folha, std::optional<lxw_row_t> cabecalhoAte) {
+    worksheet_set_landscape(folha);
+    worksheet_set_paper(folha, 9);  // A4
+    worksheet_fit_to_pages(folha, 1, 0);
+    if (cabecalhoAte) verificar(worksheet_repeat_rows(folha, 0, *cabecalhoAte), folha, *cabecalhoAte, 0);
+}
 
 void folhaMeias(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
     lxw_worksheet* folha = workbook_add_worksheet(livro, "Meias carcaças");
@@ -184,6 +189,7 @@ void folhaMeias(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
     larguras.aplicar();
     worksheet_freeze_panes(folha, 1, 0);
     verificar(worksheet_autofilter(folha, 0, 0, l, 9), folha, l, 9);
+    paraImprimir(folha, 0);
 }
 
 lxw_row_t linhasDeTotais(lxw_worksheet* folha, lxw_row_t l, const std::string& camara,
@@ -201,7 +207,8 @@ lxw_row_t linhasDeTotais(lxw_worksheet* folha, lxw_row_t l, const std::string& c
     dataHora(folha, l, 1, abertura, f.dataHora);
     texto(folha, l, 2, "Total de Meias Carcaças", &larguras, f.cabecalho);
     gravarNumero(folha, l, 4, double(total), f.cabecalho);
-    return l + 2;
+    // No blank row between the blocks: a filter over the sheet would stop at it.
+    return l + 1;
 }
 
 void folhaTotais(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
@@ -215,6 +222,8 @@ void folhaTotais(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
     l = linhasDeTotais(folha, l, "Total Geral", std::nullopt, dia.totalGeral, dia.total, larguras, f);
     larguras.aplicar();
     worksheet_freeze_panes(folha, 1, 0);
+    verificar(worksheet_autofilter(folha, 0, 0, l - 1, 4), folha, l - 1, 4);
+    paraImprimir(folha, 0);
 }
 
 // One chamber's half carcasses and limits, over all its openings of the day.
@@ -247,17 +256,11 @@ int decimo(double ph) {
     return int(centesimos >= 0 ? centesimos / 10 : -((-centesimos + 9) / 10));
 }
 
-std::string rotuloDoDecimo(int d, const std::set<double>& limites) {
-    std::string rotulo = std::to_string(d / 10) + "," + std::to_string(std::abs(d % 10));
-    for (double limite : limites)
-        if (decimo(limite) == d) rotulo += " (limite " + phComVirgula(limite, 2) + ")";
-    return rotulo;
-}
-
 // The distribution as columns, the steps that hold a limit in red over
-// them. Fixed titles: a title or series name starting with "=" would be read
-// as a cell reference, so no chamber text goes there.
-void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, lxw_row_t primeira, lxw_row_t ultima) {
+// them. A title starting with "=" would be read as a cell reference: the
+// chamber's name comes after fixed words, never first.
+void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, lxw_row_t primeira, lxw_row_t ultima,
+                    const std::string& camara) {
     lxw_chart* grafico = workbook_add_chart(livro, LXW_CHART_COLUMN);
     lxw_chart_series* serie = chart_add_series(grafico, nullptr, nullptr);
     chart_series_set_name(serie, "Meias carcaças");
@@ -272,7 +275,8 @@ void inserirGrafico(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t onde, l
     chart_series_set_fill(limites, &vermelho);
     chart_set_series_overlap(grafico, 100);
     chart_set_series_gap(grafico, 20);
-    chart_title_set_name(grafico, "Distribuição do pH");
+    const std::string titulo = "Distribuição do pH - Câmara " + camara;
+    chart_title_set_name(grafico, titulo.c_str());
     chart_axis_set_name(grafico->x_axis, "pH");
     chart_axis_set_name(grafico->y_axis, "Meias carcaças");
     chart_legend_set_position(grafico, LXW_CHART_LEGEND_BOTTOM);
@@ -288,7 +292,9 @@ lxw_row_t linhasDaDistribuicao(lxw_worksheet* folha, lxw_row_t l, const Camara& 
     if (contagem.empty()) return l;
     for (int d = contagem.begin()->first; d <= contagem.rbegin()->first; ++d) {
         ++l;
-        texto(folha, l, 0, rotuloDoDecimo(d, c.limites), &larguras);
+        // The step as a number (5.8), which a reader can sort, filter and plot;
+        // the steps that hold a limit are the ones with "No limite".
+        gravarNumero(folha, l, 0, d / 10.0, f.passoDoPh);
         const auto it = contagem.find(d);
         const int n = it == contagem.end() ? 0 : it->second;
         gravarNumero(folha, l, 1, n, f.inteiro);
@@ -321,7 +327,7 @@ lxw_row_t blocoDaCamara(lxw_workbook* livro, lxw_worksheet* folha, lxw_row_t l, 
     texto(folha, l, 0, "Câmara: " + c.nome, nullptr, f.titulo);
     cabecalho(folha, l + 1, {"pH", "Meias carcaças", "No limite"}, larguras, f.cabecalho);
     const lxw_row_t ultima = linhasDaDistribuicao(folha, l + 1, c, larguras, f);
-    if (ultima > l + 1) inserirGrafico(livro, folha, inicio, l + 2, ultima);
+    if (ultima > l + 1) inserirGrafico(livro, folha, inicio, l + 2, ultima, c.nome);
     l = linhasDosLimites(folha, ultima + 2, c, larguras, f);
     // The chart is about 15 rows high: the next chamber starts below it.
     return std::max(l, inicio + 16) + 2;
@@ -333,6 +339,7 @@ void folhaPh(lxw_workbook* livro, const DiaR10& dia, const Formatos& f) {
     lxw_row_t l = 0;
     for (const Camara& c : porCamara(dia)) l = blocoDaCamara(livro, folha, l, c, larguras, f);
     larguras.aplicar();
+    paraImprimir(folha, std::nullopt);
 }
 
 void propriedades(lxw_workbook* livro, const DiaR10& dia) {

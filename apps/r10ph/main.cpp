@@ -224,7 +224,7 @@ int run(const R10Options& options) {
     }
     if (options.allLines) return allLinesOverDays(form, options, comprovantes);
     fillForm(form, options);
-    const auto result = norva::reports::kit::executarSemTela(form, output(options), "r10ph", "câmara");
+    const auto result = norva::reports::kit::executarSemTela(form, output(options), "r10ph", "abertura");
     if (result == TF_RMapaRegistroPHV6::ResultadoExecucao::SemMapeamento) return kExitEmptyDay;
     if (!options.xlsx.empty()) {
         const QString planilha = QString::fromStdString(options.xlsx);
@@ -239,6 +239,8 @@ int run(const R10Options& options) {
     if (options.output != R10Options::Output::Print && norva::apps::talksOnSuccess(options.verbose))
         std::cout << "Relatório R10 gravado em "
                   << QFileInfo(QString::fromStdString(options.outputPath)).absoluteFilePath().toStdString() << '\n';
+    else
+        norva::reports::kit::contarImpressao(std::cout, form.ultimoTrabalho());
     if (cortados > 0 && options.checkFit) {
         std::cerr << "r10ph: " << cortados << " texto(s) não cabe(m) na sua caixa (--check-fit)\n";
         return kExitCutText;

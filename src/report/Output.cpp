@@ -18,15 +18,18 @@
 #include "report/Output.h"
 #include "report/OutputFile.h"
 #include "report/OutputTarget.h"
+#include "report/PageLayoutFor.h"
 #include "report/PagePainter.h"
 #include "report/PdfPages.h"
+#include "report/PrintJob.h"
 #include "report/ReportError.h"
 
 namespace norva::report {
 
 namespace {
 
-QPageLayout layoutFor(const Page& page) {
+// A PDF keeps the design's own size to the hundredth of a millimetre.
+QPageLayout exactLayoutFor(const Page& page) {
     const QPageSize size(QSizeF(unitsToMm(page.width), unitsToMm(page.height)), QPageSize::Millimeter);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -74,7 +77,7 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     writer->setTitle(meta.title);
     writer->setCreator(meta.creator);
     writer->setResolution(1200);
-    if (first < last) writer->setPageLayout(layoutFor(doc.pages[first]));
+    if (first < last) writer->setPageLayout(exactLayoutFor(doc.pages[first]));
     if (!painter.begin())
         throw FileError(FileError::Action::Write, target, QStringLiteral("the PDF writer did not start"));
     const double pixelsPerMm = writer->resolution() / 25.4;
@@ -85,7 +88,7 @@ void paintPdfPages(QIODevice& device, const Document& doc, size_t first, size_t 
     }
     for (size_t i = first; i < last; ++i) {
         if (i > first) {
-            writer->setPageLayout(layoutFor(doc.pages[i]));
+            writer->setPageLayout(exactLayoutFor(doc.pages[i]));
             writer->newPage();
         }
         paintPage(*painter, doc.pages[i], measurer, pixelsPerMm);
@@ -126,27 +129,31 @@ void printWithDialog(const Document& doc, TextMeasurer& measurer, QWidget* paren
     printDocument(doc, printer, measurer);
 }
 
-void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer) {
-    if (doc.pages.empty()) return;
+int printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer) {
+    if (doc.pages.empty()) return 0;
     printer.setDocName(doc.title);
     printer.setFullPage(true);
     const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
     const int last =
         printer.toPage() > 0 ? std::min<int>(printer.toPage(), int(doc.pages.size())) : int(doc.pages.size());
-    if (first > last) return;
-    printer.setPageLayout(layoutFor(doc.pages[size_t(first - 1)]));
+    if (first > last) return 0;
+    const bool queued = printer.outputFormat() == QPrinter::NativeFormat;
+    const int before = queued ? newestPrintJob(printer.printerName()) : 0;
+    printer.setPageLayout(pageLayoutFor(doc.pages[size_t(first - 1)]));
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("cannot start printing on \"%1\"").arg(printer.printerName()));
     const double pixelsPerMm = printer.resolution() / 25.4;
     for (int n = first; n <= last; ++n) {
         if (n > first) {
-            printer.setPageLayout(layoutFor(doc.pages[size_t(n - 1)]));
+            printer.setPageLayout(pageLayoutFor(doc.pages[size_t(n - 1)]));
             printer.newPage();
         }
         paintPage(painter, doc.pages[size_t(n - 1)], measurer, pixelsPerMm);
     }
+    // The job is handed to the print system when the painter ends.
     painter.end();
+    return queued ? newestPrintJob(printer.printerName(), doc.title, before) : 0;
 }
 
 }  // namespace norva::report

@@ -23,12 +23,16 @@ void writePdf(const Document& doc, const QString& path, TextMeasurer& measurer =
 // and uses writePdf.
 void writePdfOnTwoThreads(const Document& doc, const QString& path, TextMeasurer& measurer = QtTextMeasurer::shared());
 
-// One PNG per page: `basePath` "out/report" gives out/report-1.png, ...
+// One PNG per page: `basePath` "out/report" gives out/report-1.png, ...,
+// numbered to the page count's width (report-01.png ... report-16.png) so
+// that they sort in page order.
 QStringList writePngPages(const Document& doc, const QString& basePath, int dpi = 150,
                           TextMeasurer& measurer = QtTextMeasurer::shared());
 
-// Prints on a configured printer (CUPS), honouring its page range.
-void printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer = QtTextMeasurer::shared());
+// Prints on a configured printer (CUPS), honouring its page range, under the
+// document's title; A4 pages go out as A4 media. The print system's job
+// number, 0 when it is not known (a PDF file as printer, or CUPS not telling).
+int printDocument(const Document& doc, QPrinter& printer, TextMeasurer& measurer = QtTextMeasurer::shared());
 // Asks for a printer and a page range (or a PDF file) in the system's print
 // dialog over `parent`, then prints; nothing when the dialog is cancelled.
 void printWithDialog(const Document& doc, TextMeasurer& measurer, QWidget* parent, const QString& dialogName = {});

@@ -10,6 +10,7 @@
 // before, and the last page written is the last renamed.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -40,12 +41,17 @@ struct PageSet {
     QString stem;
     QRegularExpression page;
 
-    PageSet(const QString& basePath)
+    int digits;  // the page count's: R10-01.png ... R10-16.png sort as they are read
+
+    PageSet(const QString& basePath, size_t pages)
         : folder(QFileInfo(basePath).absoluteDir()),
           stem(QFileInfo(basePath).fileName()),
-          page(QStringLiteral("^%1-([0-9]+)\\.png$").arg(QRegularExpression::escape(stem))) {}
+          page(QStringLiteral("^%1-([0-9]+)\\.png$").arg(QRegularExpression::escape(stem))),
+          digits(int(QString::number(std::max<size_t>(pages, 1)).size())) {}
 
-    QString pageName(size_t i) const { return QStringLiteral("%1-%2.png").arg(stem).arg(i + 1); }
+    QString pageName(size_t i) const {
+        return QStringLiteral("%1-%2.png").arg(stem).arg(qulonglong(i + 1), digits, 10, QLatin1Char('0'));
+    }
     QString target(size_t i) const { return folder.filePath(pageName(i)); }
 };
 
@@ -89,11 +95,12 @@ QStringList movePageByPage(const Document& doc, const PageSet& set, const QStrin
         if (std::rename(nameOf(QDir(staging).filePath(set.pageName(i))).constData(), nameOf(target).constData()) != 0)
             throw FileError(FileError::Action::Write, target, systemReason(errno));
     }
-    // Pages of an earlier, longer run are not this report's: they go.
+    // Pages of an earlier run that are not this one's (a longer run, or one
+    // whose page numbers had another width) go.
+    QStringList ours;
+    for (size_t i = 0; i < doc.pages.size(); ++i) ours << set.pageName(i);
     for (const QString& name : set.folder.entryList({set.stem + QStringLiteral("-*.png")}, QDir::Files)) {
-        const auto match = set.page.match(name);
-        if (match.hasMatch() && match.captured(1).toULongLong() > doc.pages.size() &&
-            !QFile::remove(set.folder.filePath(name)))
+        if (set.page.match(name).hasMatch() && !ours.contains(name) && !QFile::remove(set.folder.filePath(name)))
             throw FileError(FileError::Action::Write, set.folder.filePath(name),
                             QStringLiteral("an old page could not be removed"));
     }
@@ -112,7 +119,7 @@ struct StagingFolder {
 }  // namespace
 
 QStringList writePngPages(const Document& doc, const QString& basePath, int dpi, TextMeasurer& measurer) {
-    const PageSet set(basePath);
+    const PageSet set(basePath, doc.pages.size());
     checkPageSetTarget(set.folder.path(), set.stem);
     struct stat folder {};
     if (::stat(nameOf(set.folder.path()).constData(), &folder) != 0)

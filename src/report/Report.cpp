@@ -45,6 +45,6 @@ bool Report::generateNextPage() {
     return false;
 }
 
-void Report::print(QPrinter& printer) { printDocument(generate(), printer, *measurer_); }
+int Report::print(QPrinter& printer) { return printDocument(generate(), printer, *measurer_); }
 
 }  // namespace norva::report

@@ -57,8 +57,8 @@ public:
     };
     const GenerationTimes& lastGenerationTimes() const { return times_; }
 
-    // Generates and sends the pages to a printer.
-    void print(QPrinter& printer);
+    // Generates and sends the pages to a printer; the job number (Output.h).
+    int print(QPrinter& printer);
 
 private:
     std::unique_ptr<Design> design_;

@@ -47,7 +47,7 @@ struct Target {
 
 const Target kTargets[] = {
     {"--pdf", "R10.pdf", "R10.pdf"},
-    {"--png", "paginas", "paginas/R10-1.png"},
+    {"--png", "paginas", "paginas/R10-01.png"},
     {"--archive", "R10.arquivo", "R10.arquivo"},
 };
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTransform>
 
 namespace {
 
@@ -49,6 +50,15 @@ double difference(const QImage& a, const QImage& b) {
     return double(differing) / (double(w) * h);
 }
 
+// A landscape page printed on A4 arrives on a portrait sheet, turned a
+// quarter either way: such a sheet is compared turned back.
+double sameSheet(const QImage& page, const QImage& sheet) {
+    const bool turned = (page.width() > page.height()) != (sheet.width() > sheet.height());
+    if (!turned) return difference(page, sheet);
+    return std::min(difference(page, sheet.transformed(QTransform().rotate(90))),
+                    difference(page, sheet.transformed(QTransform().rotate(270))));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +81,7 @@ int main(int argc, char** argv) {
     constexpr double kTolerance = 0.01;
     bool same = true;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        const double d = difference(QImage(a[i]), QImage(b[i]));
+        const double d = sameSheet(QImage(a[i]), QImage(b[i]));
         std::printf("page %lld: %.4f%s\n", (long long)i + 1, d, d > kTolerance ? "  DIFFERS" : "");
         same = same && d <= kTolerance;
     }

@@ -33,7 +33,7 @@ check_printed() {
   local what="$1"
   shift
   rm -f "$NORVA_TEST_PRINT_OUT"/*.pdf
-  "$@" || fail "$what failed"
+  "$@" >"$work/printed.txt" || fail "$what failed"
   # The job is done when the queue is empty again.
   for _ in $(seq 1 240); do
     [ -z "$(lpstat -o "$NORVA_TEST_PRINTER")" ] && break
@@ -53,5 +53,44 @@ check_printed() {
 }
 
 check_printed "r10ph --print" "$bin/r10ph" "${report[@]}" --print "$NORVA_TEST_PRINTER"
+# The job r10ph names is the one the print system has, asked for A4 (turned
+# landscape by the queue, not a custom size) under the report's name.
+job="$(sed -n "s/.*(trabalho $NORVA_TEST_PRINTER-\([0-9][0-9]*\)).*/\1/p" "$work/printed.txt")"
+[ -n "$job" ] || fail "r10ph --print named no job: $(cat "$work/printed.txt")"
+socket="$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "$CUPS_SERVER")"
+# As the job's owner: CUPS keeps a job's name from anyone else.
+cat >"$work/job.test" <<'TEST'
+{
+  OPERATION Get-Job-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri job-uri $uri
+  ATTR name requesting-user-name $user
+  ATTR keyword requested-attributes all
+  STATUS successful-ok
+}
+TEST
+attributes="$(ipptool -tv "ipp://$socket/jobs/$job" "$work/job.test")" || fail "job $job is not known to CUPS"
+grep -q '^ *media (keyword) = A4$' <<<"$attributes" || fail "job $job was not sent as A4: $(grep media <<<"$attributes")"
+grep -q '^ *job-name (nameWithoutLanguage) = Report$' <<<"$attributes" ||
+  fail "job $job lost the report's name: $(grep job-name <<<"$attributes")"
+lpstat -W all -o "$NORVA_TEST_PRINTER" | grep -q "^$NORVA_TEST_PRINTER-$job " || fail "lpstat does not list job $job"
+echo "r10ph --print: job $NORVA_TEST_PRINTER-$job, media A4"
+
+# The only queue is the one a run without a name prints on.
+check_printed "r10ph --print without a queue" "$bin/r10ph" "${report[@]}" --print
 check_printed "norva-viewer --print" "$bin/norva-viewer" --print "$NORVA_TEST_PRINTER" "$work/day.raf"
 check_printed "the preview's Print button" "$bin/preview_print" "$work/day.raf" "$NORVA_TEST_PRINTER"
+
+# With a second queue and no default, nothing is chosen silently: the error
+# lists the queues and no job is sent.
+other="${NORVA_TEST_PRINTER}_b"
+lpadmin -p "$other" -E -v "cups-pdf:/$other" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
+  fail "the second queue could not be added"
+jobs_before="$(lpstat -W all -o | wc -l)"
+if "$bin/r10ph" "${report[@]}" --print >"$work/out.txt" 2>"$work/err.txt"; then fail "two queues and no default printed"; fi
+grep -q "nenhuma impressora padrão" "$work/err.txt" || fail "message: $(cat "$work/err.txt")"
+for q in "$NORVA_TEST_PRINTER" "$other"; do grep -q "$q" "$work/err.txt" || fail "the message does not list $q"; done
+[ "$(lpstat -W all -o | wc -l)" = "$jobs_before" ] || fail "a job was sent anyway"
+echo "two queues, no default: $(grep -o 'nenhuma impressora padrão.*' "$work/err.txt")"

@@ -117,7 +117,24 @@ def check_halves(sheet, db):
               "planted text %r not found as text" % planted)
 
 
+def check_print_setup(sheet, header_rows):
+    """A4 landscape, all columns on one page's width, the header on every page."""
+    setup = sheet.page_setup
+    where = sheet.title
+    check(setup.orientation == "landscape", "%s: orientation %r" % (where, setup.orientation))
+    check(str(setup.paperSize) == "9", "%s: paper %r, not A4" % (where, setup.paperSize))
+    check(sheet.sheet_properties.pageSetUpPr is not None and sheet.sheet_properties.pageSetUpPr.fitToPage,
+          "%s: not fitted to the page" % where)
+    # Left out of the file, either count is 1.
+    wide, high = (1 if n is None else int(n) for n in (setup.fitToWidth, setup.fitToHeight))
+    check(wide == 1 and high == 0, "%s: fitted to %r x %r pages" % (where, setup.fitToWidth, setup.fitToHeight))
+    check(sheet.print_title_rows == header_rows, "%s: repeated rows %r" % (where, sheet.print_title_rows))
+
+
 def check_totals(sheet, pdf):
+    check(sheet.auto_filter.ref == "A1:E%d" % sheet.max_row, "Totais filter: %r" % sheet.auto_filter.ref)
+    for number, row in enumerate(sheet.iter_rows(min_row=2, values_only=True), start=2):
+        check(any(v is not None for v in row), "Totais: row %d is blank" % number)
     blocks, current = [], 0
     for camara, _, situacao, status, quantidade in sheet.iter_rows(min_row=2, values_only=True):
         if situacao == "Total de Meias Carcaças":
@@ -155,16 +172,20 @@ def ph_blocks(sheet):
 def check_ph(sheet, phs_per_chamber):
     charts = sheet._charts
     check(len(charts) == len(phs_per_chamber), "%d charts for %d chambers" % (len(charts), len(phs_per_chamber)))
+    titles = set()
     for chart in charts:
         check(chart.tagname == "barChart" and chart.type == "col", "chart is %s/%s" % (chart.tagname, chart.type))
         check(len(chart.series) == 2, "chart series: %d" % len(chart.series))
+        titles.add("".join(run.t for p in chart.title.tx.rich.p for run in (p.r or [])))
+    check(titles == {"Distribuição do pH - Câmara " + c for c in phs_per_chamber}, "chart titles %r" % sorted(titles))
     blocks = ph_blocks(sheet)
     check(sorted(blocks) == sorted(phs_per_chamber), "chambers %r, %r" % (sorted(blocks), sorted(phs_per_chamber)))
     for chamber, phs in phs_per_chamber.items():
         steps, limits = blocks[chamber]
         # The steps counted in hundredths, away from binary fractions.
         expected = collections.Counter(round(ph * 100) // 10 for ph in phs)
-        got = {int(label.split()[0].replace(",", "")): n for label, n in steps.items() if n}
+        check(all(isinstance(step, (int, float)) for step in steps), "%s: steps are not numbers: %r" % (chamber, list(steps)))
+        got = {round(step * 10): n for step, n in steps.items() if n}
         check(got == dict(expected), "%s: steps %r, expected %r" % (chamber, got, dict(expected)))
         check(limits, "%s: no limit from the legend" % chamber)
         for limit, share, above in limits:
@@ -261,6 +282,9 @@ def main():
         check_no_formulas(book)
         check_halves(book["Meias carcaças"], db)
         check_totals(book["Totais"], pdf)
+        check_print_setup(book["Meias carcaças"], "$1:$1")
+        check_print_setup(book["Totais"], "$1:$1")
+        check_print_setup(book["pH"], None)
         phs = collections.defaultdict(list)
         for row in book["Meias carcaças"].iter_rows(min_row=2, values_only=True):
             if row[7] is not None:

@@ -135,6 +135,40 @@ TEST_F(PgOdbc, ColumnMetadataFeedsTheMapRules) {
     EXPECT_EQ(q.fieldByName("D").asDateTime(), DateTime::fromParts(2024, 2, 29));
 }
 
+// Accented texts reach the server as the characters they are (it counts and
+// upper-cases them) and come back whole: as a parameter of either text type,
+// as a literal of the statement, and from a column.
+TEST_F(PgOdbc, AccentedTextsTravelWholeBothWays) {
+    const std::string text = "Câmara Fria Açougue";
+    Connection conn;
+    conn.setParams(params());
+    for (const DataType type : {DataType::AnsiString, DataType::WideString}) {
+        SCOPED_TRACE(dataTypeName(type));
+        Query q(&conn);
+        q.setText(
+            "SELECT CAST(:T AS varchar(40)) AS echo, length(CAST(:T AS varchar(40))) AS n, "
+            "upper(CAST(:T AS varchar(40))) AS up, CAST('Câmara Fria Açougue' AS varchar(40)) AS literal, "
+            "CAST(CAST(:T AS varchar(40)) = 'Câmara Fria Açougue' AS integer) AS same");
+        q.setParamType("T", type);
+        q.paramByName("T").value = Variant::fromUnicodeString(text);
+        q.open();
+        EXPECT_EQ(q.fieldByName("ECHO").asString(), text);
+        EXPECT_EQ(q.fieldByName("N").asInteger(), 19) << "the server did not get 19 characters";
+        EXPECT_EQ(q.fieldByName("UP").asString(), "CÂMARA FRIA AÇOUGUE");
+        EXPECT_EQ(q.fieldByName("LITERAL").asString(), text);
+        EXPECT_EQ(q.fieldByName("SAME").asInteger(), 1);
+    }
+    // Past one read's buffer: the pieces join on whole characters.
+    std::string longText;
+    while (longText.size() < 20000) longText += "ção ";
+    Query q(&conn);
+    q.setText("SELECT CAST(:T AS text) AS echo, length(CAST(:T AS text)) AS n");
+    q.paramByName("T").value = Variant::fromUnicodeString(longText);
+    q.open();
+    EXPECT_EQ(q.fieldByName("ECHO").asString(), longText);
+    EXPECT_EQ(q.fieldByName("N").asInteger(), int64_t(longText.size() / 6 * 4));
+}
+
 // A password holding ';', '}' and '=' reaches the server whole: the value
 // cannot end its attribute and add keywords of its own.
 TEST_F(PgOdbc, ConnectionTextValuesCannotInjectKeywords) {

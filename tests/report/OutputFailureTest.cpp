@@ -123,17 +123,28 @@ TEST(OutputFailure, AFolderThatIsNotThereIsNamedWithTheSystemsReason) {
 }
 
 TEST(PngSet, ARunReplacesTheWholeSetOfItsPagesAndNoOtherFile) {
-    QTemporaryDir dir;
-    writePngPages(pagesSaying("longo", 12), dir.filePath("R10"), 20);
-    QFile other(dir.filePath("R10-notas.png")), nested(dir.filePath("R10-1.png.txt"));
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly) && nested.open(QIODevice::WriteOnly));
-    other.close();
-    nested.close();
+    // A folder with a subfolder cannot be swapped whole: its pages are moved
+    // in one by one, and must end the same.
+    for (const bool withSubfolder : {false, true}) {
+        SCOPED_TRACE(withSubfolder ? "pages moved one by one" : "folder swapped");
+        QTemporaryDir dir;
+        if (withSubfolder) ASSERT_TRUE(QDir(dir.path()).mkdir("outros"));
+        const QStringList longRun = writePngPages(pagesSaying("longo", 12), dir.filePath("R10"), 20);
+        EXPECT_EQ(longRun.front(), dir.filePath("R10-01.png"));
+        EXPECT_EQ(longRun[8], dir.filePath("R10-09.png"));
+        EXPECT_EQ(longRun.back(), dir.filePath("R10-12.png"));
+        QFile other(dir.filePath("R10-notas.png")), nested(dir.filePath("R10-1.png.txt"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly) && nested.open(QIODevice::WriteOnly));
+        other.close();
+        nested.close();
 
-    const QStringList written = writePngPages(pagesSaying("curto", 2), dir.filePath("R10"), 20);
-    EXPECT_EQ(written, QStringList({dir.filePath("R10-1.png"), dir.filePath("R10-2.png")}));
-    EXPECT_EQ(entries(dir.path()), QStringList({"R10-1.png", "R10-1.png.txt", "R10-2.png", "R10-notas.png"}));
-    EXPECT_EQ(QImage(written[1]).width(), qRound(210 / 25.4 * 20));
+        const QStringList written = writePngPages(pagesSaying("curto", 2), dir.filePath("R10"), 20);
+        EXPECT_EQ(written, QStringList({dir.filePath("R10-1.png"), dir.filePath("R10-2.png")}));
+        QStringList expected{"R10-1.png", "R10-1.png.txt", "R10-2.png", "R10-notas.png"};
+        if (withSubfolder) expected.append("outros");
+        EXPECT_EQ(entries(dir.path()), expected);
+        EXPECT_EQ(QImage(written[1]).width(), qRound(210 / 25.4 * 20));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "LayoutTestUtil.h"
 #include "report/Output.h"
+#include "report/PageLayoutFor.h"
 #include "report/PagePainter.h"
 #include "report/PageViewer.h"
 #include "report/ReportError.h"
@@ -123,6 +124,29 @@ TEST(PdfOutput, TwoThreadsWriteTheSamePagesAsOne) {
         EXPECT_EQ(two, one);
         EXPECT_TRUE(run("pdfinfo", {dir.filePath("two.pdf")})
                         .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(doc.pages.size()))));
+    }
+}
+
+TEST(PrinterOutput, A4PagesAskForA4ByNameOtherSizesStayCustom) {
+    const struct {
+        Mm100 width, height;
+        QPageSize::PageSizeId id;
+        QPageLayout::Orientation orientation;
+    } cases[] = {
+        {29700, 21000, QPageSize::A4, QPageLayout::Landscape},
+        {21000, 29700, QPageSize::A4, QPageLayout::Portrait},
+        {29650, 21040, QPageSize::A4, QPageLayout::Landscape},  // a design rounded to the millimetre
+        {29500, 21000, QPageSize::Custom, QPageLayout::Portrait},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const QPageLayout layout = pageLayoutFor(Page{c.width, c.height, {}, {}, {}});
+        EXPECT_EQ(layout.pageSize().id(), c.id);
+        EXPECT_EQ(layout.orientation(), c.orientation);
+        const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
+        EXPECT_NEAR(mm.width(), c.width / 100.0, c.id == QPageSize::A4 ? 1.0 : 0.01);
+        EXPECT_NEAR(mm.height(), c.height / 100.0, c.id == QPageSize::A4 ? 1.0 : 0.01);
+        EXPECT_TRUE(layout.margins().isNull());
     }
 }
 

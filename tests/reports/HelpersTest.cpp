@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "reports/kit/EscolhaDeImpressora.h"
 #include "reports/kit/FiltroMemo.h"
 #include "reports/kit/ListaIn.h"
 #include "reports/kit/SqlResource.h"
@@ -15,6 +16,42 @@ namespace norva::reports::ph {
 namespace {
 
 using namespace kit;
+
+TEST(EscolhaDeImpressora, TheNamedQueueElseTheDefaultElseTheOnlyOneNeverAGuess) {
+    const QStringList duas{"expedicao", "sala_pH"};
+    const struct {
+        const char* caso;
+        QString pedida;
+        QStringList filas;
+        QString padrao;
+        QString escolhida;  // empty: an error that holds every text of `erro`
+        QStringList erro;
+    } casos[] = {
+        {"named", "sala_pH", duas, "", "sala_pH", {}},
+        {"named over the default", "sala_pH", duas, "expedicao", "sala_pH", {}},
+        {"the default", "", duas, "expedicao", "expedicao", {}},
+        {"the only queue", "", {"sala_pH"}, "", "sala_pH", {}},
+        {"a default that is gone", "", {"sala_pH"}, "antiga", "sala_pH", {}},
+        {"several, no default", "", duas, "", "", {"nenhuma impressora padrão", "expedicao", "sala_pH", "--print"}},
+        {"unknown name", "escritorio", duas, "expedicao", "", {"\"escritorio\"", "expedicao, sala_pH"}},
+        {"no queue at all", "", {}, "", "", {"nenhuma impressora"}},
+        {"named, no queue at all", "sala_pH", {}, "", "", {"\"sala_pH\"", "nenhuma impressora instalada"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.escolhida.isEmpty()) {
+            EXPECT_EQ(escolherImpressora(c.pedida, c.filas, c.padrao), c.escolhida);
+            continue;
+        }
+        try {
+            const QString escolhida = escolherImpressora(c.pedida, c.filas, c.padrao);
+            ADD_FAILURE() << "chose " << escolhida.toStdString();
+        } catch (const std::runtime_error& e) {
+            for (const QString& parte : c.erro)
+                EXPECT_NE(std::string(e.what()).find(parte.toStdString()), std::string::npos) << e.what();
+        }
+    }
+}
 
 TEST(FiltroMemo, NonBlankLinesAndDisplayText) {
     const struct {

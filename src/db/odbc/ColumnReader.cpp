@@ -3,11 +3,13 @@
 #include <sqlext.h>
 
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "db/DbError.h"
 #include "db/odbc/OdbcDiagnostics.h"
+#include "db/odbc/WideText.h"
 
 namespace norva::db::odbc {
 
@@ -66,9 +68,10 @@ bool getFixed(SQLHSTMT stmt, SQLUSMALLINT index, SQLSMALLINT cType, T& out) {
     return indicator != SQL_NULL_DATA;
 }
 
-// Text and binary values come in pieces when longer than the buffer.
+// Text and binary values come in pieces when longer than the buffer; a text
+// piece ends with a terminator of its character's size.
 bool getVariable(SQLHSTMT stmt, SQLUSMALLINT index, SQLSMALLINT cType, std::string& out) {
-    const size_t terminator = cType == SQL_C_CHAR ? 1 : 0;
+    const size_t terminator = cType == SQL_C_CHAR ? 1 : cType == SQL_C_WCHAR ? sizeof(SQLWCHAR) : 0;
     std::vector<char> buffer(4096);
     out.clear();
     for (;;) {
@@ -82,6 +85,16 @@ bool getVariable(SQLHSTMT stmt, SQLUSMALLINT index, SQLSMALLINT cType, std::stri
         out.append(buffer.data(), whole ? size_t(indicator) : room);
         if (whole) return true;
     }
+}
+
+// Texts come as UTF-16 (WideText.h) and are kept as UTF-8.
+bool getText(SQLHSTMT stmt, SQLUSMALLINT index, std::string& out) {
+    std::string wide;
+    if (!getVariable(stmt, index, SQL_C_WCHAR, wide)) return false;
+    std::vector<SQLWCHAR> units(wide.size() / sizeof(SQLWCHAR));
+    if (!units.empty()) std::memcpy(units.data(), wide.data(), units.size() * sizeof(SQLWCHAR));
+    out = fromWide(units.data(), units.size());
+    return true;
 }
 
 // Wide whole numbers come as text; the digits need no decimal character.
@@ -146,11 +159,11 @@ Variant readColumn(SQLHSTMT stmt, SQLUSMALLINT index, const ColumnInfo& column) 
         }
         case DataType::WideString: {
             std::string text;
-            return getVariable(stmt, index, SQL_C_CHAR, text) ? Variant::fromUnicodeString(text) : Variant::null();
+            return getText(stmt, index, text) ? Variant::fromUnicodeString(text) : Variant::null();
         }
         default: {
             std::string text;
-            return getVariable(stmt, index, SQL_C_CHAR, text) ? Variant::fromAnsiString(text) : Variant::null();
+            return getText(stmt, index, text) ? Variant::fromAnsiString(text) : Variant::null();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "db/odbc/ColumnReader.h"
 #include "db/odbc/OdbcDiagnostics.h"
 #include "db/odbc/ParamBinder.h"
+#include "db/odbc/WideText.h"
 #include "db/odbc/PositionalSql.h"
 
 namespace norva::db::odbc {
@@ -71,9 +72,11 @@ OdbcHandle OdbcSession::run(const std::string& sql, const std::vector<Param>& pa
     OdbcHandle stmt(SQL_HANDLE_STMT, raw);
     ParamBinder binder;
     binder.bind(stmt.get(), positional.params);
-    const SQLRETURN rc =
-        SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(positional.sql.c_str())),
-                      SQLINTEGER(positional.sql.size()));
+    // The statement's own literals travel as UTF-16 too (WideText.h).
+    std::vector<SQLWCHAR> text = toWide(positional.sql);
+    const SQLINTEGER length = SQLINTEGER(text.size());
+    text.push_back(0);
+    const SQLRETURN rc = SQLExecDirectW(stmt.get(), text.data(), length);
     // SQL_NO_DATA: a searched UPDATE or DELETE that matched no row.
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) failOn(*link_, SQL_HANDLE_STMT, stmt.get());
     return stmt;

@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/odbc/OdbcDiagnostics.h"
+#include "db/odbc/WideText.h"
 
 namespace norva::db::odbc {
 
@@ -43,12 +44,13 @@ BindShape shapeOf(DataType type) {
         case DataType::Date: return {SQL_C_TYPE_DATE, SQL_TYPE_DATE, 10, 0};
         case DataType::DateTime:
         case DataType::DateTimeStamp: return {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3};
-        case DataType::WideString: return {SQL_C_CHAR, SQL_WVARCHAR, 0, 0};
+        // Texts travel as UTF-16 (WideText.h).
+        case DataType::WideString: return {SQL_C_WCHAR, SQL_WVARCHAR, 0, 0};
         case DataType::Blob: return {SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0};
         case DataType::AnsiString:
-        case DataType::Unknown: return {SQL_C_CHAR, SQL_VARCHAR, 0, 0};
+        case DataType::Unknown: return {SQL_C_WCHAR, SQL_VARCHAR, 0, 0};
     }
-    return {SQL_C_CHAR, SQL_VARCHAR, 0, 0};
+    return {SQL_C_WCHAR, SQL_VARCHAR, 0, 0};
 }
 
 template <typename T>
@@ -93,6 +95,12 @@ std::vector<char> valueBytes(const Variant& value, SQLSMALLINT cType) {
             return bytesOf(date);
         }
         case SQL_C_TYPE_TIMESTAMP: return bytesOf(timestampOf(value.asDateTime()));
+        case SQL_C_WCHAR: {
+            const std::vector<SQLWCHAR> wide = toWide(value.asString());
+            std::vector<char> out(wide.size() * sizeof(SQLWCHAR));
+            if (!wide.empty()) std::memcpy(out.data(), wide.data(), out.size());
+            return out;
+        }
         default: {
             const std::string text = value.asString();
             return std::vector<char>(text.begin(), text.end());
@@ -124,9 +132,11 @@ void ParamBinder::bindOne(SQLHSTMT stmt, SQLUSMALLINT position, const Param& par
         }
         slot.indicator = SQLLEN(slot.data.size());
     }
-    const bool variableLength = shape.cType == SQL_C_CHAR || shape.cType == SQL_C_BINARY;
-    if (variableLength) shape.columnSize = std::max<SQLULEN>(1, slot.data.size());
-    if (slot.data.empty()) slot.data.push_back('\0');  // ODBC wants a buffer even for NULL
+    // A text's column size counts its characters (UTF-16 units), a binary's its bytes.
+    if (shape.cType == SQL_C_WCHAR) shape.columnSize = std::max<SQLULEN>(1, slot.data.size() / sizeof(SQLWCHAR));
+    if (shape.cType == SQL_C_BINARY) shape.columnSize = std::max<SQLULEN>(1, slot.data.size());
+    // ODBC wants a buffer even for NULL.
+    if (slot.data.empty()) slot.data.resize(sizeof(SQLWCHAR), '\0');
     const SQLRETURN rc = SQLBindParameter(stmt, position, SQL_PARAM_INPUT, shape.cType, shape.sqlType, shape.columnSize,
                                           shape.digits, slot.data.data(), SQLLEN(slot.data.size()), &slot.indicator);
     if (!SQL_SUCCEEDED(rc)) throwDiagnostics(SQL_HANDLE_STMT, stmt, "binding parameter '" + param.name + "'");

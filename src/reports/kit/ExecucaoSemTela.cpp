@@ -7,9 +7,8 @@
 #include <iostream>
 #include <stdexcept>
 
-#include <QPrinterInfo>
-
 #include "report/FitCheck.h"
+#include "reports/kit/EscolhaDeImpressora.h"
 
 namespace norva::reports::kit {
 
@@ -37,9 +36,7 @@ QString centesimos(report::Mm100 units) {
 }  // namespace
 
 void verificarImpressora(const SaidaArquivo& saida) {
-    if (saida.tipo != SaidaArquivo::Tipo::Impressora || saida.destino.isEmpty()) return;
-    if (!QPrinterInfo::availablePrinterNames().contains(saida.destino))
-        throw std::runtime_error("impressora não encontrada: \"" + saida.destino.toStdString() + "\"");
+    if (saida.tipo == SaidaArquivo::Tipo::Impressora) (void)escolherImpressora(saida.destino);
 }
 
 ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArquivo& saida, const std::string& programa,
@@ -55,6 +52,13 @@ ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArqui
     const auto resultado = form.executarParaArquivo(saida);
     if (terminal) std::fputs("\n", stderr);
     return resultado;
+}
+
+void contarImpressao(std::ostream& saida, const ReportForm::TrabalhoDeImpressao& trabalho) {
+    const std::string fila = trabalho.fila.toStdString();
+    saida << "Relatório enviado à impressora " << fila;
+    if (trabalho.numero > 0) saida << " (trabalho " << fila << '-' << trabalho.numero << ')';
+    saida << '\n';
 }
 
 std::size_t avisarTextosCortados(ReportForm& form, const std::string& programa) {

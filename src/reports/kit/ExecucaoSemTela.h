@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 
 #include "reports/kit/ReportForm.h"
@@ -13,15 +14,21 @@ namespace norva::reports::kit {
 // a named printer) as its device. `programa` starts every line it writes on
 // the standard error ("r10ph").
 
-// A named printer must exist: the print system would otherwise send the
-// report to its default queue without a word. Throws std::runtime_error.
+// The printer of a run to the printer can be chosen (EscolhaDeImpressora.h):
+// checked before anything is read. Throws std::runtime_error.
 void verificarImpressora(const SaidaArquivo& saida);
 
 // Runs the report to `saida`; on a terminal the standard error shows the
-// progress over the report's main rows, each called `unidade` ("câmara").
+// progress over the report's main rows, each called `unidade` (R10's are
+// chamber openings, "abertura": a chamber opened twice a day is two).
 // Errors travel to the caller.
 ReportForm::ResultadoExecucao executarSemTela(ReportForm& form, const SaidaArquivo& saida, const std::string& programa,
                                               const std::string& unidade);
+
+// The line that tells where a run to the printer went: "Relatório enviado à
+// impressora FILA (trabalho FILA-12)", the job as the print system's own
+// tools name it (lpstat, cancel); without the number when it is not known.
+void contarImpressao(std::ostream& saida, const ReportForm::TrabalhoDeImpressao& trabalho);
 
 // Names on the standard error every text of the last run's pages that does
 // not show whole (page, element, room needed and given); the count.

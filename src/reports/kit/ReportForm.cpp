@@ -16,6 +16,7 @@
 #include "report/DesignJson.h"
 #include "report/Output.h"
 #include "reports/kit/DesignPipelines.h"
+#include "reports/kit/EscolhaDeImpressora.h"
 #include "reports/kit/ProgressPipeline.h"
 
 namespace norva::reports::kit {
@@ -136,12 +137,11 @@ void ReportForm::gravarSaida(const SaidaArquivo& saida) {
     if (saida.tipo == SaidaArquivo::Tipo::Dados) return;
     if (saida.tipo == SaidaArquivo::Tipo::Impressora) {
         QPrinter impressora;
-        if (!saida.destino.isEmpty()) impressora.setPrinterName(saida.destino);
-        if (!impressora.isValid() || impressora.printerName().isEmpty())
-            throw std::runtime_error(saida.destino.isEmpty()
-                                         ? std::string("Nenhuma impressora disponível para imprimir o relatório.")
-                                         : "Impressora não encontrada: " + saida.destino.toStdString());
-        ppRelatorio.print(impressora);
+        impressora.setPrinterName(escolherImpressora(saida.destino));
+        if (!impressora.isValid())
+            throw std::runtime_error("impressora não disponível: \"" + impressora.printerName().toStdString() + "\"");
+        const int numero = ppRelatorio.print(impressora);
+        ultimoTrabalho_ = {impressora.printerName(), numero};
         return;
     }
     const report::Document& documento = ppRelatorio.generate();

@@ -48,6 +48,13 @@ public:
     // printer. Errors travel to the caller.
     ResultadoExecucao executarParaArquivo(const SaidaArquivo& saida);
     ResultadoExecucao ultimaExecucao() const { return ultimaExecucao_; }
+    // The queue and the print system's job number of the last run sent to a
+    // printer (numero 0: the print system did not tell it).
+    struct TrabalhoDeImpressao {
+        QString fila;
+        int numero = 0;
+    };
+    const TrabalhoDeImpressao& ultimoTrabalho() const { return ultimoTrabalho_; }
     // Told of every move over the report's main rows while it is laid out.
     void setProgresso(std::function<void(int atual, int total)> progresso);
     // A program that owns its process may paint a PDF on two threads; a
@@ -82,6 +89,7 @@ private:
     QPointer<forms::TCF_Preview7> preview_;
     std::optional<SaidaArquivo> saidaArquivo_;
     ResultadoExecucao ultimaExecucao_ = ResultadoExecucao::NenhumaExecucao;
+    TrabalhoDeImpressao ultimoTrabalho_;
     ProgressPipeline* pipelineDoProgresso_ = nullptr;
     bool handlersLigados_ = false;
     bool pdfEmDoisNucleos_ = false;
