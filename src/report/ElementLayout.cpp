@@ -172,8 +172,9 @@ Mm100 ElementLayout::placeText(Element& e, Mm100 top, std::vector<DrawOp>& out) 
         if (wrap) height = std::max(height, ctx_.measurer.measure(font, text, width)->height());
     }
     // Measured here once for painting and the fit check too (as they would:
-    // wrapped to the box when it wraps).
-    auto lines = ctx_.measurer.measure(font, text, wrap ? width : -1);
+    // wrapped to the box when it wraps); an empty text is never drawn.
+    std::shared_ptr<const TextLines> lines;
+    if (!text.isEmpty()) lines = ctx_.measurer.measure(font, text, wrap ? width : -1);
     out.push_back(
         TextOp{QRect(left, top, width, height), text, font, e.color, e.align, wrap, e.name, std::move(lines)});
     return top + height;

@@ -102,6 +102,10 @@ bool PageGenerator::nextPage() {
     placeFixedBand(ctx, design.pageFooter.get(), l.body->pipeline(), page, setup.marginLeft,
                    contentBottom - footerHeight, footerHeight);
     guard.armed = false;
+    // A day's pages are all kept until they are painted: the room left over
+    // by their growth is given back as each one is done.
+    page.ops.shrink_to_fit();
+    page.bands.shrink_to_fit();
     if (r.status != FillResult::Finished) return true;
     fillInPageCount(doc_, ctx.measurer);
     // Every text carries its lines by now, so the check measures nothing.

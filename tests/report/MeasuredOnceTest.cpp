@@ -82,6 +82,7 @@ TEST(MeasuredOnce, EveryTextCarriesTheLinesItIsPaintedWith) {
         for (const DrawOp& op : page.ops)
             if (const auto* t = std::get_if<TextOp>(&op)) {
                 SCOPED_TRACE(t->source.toStdString() + ": " + t->text.toStdString());
+                if (t->text.isEmpty()) continue;  // never drawn
                 ASSERT_TRUE(t->lines);
                 // The page count's lines are those of the count, not of the
                 // token that stood in for it while the pages were laid out.
