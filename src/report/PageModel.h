@@ -18,7 +18,8 @@
 
 namespace norva::report {
 
-enum class HAlign { Left, Center, Right };
+// One byte: a day holds hundreds of thousands of drawn texts.
+enum class HAlign : quint8 { Left, Center, Right };
 
 struct TextLines;
 
