@@ -153,8 +153,14 @@ Mm100 ElementLayout::placeText(Element& e, Mm100 top, std::vector<DrawOp>& out) 
     const QString text = textOf(e);
     Mm100 left = e.left, width = e.width, height = e.height;
     FontSpec font = e.font;
+    // The text's lines as painting and the fit check will want them (wrapped
+    // to the box when it wraps), kept from the measuring that decides its box
+    // so that nothing measures it again; an empty text is never drawn.
+    std::shared_ptr<const TextLines> lines;
+    Mm100 measuredAt = -1;  // the wrap width `lines` was measured at
     if (e.autoSize) {
-        width = ctx_.measurer.measure(font, text, -1)->width;
+        lines = ctx_.measurer.measure(font, text, -1);
+        width = lines->width;
         if (e.align == HAlign::Right)
             left = e.right() - width;
         else if (e.align == HAlign::Center)
@@ -167,11 +173,23 @@ Mm100 ElementLayout::placeText(Element& e, Mm100 top, std::vector<DrawOp>& out) 
             font = fittingFont(e, text);
             // Shrinking stops at the element's floor so the text stays
             // legible; what is still too wide there wraps and its row grows.
-            wrap = wrap || ctx_.measurer.measure(font, text, -1)->width > width;
+            lines = ctx_.measurer.measure(font, text, -1);
+            wrap = wrap || lines->width > width;
         }
-        if (wrap) height = std::max(height, ctx_.measurer.measure(font, text, width)->height());
+        if (wrap) {
+            lines = ctx_.measurer.measure(font, text, width);
+            measuredAt = width;
+            height = std::max(height, lines->height());
+        }
     }
-    out.push_back(TextOp{QRect(left, top, width, height), text, font, e.color, e.align, wrap, e.name});
+    // A text sized to itself may still be marked to wrap (to its own width).
+    const Mm100 paintedAt = wrap ? width : -1;
+    if (text.isEmpty())
+        lines.reset();
+    else if (!lines || measuredAt != paintedAt)
+        lines = ctx_.measurer.measure(font, text, paintedAt);
+    out.push_back(
+        TextOp{QRect(left, top, width, height), text, font, e.color, e.align, wrap, e.name, std::move(lines)});
     return top + height;
 }
 

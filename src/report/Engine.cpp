@@ -1,6 +1,7 @@
 #include "report/Engine.h"
 
 #include "report/BandRun.h"
+#include "report/FitCheck.h"
 #include "report/ReportError.h"
 #include "report/ReportFiller.h"
 
@@ -17,13 +18,18 @@ Mm100 placeFixedBand(LayoutContext& ctx, Band* band, Pipeline* pipe, Page& page,
     return r.height;
 }
 
-void fillInPageCount(Document& doc) {
+// The texts that carry the count are measured again: their lines were those
+// of the token.
+void fillInPageCount(Document& doc, TextMeasurer& measurer) {
     const QString token = pageCountToken();
     const QString count = QString::number(doc.pages.size());
     for (Page& page : doc.pages)
         for (DrawOp& op : page.ops)
-            if (auto* text = std::get_if<TextOp>(&op); text && text->text.contains(token))
+            if (auto* text = std::get_if<TextOp>(&op); text && text->text.contains(token)) {
                 text->text.replace(token, count);
+                text->lines.reset();
+                text->lines = linesOf(*text, measurer);
+            }
 }
 
 }  // namespace
@@ -96,8 +102,14 @@ bool PageGenerator::nextPage() {
     placeFixedBand(ctx, design.pageFooter.get(), l.body->pipeline(), page, setup.marginLeft,
                    contentBottom - footerHeight, footerHeight);
     guard.armed = false;
+    // A day's pages are all kept until they are painted: the room left over
+    // by their growth is given back as each one is done.
+    page.ops.shrink_to_fit();
+    page.bands.shrink_to_fit();
     if (r.status != FillResult::Finished) return true;
-    fillInPageCount(doc_);
+    fillInPageCount(doc_, ctx.measurer);
+    // Every text carries its lines by now, so the check measures nothing.
+    doc_.cutTexts = checkFit(doc_, ctx.measurer);
     finished_ = true;
     layout_.reset();
     return false;

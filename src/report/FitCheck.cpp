@@ -14,7 +14,7 @@ bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText& out
         out = {0, t.source, t.text, CutText::Kind::TooSmall, kLegibleCentiPoints, t.font.centiPoints};
         return true;
     }
-    const auto lines = measurer.measure(t.font, t.text, t.wrap ? t.box.width() : -1);
+    const auto lines = linesOf(t, measurer);
     if (page.height > 0 && t.box.top() + lines->height() > page.height + kSlack) {
         out = {0, t.source, t.text, CutText::Kind::PastPage, lines->height(), page.height - t.box.top()};
         return true;
@@ -33,6 +33,7 @@ bool cut(const TextOp& t, const Page& page, TextMeasurer& measurer, CutText& out
 }  // namespace
 
 std::vector<CutText> checkFit(const Document& doc, TextMeasurer& measurer) {
+    if (doc.cutTexts) return *doc.cutTexts;
     std::vector<CutText> found;
     for (size_t p = 0; p < doc.pages.size(); ++p) {
         const Page& page = doc.pages[p];

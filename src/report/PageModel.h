@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -11,12 +12,16 @@
 #include <QRect>
 #include <QString>
 
+#include "report/CutText.h"
 #include "report/FontSpec.h"
 #include "report/Units.h"
 
 namespace norva::report {
 
-enum class HAlign { Left, Center, Right };
+// One byte: a day holds hundreds of thousands of drawn texts.
+enum class HAlign : quint8 { Left, Center, Right };
+
+struct TextLines;
 
 // Draw operations, all in hundredths of a millimetre from the page's top-left
 // corner. `source` names the design element that produced the operation, so
@@ -29,6 +34,11 @@ struct TextOp {
     HAlign align = HAlign::Left;
     bool wrap = false;
     QString source;
+    // The lines layout measured the text into (for its font, and its box's
+    // width when it wraps), so painting and the fit check do not measure it
+    // again. Whoever changes the text, font, width or wrap after layout
+    // resets it; without it the text is measured when drawn.
+    std::shared_ptr<const TextLines> lines;
 };
 
 // penWidth 0 is a hairline: painted with a cosmetic pen one device pixel wide.
@@ -92,6 +102,10 @@ struct Document {
     // Fonts the document brought with it (an archive's own), installed for
     // as long as a copy of the document lives; its texts name them.
     std::shared_ptr<const InstalledFonts> fonts;
+    // The texts that do not show whole, found as the layout finished; unset
+    // for a document that did not come whole out of layout (an archive's, one
+    // cut short).
+    std::optional<std::vector<CutText>> cutTexts;
 };
 
 // The token a "page count" text carries until the last page is known.

@@ -27,7 +27,7 @@ public:
 
     void operator()(const TextOp& t) {
         if (t.text.isEmpty()) return;
-        const auto lines = measurer_.measure(t.font, t.text, t.wrap ? t.box.width() : -1);
+        const auto lines = linesOf(t, measurer_);
         // Font and pen changes are not free on a PDF page; most texts share them.
         if (!(t.font == currentFont_)) {
             p_.setFont(fontFor(t.font));

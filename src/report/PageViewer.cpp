@@ -196,8 +196,10 @@ void PageViewer::paintEvent(QPaintEvent*) {
     Page provisional = page;
     const QString token = pageCountToken();
     for (DrawOp& op : provisional.ops)
-        if (auto* text = std::get_if<TextOp>(&op); text && text->text.contains(token))
+        if (auto* text = std::get_if<TextOp>(&op); text && text->text.contains(token)) {
             text->text.replace(token, QStringLiteral("?"));
+            text->lines.reset();
+        }
     paintPage(painter, provisional, measurer, logicalDpiX() / 25.4, origin, z);
 }
 

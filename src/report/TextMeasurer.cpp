@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QTextLayout>
 
+#include "report/PageModel.h"
+
 namespace norva::report {
 
 namespace {
@@ -52,6 +54,11 @@ void finish(TextLines& t) {
 }
 
 }  // namespace
+
+std::shared_ptr<const TextLines> linesOf(const TextOp& text, TextMeasurer& measurer) {
+    if (text.lines) return text.lines;
+    return measurer.measure(text.font, text.text, text.wrap ? text.box.width() : -1);
+}
 
 struct QtTextMeasurer::Cache {
     std::mutex mutex;

@@ -47,6 +47,12 @@ public:
     virtual std::shared_ptr<const TextLines> measure(const FontSpec& font, const QString& text, Mm100 wrapWidth) = 0;
 };
 
+struct TextOp;
+
+// A drawn text's lines: those layout measured it into when it has them, else
+// measured now, as painting measures it (wrapped to its box when it wraps).
+std::shared_ptr<const TextLines> linesOf(const TextOp& text, TextMeasurer& measurer);
+
 // Measures with the real fonts through QTextLayout and keeps what it measured.
 class QtTextMeasurer : public TextMeasurer {
 public:
