@@ -293,7 +293,7 @@ const char* usage() {
            "declaração assinada com a CHAVE-PRIVADA (norva-chave --gerar) do seu SHA-256, da chave, da hora\n"
            "e da versão do programa; confira com norva-viewer --verificar ARQUIVO. --hash grava ao lado\n"
            "de cada arquivo ARQUIVO.sha256, que sha256sum -c confere.\n"
-           "--png grava R10-1.png, R10-2.png, ... na PASTA, substituindo o conjunto anterior inteiro.\n"
+           "--png grava R10-1.png, R10-2.png, ... (numeradas com a largura do total: R10-01.png ... R10-16.png) na PASTA, substituindo o conjunto anterior inteiro.\n"
            "Um arquivo de saída é gravado inteiro ou não é gravado: se a gravação falhar, o\n"
            "arquivo anterior fica como estava.\n"
            "Um texto que não cabe na sua caixa é citado num aviso e o relatório é gravado assim mesmo;\n"

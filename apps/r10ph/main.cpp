@@ -236,11 +236,14 @@ int run(const R10Options& options) {
     comprovarSaidas(options, comprovantes);
     if (options.output == R10Options::Output::None) return kExitReport;
     const size_t cortados = norva::reports::kit::avisarTextosCortados(form, "r10ph");
-    if (options.output != R10Options::Output::Print && norva::apps::talksOnSuccess(options.verbose))
+    if (!norva::apps::talksOnSuccess(options.verbose)) {
+        // Silent off a terminal, as a scheduled job wants it.
+    } else if (options.output == R10Options::Output::Print) {
+        norva::reports::kit::contarImpressao(std::cout, form.ultimoTrabalho());
+    } else {
         std::cout << "Relatório R10 gravado em "
                   << QFileInfo(QString::fromStdString(options.outputPath)).absoluteFilePath().toStdString() << '\n';
-    else
-        norva::reports::kit::contarImpressao(std::cout, form.ultimoTrabalho());
+    }
     if (cortados > 0 && options.checkFit) {
         std::cerr << "r10ph: " << cortados << " texto(s) não cabe(m) na sua caixa (--check-fit)\n";
         return kExitCutText;

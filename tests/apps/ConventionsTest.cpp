@@ -174,7 +174,9 @@ TEST(Conventions, ASuccessOffATerminalIsSilentAndVerboseSpeaks) {
             const QString noise = QString(o.err).remove(QRegularExpression(
                 "^norva-report-render: warning: text cut on [^\n]*\n", QRegularExpression::MultilineOption));
             EXPECT_EQ(noise, QString()) << line_.toStdString();
-            if (!q.written.isEmpty()) EXPECT_TRUE(QFile::exists(q.written)) << line_.toStdString();
+            if (!q.written.isEmpty()) {
+                EXPECT_TRUE(QFile::exists(q.written)) << line_.toStdString();
+            }
             if (verbose)
                 EXPECT_NE(o.out, QString()) << line_.toStdString();
             else

@@ -52,7 +52,7 @@ check_printed() {
   echo "$what: $got pages arrived on $NORVA_TEST_PRINTER"
 }
 
-check_printed "r10ph --print" "$bin/r10ph" "${report[@]}" --print "$NORVA_TEST_PRINTER"
+check_printed "r10ph --print" "$bin/r10ph" "${report[@]}" --print "$NORVA_TEST_PRINTER" --verbose
 # The job r10ph names is the one the print system has, asked for A4 (turned
 # landscape by the queue, not a custom size) under the report's name.
 job="$(sed -n "s/.*(trabalho $NORVA_TEST_PRINTER-\([0-9][0-9]*\)).*/\1/p" "$work/printed.txt")"

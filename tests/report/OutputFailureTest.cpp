@@ -27,7 +27,7 @@ Document pagesSaying(const QString& word, int count) {
         Page page{21000, 29700, {}, {}, {}};
         page.ops.push_back(TextOp{QRect(2000, 2000, 15000, 800), QStringLiteral("%1 %2").arg(word).arg(i),
                                   FontSpec{"Arial", 1200, false, false, false}, 0xff000000, HAlign::Left, false,
-                                  "text"});
+                                  "text", {}});
         page.ops.push_back(RectOp{QRect(2000, 4000, 10000, 5000), 0xff000000, 26, qRgb(200, 0, 0), "box"});
         doc.pages.push_back(page);
     }
@@ -128,7 +128,9 @@ TEST(PngSet, ARunReplacesTheWholeSetOfItsPagesAndNoOtherFile) {
     for (const bool withSubfolder : {false, true}) {
         SCOPED_TRACE(withSubfolder ? "pages moved one by one" : "folder swapped");
         QTemporaryDir dir;
-        if (withSubfolder) ASSERT_TRUE(QDir(dir.path()).mkdir("outros"));
+        if (withSubfolder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir("outros"));
+        }
         const QStringList longRun = writePngPages(pagesSaying("longo", 12), dir.filePath("R10"), 20);
         EXPECT_EQ(longRun.front(), dir.filePath("R10-01.png"));
         EXPECT_EQ(longRun[8], dir.filePath("R10-09.png"));

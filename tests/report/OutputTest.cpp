@@ -181,7 +181,7 @@ TEST(Archive, RoundTripsEveryOperationAndRefusesOtherFiles) {
     picture.fill(Qt::red);
     Page page{29700, 21000, {}, {}, {}};
     page.ops.push_back(TextOp{QRect(1, 2, 300, 40), "Câmara", FontSpec{"Arial", 900, true, false, false}, 0xffffffff,
-                              HAlign::Center, true, "ppLabel3"});
+                              HAlign::Center, true, "ppLabel3", {}});
     page.ops.push_back(RectOp{QRect(0, 0, 28430, 500), 0, 0, qRgb(192, 192, 192), "ppShape9"});
     page.ops.push_back(LineOp{QPoint(0, 1300), QPoint(5870, 1300), 0xff000000, 26, "ppLine4"});
     page.ops.push_back(ImageOp{QRect(0, 110, 4500, 1640), picture, "ppImage1"});
