@@ -258,10 +258,14 @@ private:
         } else {
             q.fetch = expr();
         }
-        if (peekWord("PERCENT")) unimplemented("FETCH ... PERCENT");
+        q.fetchPercent = acceptWord("PERCENT");
         if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
-        if (peekWord("WITH") && peekWord("TIES", 1)) unimplemented("FETCH ... WITH TIES");
-        if (!acceptWord("ONLY")) fail(905, "missing keyword");
+        if (acceptWord("WITH")) {
+            if (!acceptWord("TIES")) fail(905, "missing keyword");
+            q.withTies = true;
+        } else if (!acceptWord("ONLY")) {
+            fail(905, "missing keyword");
+        }
     }
 
     // WITH a [(c1, c2)] AS (query), b AS (query) ...
