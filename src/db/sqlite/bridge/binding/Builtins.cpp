@@ -79,6 +79,7 @@ constexpr Builtin kBuiltins[] = {
     {"PERCENT_RANK", E::Ranking, "PERCENT_RANK", 0, 0, "A", R::Number},
     {"CUME_DIST", E::Ranking, "CUME_DIST", 0, 0, "A", R::Number},
     {"NTILE", E::Ranking, "NTILE", 1, 1, "A", R::WholeNumber},
+    {"NTH_VALUE", E::Navigation, "NTH_VALUE", 2, 2, "A", R::SameAsArg0},
 };
 
 }  // namespace

@@ -872,6 +872,7 @@ private:
             e->hasWithinGroup = true;
             expectClose();
         }
+        nthValueOptions(*e);
         if (peekWord("IGNORE") || (peekWord("RESPECT") && peekWord("NULLS", 1))) unimplemented("IGNORE/RESPECT NULLS");
         if (peekWord("KEEP")) unimplemented("KEEP (DENSE_RANK ...)");
         if (acceptWord("OVER")) {
@@ -891,6 +892,24 @@ private:
             expectClose();
         }
         return e;
+    }
+
+    // NTH_VALUE(x, n) [FROM FIRST | FROM LAST] [RESPECT NULLS | IGNORE NULLS]:
+    // FROM FIRST and RESPECT NULLS are what SQLite does. FROM is read as this
+    // clause only where OVER or NULLS handling follows, so a table named
+    // FIRST after FROM stays a table.
+    void nthValueOptions(const Expr& e) {
+        if (e.parts.size() != 1 || e.partQuoted[0] || e.parts[0] != "NTH_VALUE") return;
+        if (peekWord("FROM") && (peekWord("FIRST", 1) || peekWord("LAST", 1)) &&
+            (peekWord("OVER", 2) || peekWord("RESPECT", 2) || peekWord("IGNORE", 2))) {
+            if (peekWord("LAST", 1)) unimplemented("NTH_VALUE ... FROM LAST");
+            next();
+            next();
+        }
+        if (peekWord("RESPECT") && peekWord("NULLS", 1)) {
+            next();
+            next();
+        }
     }
 
     // ROWS|RANGE bound, or ROWS|RANGE BETWEEN bound AND bound.

@@ -56,17 +56,18 @@ BoundPtr cumeDist(const Bound& call) {
     return two("ORA_DIV", over("COUNT", call, true), over("COUNT", call, false), OraType::number());
 }
 
-// SQLite's NTILE takes a positive whole number; other bucket counts are
-// refused by name rather than guessed at.
-void ntile(Bound& call) {
-    const Bound& n = *call.args[0];
+// SQLite's NTILE and NTH_VALUE take a positive whole number; other counts
+// are refused by name rather than guessed at.
+void wholeCount(Bound& call, size_t arg) {
+    const Bound& n = *call.args[arg];
     const std::string& digits = n.sql;
     const bool positiveWhole = n.kind == Bound::Kind::Literal && n.literal == Bound::LiteralKind::Number &&
                                !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos &&
                                digits.find_first_not_of('0') != std::string::npos && digits.size() < 10;
-    if (!positiveWhole) fail(3001, "unimplemented feature: NTILE of other than a positive whole number literal");
-    call.args[0] = makeLiteral(digits, OraType::wholeNumber());
-    call.type = OraType::wholeNumber();
+    if (!positiveWhole)
+        fail(3001, "unimplemented feature: " + std::string(call.builtin->name) +
+                       " of other than a positive whole number literal");
+    call.args[arg] = makeLiteral(digits, OraType::wholeNumber());
 }
 
 }  // namespace
@@ -74,12 +75,17 @@ void ntile(Bound& call) {
 BoundPtr distributionCall(Bound& call) {
     if (!call.builtin) return nullptr;
     const std::string_view name = call.builtin->name;
+    if (name == "NTH_VALUE") {
+        wholeCount(call, 1);
+        return nullptr;
+    }
     if (name != "PERCENT_RANK" && name != "CUME_DIST" && name != "NTILE") return nullptr;
     if (!call.window || call.window->orderBy.empty())
         fail(30485, "missing ORDER BY expression in the window specification");
     if (call.window->frame) fail(30487, "ORDER BY not allowed here");
     if (name == "NTILE") {
-        ntile(call);
+        wholeCount(call, 0);
+        call.type = OraType::wholeNumber();
         call.name = "NTILE";
         call.builtin = nullptr;
         return nullptr;
