@@ -80,6 +80,7 @@ constexpr Builtin kBuiltins[] = {
     {"CUME_DIST", E::Ranking, "CUME_DIST", 0, 0, "A", R::Number},
     {"NTILE", E::Ranking, "NTILE", 1, 1, "A", R::WholeNumber},
     {"NTH_VALUE", E::Navigation, "NTH_VALUE", 2, 2, "A", R::SameAsArg0},
+    {"RATIO_TO_REPORT", E::Ranking, "RATIO_TO_REPORT", 1, 1, "N", R::Number},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "db/sqlite/bridge/Errors.h"
 #include "db/sqlite/bridge/binding/Builtins.h"
+#include "db/sqlite/bridge/passes/NumberOps.h"
 
 namespace norva::db::sqlite::bridge {
 
@@ -56,6 +57,17 @@ BoundPtr cumeDist(const Bound& call) {
     return two("ORA_DIV", over("COUNT", call, true), over("COUNT", call, false), OraType::number());
 }
 
+// x / SUM(x) over the partition, in decimal; NULL where x is NULL.
+BoundPtr ratioToReport(Bound& call) {
+    if (!call.window->orderBy.empty() || call.window->frame) fail(30487, "ORDER BY not allowed here");
+    std::vector<BoundPtr> values;
+    values.push_back(clone(*call.args[0]));
+    const std::string sum = aggregateFunction("SUM", "SUM", values);
+    BoundPtr total = makeCall(sum, std::move(values), OraType::number());
+    total->window = std::move(over("COUNT", call, false)->window);
+    return two("ORA_DIV", std::move(call.args[0]), std::move(total), OraType::number());
+}
+
 // SQLite's NTILE and NTH_VALUE take a positive whole number; other counts
 // are refused by name rather than guessed at.
 void wholeCount(Bound& call, size_t arg) {
@@ -79,6 +91,7 @@ BoundPtr distributionCall(Bound& call) {
         wholeCount(call, 1);
         return nullptr;
     }
+    if (name == "RATIO_TO_REPORT") return ratioToReport(call);
     if (name != "PERCENT_RANK" && name != "CUME_DIST" && name != "NTILE") return nullptr;
     if (!call.window || call.window->orderBy.empty())
         fail(30485, "missing ORDER BY expression in the window specification");
