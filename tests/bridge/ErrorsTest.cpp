@@ -211,7 +211,9 @@ TEST(Errors, UnimplementedConstructsAreNamed) {
         {"MERGE INTO norva.clausula_in USING dual ON (1 = 1) WHEN MATCHED THEN UPDATE SET numero = 1", "MERGE"},
         {"SELECT chave FROM norva.clausula_in CONNECT BY PRIOR chave = numero", "CONNECT BY"},
         {"SELECT 1 FROM norva.clausula_in a RIGHT JOIN norva.clausula_in b ON a.chave = b.chave", "RIGHT JOIN"},
-        {"SELECT chave FROM norva.clausula_in FETCH FIRST 2 ROWS WITH TIES", "WITH TIES"},
+        {"SELECT (SELECT b.chave FROM norva.clausula_in b WHERE b.chave > a.chave ORDER BY b.chave FETCH FIRST "
+         "1 ROW WITH TIES) FROM norva.clausula_in a",
+         "WITH TIES"},
         {"SELECT COUNT(*) FROM norva.clausula_in GROUP BY CUBE (chave, chave, chave, chave, chave, chave, chave, "
          "chave, "
          "chave, chave, chave, chave, chave)",

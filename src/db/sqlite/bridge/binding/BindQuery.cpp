@@ -58,6 +58,9 @@ void StatementBinder::rowLimit(const Query& q, BoundSelect& out) {
     BindContext ctx;
     if (q.offset) out.offset = binder_.bind(*q.offset, ctx);
     if (q.fetch) out.fetch = binder_.bind(*q.fetch, ctx);
+    out.fetchPercent = q.fetchPercent;
+    // Without ORDER BY no row ties with another: Oracle adds none.
+    out.withTies = q.withTies && !q.orderBy.empty();
 }
 
 std::unique_ptr<BoundSelect> StatementBinder::bindQuery(const Query& q, const Scope* outer) {

@@ -99,6 +99,12 @@ struct BoundSelect {
     // counts of SQLite's LIMIT (fetch, -1 for all) and OFFSET.
     BoundPtr offset;
     BoundPtr fetch;
+    // FETCH ... PERCENT: fetch is the percentage, counted by the printer
+    // against the query's rows. WITH TIES: fetch is the count before ties,
+    // which the printer widens to the rows ranked as the last of them.
+    bool fetchPercent = false;
+    bool withTies = false;
+    BoundPtr offsetIsNull;  // with either: true when OFFSET was NULL (no row)
 };
 
 }  // namespace norva::db::sqlite::bridge

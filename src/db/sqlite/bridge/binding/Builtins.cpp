@@ -76,6 +76,11 @@ constexpr Builtin kBuiltins[] = {
     {"LN", E::Plain, "ORA_LN", 1, 1, "N", R::Number},
     {"EXP", E::Plain, "ORA_EXP", 1, 1, "N", R::Number},
     {"LOG", E::Plain, "ORA_LOG", 2, 2, "NN", R::Number},
+    {"PERCENT_RANK", E::Ranking, "PERCENT_RANK", 0, 0, "A", R::Number},
+    {"CUME_DIST", E::Ranking, "CUME_DIST", 0, 0, "A", R::Number},
+    {"NTILE", E::Ranking, "NTILE", 1, 1, "A", R::WholeNumber},
+    {"NTH_VALUE", E::Navigation, "NTH_VALUE", 2, 2, "A", R::SameAsArg0},
+    {"RATIO_TO_REPORT", E::Ranking, "RATIO_TO_REPORT", 1, 1, "N", R::Number},
 };
 
 }  // namespace

@@ -147,6 +147,8 @@ struct Query {
     // when not written (FETCH FIRST ROW ONLY is a fetch of the number 1).
     ExprPtr offset;
     ExprPtr fetch;
+    bool fetchPercent = false;  // FETCH FIRST n PERCENT ROWS
+    bool withTies = false;      // ... ROWS WITH TIES
 };
 
 struct InsertStmt {

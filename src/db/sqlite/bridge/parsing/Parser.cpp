@@ -266,10 +266,14 @@ private:
         } else {
             q.fetch = expr();
         }
-        if (peekWord("PERCENT")) unimplemented("FETCH ... PERCENT");
+        q.fetchPercent = acceptWord("PERCENT");
         if (!acceptWord("ROWS") && !acceptWord("ROW")) fail(905, "missing keyword");
-        if (peekWord("WITH") && peekWord("TIES", 1)) unimplemented("FETCH ... WITH TIES");
-        if (!acceptWord("ONLY")) fail(905, "missing keyword");
+        if (acceptWord("WITH")) {
+            if (!acceptWord("TIES")) fail(905, "missing keyword");
+            q.withTies = true;
+        } else if (!acceptWord("ONLY")) {
+            fail(905, "missing keyword");
+        }
     }
 
     // WITH a [(c1, c2)] AS (query), b AS (query) ...
@@ -876,6 +880,7 @@ private:
             e->hasWithinGroup = true;
             expectClose();
         }
+        nthValueOptions(*e);
         if (peekWord("IGNORE") || (peekWord("RESPECT") && peekWord("NULLS", 1))) unimplemented("IGNORE/RESPECT NULLS");
         if (peekWord("KEEP")) unimplemented("KEEP (DENSE_RANK ...)");
         if (acceptWord("OVER")) {
@@ -895,6 +900,24 @@ private:
             expectClose();
         }
         return e;
+    }
+
+    // NTH_VALUE(x, n) [FROM FIRST | FROM LAST] [RESPECT NULLS | IGNORE NULLS]:
+    // FROM FIRST and RESPECT NULLS are what SQLite does. FROM is read as this
+    // clause only where OVER or NULLS handling follows, so a table named
+    // FIRST after FROM stays a table.
+    void nthValueOptions(const Expr& e) {
+        if (e.parts.size() != 1 || e.partQuoted[0] || e.parts[0] != "NTH_VALUE") return;
+        if (peekWord("FROM") && (peekWord("FIRST", 1) || peekWord("LAST", 1)) &&
+            (peekWord("OVER", 2) || peekWord("RESPECT", 2) || peekWord("IGNORE", 2))) {
+            if (peekWord("LAST", 1)) unimplemented("NTH_VALUE ... FROM LAST");
+            next();
+            next();
+        }
+        if (peekWord("RESPECT") && peekWord("NULLS", 1)) {
+            next();
+            next();
+        }
     }
 
     // ROWS|RANGE bound, or ROWS|RANGE BETWEEN bound AND bound.

@@ -7,6 +7,7 @@
 #include "db/sqlite/bridge/binding/Builtins.h"
 #include "db/sqlite/bridge/passes/Conversions.h"
 #include "db/sqlite/bridge/passes/Decode.h"
+#include "db/sqlite/bridge/passes/Distribution.h"
 #include "db/sqlite/bridge/passes/NullFunctions.h"
 #include "db/sqlite/bridge/passes/NumberOps.h"
 
@@ -145,6 +146,8 @@ BoundPtr rewriteCall(BoundPtr call, Place place) {
     }
     call->type = resultType(b, call->args);
     if (call->window) windowKeys(*call->window);
+    if (BoundPtr distribution = distributionCall(*call)) return distribution;
+    if (!call->builtin) return call;
     switch (b.emit) {
         case B::Emit::Plain:
             if (b.name == "COALESCE") return rewriteCoalesce(std::move(call->args), place);

@@ -24,10 +24,31 @@ BoundPtr rowCount(BoundPtr value) {
     return makeCall("ORA_ROW_COUNT", std::move(args), OraType::wholeNumber());
 }
 
+BoundPtr isNull(const Bound& value) {
+    BoundPtr test = makeNode(Bound::Kind::IsNull);
+    test->args.push_back(clone(value));
+    test->type = OraType::number();
+    return test;
+}
+
+// PERCENT and WITH TIES count rows of the query itself, which a subquery
+// reading an outer query's columns cannot be asked for from its LIMIT.
+void countedLimit(BoundSelect& q) {
+    const char* what = q.fetchPercent ? "FETCH ... PERCENT" : "FETCH ... WITH TIES";
+    if (q.correlated) fail(3001, std::string("unimplemented feature: ") + what + " in a correlated subquery");
+    BoundPtr n = numberValue(std::move(q.fetch));
+    q.fetch = q.fetchPercent ? std::move(n) : rowCount(std::move(n));
+    if (!q.offset) return;
+    BoundPtr offset = numberValue(std::move(q.offset));
+    q.offsetIsNull = isNull(*offset);
+    q.offset = rowCount(std::move(offset));
+}
+
 }  // namespace
 
 void rowLimitRule(BoundSelect& q) {
     if (!q.offset && !q.fetch) return;
+    if (q.fetch && (q.fetchPercent || q.withTies)) return countedLimit(q);
     BoundPtr limit = q.fetch ? rowCount(numberValue(std::move(q.fetch))) : makeLiteral("-1", OraType::wholeNumber());
     if (q.offset) {
         BoundPtr offset = numberValue(std::move(q.offset));

@@ -80,12 +80,13 @@ void appendNumbered(std::string& out, const BoundRowNumbering& rows) {
 // One SELECT of the block: its own items, keys and HAVING, or those of one
 // of its grouping sets.
 std::string printSelect(const BoundBlock& b, bool distinct, const std::vector<const Bound*>& items,
-                        const std::vector<BoundPtr>& groupBy, const Bound* having) {
+                        const std::vector<BoundPtr>& groupBy, const Bound* having, const std::string& extra = {}) {
     std::string out = distinct ? "SELECT DISTINCT " : "SELECT ";
     for (size_t k = 0; k < items.size(); ++k) {
         if (k) out += ", ";
         out += print(*items[k]) + " AS " + quoteIdentifier(b.items[k].column.name);
     }
+    out += extra;
     if (b.numbered) {
         out += " FROM ";
         appendNumbered(out, *b.numbered);
@@ -149,15 +150,75 @@ std::string printBlock(const BoundBlock& b) {
     return out + ")";
 }
 
+std::string direction(const BoundOrderTerm& t) {
+    return std::string(t.descending ? " DESC" : " ASC") +
+           (t.nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST");
+}
+
 void appendOrderBy(std::string& out, const std::vector<BoundOrderTerm>& terms) {
     out += " ORDER BY ";
     for (size_t k = 0; k < terms.size(); ++k) {
         const BoundOrderTerm& t = terms[k];
         if (k) out += ", ";
         out += t.expr ? print(*t.expr) : std::to_string(t.position);
-        out += t.descending ? " DESC" : " ASC";
-        out += t.nulls == OrderItem::Nulls::First ? " NULLS FIRST" : " NULLS LAST";
+        out += direction(t);
     }
+}
+
+// The query's rows ranked by its ORDER BY as ora_tie_rank. A single block
+// carries its sort keys as extra columns (with DISTINCT they are read from
+// the select list, so they split no row); any other query is read as a view
+// with its columns named, a position sorting by that column.
+std::string rankedRows(const BoundSelect& q, const std::string& body) {
+    std::string keys;
+    std::string from;
+    const BoundBlock* b = q.terms.size() == 1 ? q.terms[0].block.get() : nullptr;
+    if (b && b->groupingSets.empty()) {
+        std::string extra;
+        for (size_t k = 0; k < q.orderBy.size(); ++k) {
+            const BoundOrderTerm& t = q.orderBy[k];
+            const std::string key = "ora_tie_k" + std::to_string(k + 1);
+            extra += ", " + print(t.expr ? *t.expr : *b->items[size_t(t.position - 1)].expr) + " AS " + key;
+            keys += (k ? ", " : "") + key + direction(t);
+        }
+        std::vector<const Bound*> items;
+        for (const BoundItem& item : b->items) items.push_back(item.expr.get());
+        from = "(" + printSelect(*b, b->distinct, items, b->groupBy, b->having.get(), extra) + ")";
+    } else {
+        // Set by the sort pass only when the names are distinct; the terms
+        // then read the view by them.
+        const std::string alias = q.outerAlias.empty() ? "ora_tie_rows" : q.outerAlias;
+        std::vector<std::string> names;
+        for (size_t c = 0; c < q.columns.size(); ++c)
+            names.push_back(q.outerAlias.empty() ? "c" + std::to_string(c + 1) : q.columns[c].name);
+        from = "(WITH ora_tie_named(";
+        for (size_t c = 0; c < names.size(); ++c) from += (c ? ", " : "") + quoteIdentifier(names[c]);
+        from += ") AS (" + body + ") SELECT * FROM ora_tie_named) AS " + alias;
+        for (size_t k = 0; k < q.orderBy.size(); ++k) {
+            const BoundOrderTerm& t = q.orderBy[k];
+            keys += k ? ", " : "";
+            keys += t.expr ? print(*t.expr) : alias + "." + quoteIdentifier(names[size_t(t.position - 1)]);
+            keys += direction(t);
+        }
+    }
+    return "SELECT RANK() OVER (ORDER BY " + keys + ") AS ora_tie_rank FROM " + from;
+}
+
+// LIMIT for FETCH ... PERCENT and WITH TIES, as Oracle computes them: the
+// percentage of all the query's rows, rounded up, taken after the offset;
+// with ties, the rows after the offset whose rank is within offset + count.
+std::string countedLimit(const BoundSelect& q, const std::string& body) {
+    std::string count = print(*q.fetch);
+    if (q.fetchPercent)
+        count = "ORA_ROW_COUNT(ORA_CEIL(ORA_DIV(ORA_MUL(" + count + ", (SELECT COUNT(*) FROM (" + body + "))), 100)))";
+    std::string limit = count;
+    if (q.withTies) {
+        const std::string offset = q.offset ? print(*q.offset) : "0";
+        limit = "MAX(0, (SELECT COUNT(*) FROM (" + rankedRows(q, body) + ") WHERE ora_tie_rank <= " + offset + " + " +
+                count + ") - " + offset + ")";
+    }
+    if (q.offsetIsNull) limit = "CASE WHEN " + print(*q.offsetIsNull) + " THEN 0 ELSE " + limit + " END";
+    return limit;
 }
 
 }  // namespace
@@ -175,11 +236,12 @@ std::string print(const BoundSelect& q) {
         const BoundSelect::Term& t = q.terms[k];
         out += t.block ? printBlock(*t.block) : "SELECT * FROM (" + subqueryText(*t.nested) + ")";
     }
+    const std::string limit = q.fetch && (q.fetchPercent || q.withTies) ? countedLimit(q, out) : std::string();
     if (!q.orderBy.empty()) {
         if (!q.outerAlias.empty()) out = "SELECT * FROM (" + out + ") AS " + q.outerAlias;
         appendOrderBy(out, q.orderBy);
     }
-    if (q.fetch) out += " LIMIT " + print(*q.fetch);
+    if (q.fetch) out += " LIMIT " + (limit.empty() ? print(*q.fetch) : limit);
     if (q.offset) out += " OFFSET " + print(*q.offset);
     return out;
 }

@@ -1,0 +1,1 @@
+SELECT chave, numero FROM norva.clausula_in UNION ALL SELECT chave, numero FROM norva.clausula_in WHERE chave > 1 ORDER BY 2 DESC NULLS FIRST OFFSET 1 ROWS FETCH NEXT 40 PERCENT ROWS WITH TIES
