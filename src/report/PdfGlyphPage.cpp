@@ -10,7 +10,7 @@ void DocumentGlyphs::add(const Document& doc, size_t first, size_t last, TextMea
     for (size_t i = first; i < last && i < doc.pages.size(); ++i)
         for (const DrawOp& op : doc.pages[i].ops)
             if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty())
-                add(text->font, measurer.measure(text->font, text->text, text->wrap ? text->box.width() : -1));
+                add(text->font, linesOf(*text, measurer));
 }
 
 void DocumentGlyphs::add(const FontSpec& font, const std::shared_ptr<const TextLines>& measured) {

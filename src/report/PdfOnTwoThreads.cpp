@@ -36,6 +36,11 @@ public:
         for (size_t i = first; i < doc.pages.size(); ++i)
             for (const DrawOp& op : doc.pages[i].ops)
                 if (const auto* text = std::get_if<TextOp>(&op); text && !text->text.isEmpty()) {
+                    // Lines carried from layout are painted as they are.
+                    if (text->lines) {
+                        glyphs.add(text->font, text->lines);
+                        continue;
+                    }
                     const Mm100 wrap = text->wrap ? text->box.width() : -1;
                     TextKey key{text->font, wrap, text->text};
                     if (texts_.contains(key)) continue;
