@@ -158,8 +158,17 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa) {
 
 void TGlobal_Library::setLogFolder(std::string folder) { logFolder_ = std::move(folder); }
 
+std::string TGlobal_Library::logFolder() const {
+    if (!logFolder_.empty()) return logFolder_;
+    // The settings already read, never a new lookup: a log line must not
+    // fail because a settings file did. A trailing '/' as hostLogFolder's.
+    if (!settings_.logFolder.empty())
+        return settings_.logFolder.back() == '/' ? settings_.logFolder : settings_.logFolder + "/";
+    return EventLog::hostLogFolder();
+}
+
 void TGlobal_Library::SaveLog(const std::string& msg, const std::string& Nome) {
-    EventLog(logFolder_.empty() ? EventLog::hostLogFolder() : logFolder_).save(msg, Nome);
+    EventLog(logFolder()).save(msg, Nome);
 }
 
 }  // namespace norva::data

@@ -8,6 +8,8 @@
 
 #include "TempFolder.h"
 #include "data/EventLog.h"
+#include "data/ModuleSettings.h"
+#include "data/U_Global_Library.h"
 
 using norva::data::EventLog;
 using norva::db::DateTime;
@@ -91,6 +93,21 @@ TEST(EventLog, AFileThatCannotBeOpenedRaises) {
 TEST(EventLog, HostFolderIsBesideTheRunningProgram) {
     const auto exe = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(EventLog::hostLogFolder(), (exe.parent_path() / "LogPDV").string() + "/");
+}
+
+TEST(EventLog, TheModuleLogsWhereTheSettingsSayElseBesideTheHost) {
+    TempFolder tmp;
+    norva::data::TGlobal_Library lib;
+    EXPECT_EQ(lib.logFolder(), EventLog::hostLogFolder()) << "no LOG_FOLDER: beside the host, as before";
+
+    const std::string folder = (tmp.path / "var" / "log" / "norva").string();
+    lib.setSettings(norva::data::ModuleSettings::load(tmp.file("r.settings", "LOG_FOLDER=" + folder + "\n")));
+    lib.SaveLog("conectado", "");
+    const auto written = fs::path(folder) / EventLog::fileName("", DateTime::now());
+    EXPECT_NE(readAll(written).find(" - conectado\r\n"), std::string::npos) << written;
+
+    lib.setLogFolder((tmp.path / "given").string());
+    EXPECT_EQ(lib.logFolder(), (tmp.path / "given").string()) << "a folder set by the host wins";
 }
 
 TEST(EventLog, TimeSeparatorIsTheOneTheUsersTimeFormatShows) {
