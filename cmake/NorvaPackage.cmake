@@ -5,10 +5,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME norva-r10ph)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "R10 - Registro de pH em Meias Carcaças: módulo de relatório e programas")
-set(CPACK_PACKAGE_DESCRIPTION
-    "O módulo libnorva_r10ph.so que o sistema da planta carrega, os programas r10ph, norva-viewer,\n"
-    "norva-chave, norva-sql, norva-demo-db, norva-host e norva-report-render, o serviço e o timer\n"
-    "do relatório diário (instalados desligados) e o tipo de arquivo dos relatórios arquivados.")
+# One string: a list would reach the control file with ';' between its parts.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "O módulo libnorva_r10ph.so que o sistema da planta carrega, os programas r10ph, norva-viewer,\n"
+  "norva-chave, norva-sql, norva-demo-db, norva-host e norva-report-render, o serviço e o timer\n"
+  "do relatório diário (instalados desligados) e o tipo de arquivo dos relatórios arquivados.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -3,13 +3,13 @@
 # (configured and built first when it holds no build). Prints the .deb's path.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
+BUILD="$(realpath -m "${1:-$ROOT/build}")"
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   bash "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVA_TESTS=OFF -DNORVA_BENCH=OFF
 else
-  cmake --build "$BUILD" >/dev/null
+  cmake --build "$BUILD" -j"$(nproc)" >/dev/null
 fi
-OUT="${PACKAGE_OUT:-$BUILD/package}"
+OUT="$(realpath -m "${PACKAGE_OUT:-$BUILD/package}")"
 mkdir -p "$OUT"
 (cd "$BUILD" && cpack -G DEB -B "$OUT" >"$OUT/cpack.log") || { cat "$OUT/cpack.log" >&2; exit 1; }
 ls -t "$OUT"/norva-r10ph_*.deb | head -n 1
