@@ -12,10 +12,10 @@ install(TARGETS norva_r10ph LIBRARY DESTINATION lib)
 install(FILES ${CMAKE_SOURCE_DIR}/include/norva_r10ph.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${norva_docdir})
-file(GLOB norva_docs ${CMAKE_SOURCE_DIR}/docs/*.md)
+file(GLOB norva_docs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md)
 install(FILES ${norva_docs} DESTINATION ${norva_docdir}/docs)
 # Whatever man pages the tree holds; none is not an error.
-file(GLOB norva_man_pages ${CMAKE_SOURCE_DIR}/docs/man/*.1)
+file(GLOB norva_man_pages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/man/*.1)
 if(norva_man_pages)
   install(FILES ${norva_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
