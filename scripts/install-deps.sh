@@ -28,7 +28,8 @@ TEST=(
   python3-openpyxl python3-pdfminer
   # the Debian package: built from the build folder, installed into a fresh
   # system; its units and desktop entry checked
-  dpkg-dev debootstrap systemd desktop-file-utils shared-mime-info
+  # (CPack reads the binaries' dependencies with dpkg-shlibdeps and file)
+  dpkg-dev file debootstrap systemd desktop-file-utils shared-mime-info
   # scripts/screenshots.sh: a window manager, keys and clicks, pictures, a dark style
   openbox xdotool x11-apps netpbm adwaita-qt6
 )

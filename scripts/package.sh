@@ -9,6 +9,10 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 else
   cmake --build "$BUILD" -j"$(nproc)" >/dev/null
 fi
+for tool in dpkg-shlibdeps file; do
+  command -v "$tool" >/dev/null ||
+    { echo "package.sh: $tool is missing (bash scripts/install-deps.sh test installs it)" >&2; exit 1; }
+done
 OUT="$(realpath -m "${PACKAGE_OUT:-$BUILD/package}")"
 mkdir -p "$OUT"
 (cd "$BUILD" && cpack -G DEB -B "$OUT" >"$OUT/cpack.log") || { cat "$OUT/cpack.log" >&2; exit 1; }

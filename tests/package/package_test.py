@@ -166,7 +166,7 @@ def main():
     source, build, version = sys.argv[1:4]
     if os.geteuid() != 0:
         skip("needs root (debootstrap, chroot, mount)")
-    for tool in ("debootstrap", "dpkg-deb", "dpkg-shlibdeps", "chroot", "mount"):
+    for tool in ("debootstrap", "dpkg-deb", "dpkg-shlibdeps", "file", "chroot", "mount"):
         if not shutil.which(tool):
             skip("%s is not installed (scripts/install-deps.sh test installs it)" % tool)
     sources = apt_sources()
