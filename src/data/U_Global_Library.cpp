@@ -158,12 +158,14 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa) {
 
 void TGlobal_Library::setLogFolder(std::string folder) { logFolder_ = std::move(folder); }
 
-std::string TGlobal_Library::logFolder() const {
+std::string TGlobal_Library::logFolder() {
     if (!logFolder_.empty()) return logFolder_;
-    // The settings already read, never a new lookup: a log line must not
-    // fail because a settings file did. A trailing '/' as hostLogFolder's.
-    if (!settings_.logFolder.empty())
-        return settings_.logFolder.back() == '/' ? settings_.logFolder : settings_.logFolder + "/";
+    // A settings file that cannot be read is reported when connecting; a
+    // log line goes beside the host meanwhile rather than being lost.
+    try {
+        const std::string& folder = settings().logFolder;
+        if (!folder.empty()) return folder.back() == '/' ? folder : folder + "/";
+    } catch (const std::exception&) {}
     return EventLog::hostLogFolder();
 }
 
