@@ -9,7 +9,8 @@ cd "$ROOT"
 GUI=0
 [ "${1:-}" = "--gui" ] && GUI=1
 
-bash scripts/install-deps.sh
+# Only what building and running need: the test stack stays out.
+bash scripts/install-deps.sh run build
 echo "== build"
 bash scripts/build.sh "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVA_TESTS=OFF -DNORVA_BENCH=OFF
 BIN="$ROOT/build/bin"

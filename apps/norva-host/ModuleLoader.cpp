@@ -21,7 +21,11 @@ ModuleLoader::~ModuleLoader() { unload(); }
 std::string ModuleLoader::defaultPath() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / "libnorva_r10ph.so").string();
+    // Beside the program in a build folder; ../lib from bin/ once installed.
+    const auto beside = exe.parent_path() / "libnorva_r10ph.so";
+    const auto installed = exe.parent_path().parent_path() / "lib" / "libnorva_r10ph.so";
+    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(installed, ec)) return installed.string();
+    return beside.string();
 }
 
 void ModuleLoader::load(const std::string& path) {

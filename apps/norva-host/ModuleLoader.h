@@ -14,7 +14,7 @@ public:
     void unload();
     bool loaded() const { return handle_ != nullptr; }
 
-    // Default module file: beside this program.
+    // Default module file: beside this program, else in ../lib (installed).
     static std::string defaultPath();
 
     void (*DBSyncXE)(int32_t, int32_t, const char*) = nullptr;

@@ -75,6 +75,7 @@ std::vector<std::string> ModuleSettings::candidates(const std::string& serverNam
     const std::string db = standInPath(serverName);
     if (!db.empty()) paths.push_back((endsWith(db, ".db") ? db.substr(0, db.size() - 3) : db) + ".settings");
     if (const std::string user = userConfigPath(); !user.empty()) paths.push_back(user);
+    paths.push_back(kSystemPath);
     return paths;
 }
 
@@ -143,6 +144,8 @@ ModuleSettings readSettings(const std::string& path, bool withOfflinePassword) {
             settings.odbcDriver = value;
         else if (key == "ODBC_TEMPLATE")
             settings.odbcTemplate = value;
+        else if (key == "LOG_FOLDER")
+            settings.logFolder = value;
     }
     return settings;
 }

@@ -12,10 +12,13 @@ namespace norva::data {
 // only its owner may read; nothing here is ever logged or shown. The
 // passwords are Secrets: not dumped, overwritten when the settings go.
 struct ModuleSettings {
+    static constexpr const char* kSystemPath = "/etc/norva/r10ph.settings";
+
     db::Secret rolePassword;         // ROLE_PASSWORD
     db::Secret offlineUserPassword;  // only when given by setSettings: see offlinePassword()
     std::string odbcDriver;          // ODBC_DRIVER
     std::string odbcTemplate;        // ODBC_TEMPLATE
+    std::string logFolder;           // LOG_FOLDER: the event log's folder ("" beside the host)
     // font.substitute.<Family>=<Family>: a face the plant accepts in place
     // of a design's font that this machine does not have (a new report is
     // otherwise refused when a font resolves to another face).
@@ -33,7 +36,8 @@ struct ModuleSettings {
     //    in it is reported instead of quietly using another file;
     // 2. for a stand-in database ("sqlite:PATH" or PATH ending in ".db"), the
     //    file NAME.settings that the demo builder wrote beside NAME.db;
-    // 3. $XDG_CONFIG_HOME/norva/r10ph.settings (else ~/.config/norva/...).
+    // 3. $XDG_CONFIG_HOME/norva/r10ph.settings (else ~/.config/norva/...);
+    // 4. kSystemPath, the server's own, which the user's file overrides.
     static std::vector<std::string> candidates(const std::string& serverName);
 
     // The first candidate that exists, or "" when none does.

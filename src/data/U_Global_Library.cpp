@@ -158,8 +158,19 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa) {
 
 void TGlobal_Library::setLogFolder(std::string folder) { logFolder_ = std::move(folder); }
 
+std::string TGlobal_Library::logFolder() {
+    if (!logFolder_.empty()) return logFolder_;
+    // A settings file that cannot be read is reported when connecting; a
+    // log line goes beside the host meanwhile rather than being lost.
+    try {
+        const std::string& folder = settings().logFolder;
+        if (!folder.empty()) return folder.back() == '/' ? folder : folder + "/";
+    } catch (const std::exception&) {}
+    return EventLog::hostLogFolder();
+}
+
 void TGlobal_Library::SaveLog(const std::string& msg, const std::string& Nome) {
-    EventLog(logFolder_.empty() ? EventLog::hostLogFolder() : logFolder_).save(msg, Nome);
+    EventLog(logFolder()).save(msg, Nome);
 }
 
 }  // namespace norva::data

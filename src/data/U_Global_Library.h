@@ -40,8 +40,10 @@ public:
     // server (see ModuleSettings::candidates) unless set here first.
     void setSettings(ModuleSettings settings);
     const ModuleSettings& settings();
-    // Where SaveLog writes (the host's "LogPDV" folder by default).
+    // Where SaveLog writes: the folder set here, else LOG_FOLDER of the
+    // settings for the connection's server, else the host's "LogPDV" folder.
     void setLogFolder(std::string folder);
+    std::string logFolder();
 
 private:
     static void enableRole(db::Connection& sender, const ModuleSettings& settings);

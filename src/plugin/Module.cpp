@@ -141,15 +141,16 @@ void Module::syncConnection(const char* connectionText) {
     std::vector<std::string> notes;
     const auto values =
         data::ConnectionValues::parse(connectionText, data::ConnectionCharset::Locale, "DBSyncXE", &notes);
-    // The host's own log holds what was taken from an ambiguous text.
+    data::checkServerName(values.server, "DBSyncXE");
+    auto& c = data::Global_Library->DBXConnection;
+    data::applyConnection(c, values);
+    // The host's own log holds what was taken from an ambiguous text; once
+    // the server is known, so that its settings can say where that log is.
     for (const std::string& note : notes) {
         try {
             data::Global_Library->SaveLog(note, {});
         } catch (const std::exception&) {}
     }
-    data::checkServerName(values.server, "DBSyncXE");
-    auto& c = data::Global_Library->DBXConnection;
-    data::applyConnection(c, values);
     synced_ = true;
     c.open();
 }

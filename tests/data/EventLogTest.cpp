@@ -8,6 +8,7 @@
 
 #include "TempFolder.h"
 #include "data/EventLog.h"
+#include "data/U_Global_Library.h"
 
 using norva::data::EventLog;
 using norva::db::DateTime;
@@ -91,6 +92,26 @@ TEST(EventLog, AFileThatCannotBeOpenedRaises) {
 TEST(EventLog, HostFolderIsBesideTheRunningProgram) {
     const auto exe = fs::read_symlink("/proc/self/exe");
     EXPECT_EQ(EventLog::hostLogFolder(), (exe.parent_path() / "LogPDV").string() + "/");
+}
+
+TEST(EventLog, TheModuleLogsWhereTheSettingsSayElseBesideTheHost) {
+    TempFolder tmp;
+    unsetenv("NORVA_R10PH_SETTINGS");
+    setenv("XDG_CONFIG_HOME", tmp.path.c_str(), 1);  // no user's file of this machine
+    norva::data::TGlobal_Library lib;
+    EXPECT_EQ(lib.logFolder(), EventLog::hostLogFolder()) << "no LOG_FOLDER: beside the host, as before";
+
+    // The settings found for the connection's server, before it connects.
+    const std::string folder = (tmp.path / "var" / "log" / "norva").string();
+    tmp.file("plant.settings", "ROLE_PASSWORD=A\nLOG_FOLDER=" + folder + "\n");
+    lib.DBXConnection.setDatabase("sqlite:" + (tmp.path / "plant.db").string());
+    lib.SaveLog("conectado", "");
+    const auto written = fs::path(folder) / EventLog::fileName("", DateTime::now());
+    EXPECT_NE(readAll(written).find(" - conectado\r\n"), std::string::npos) << written;
+
+    lib.setLogFolder((tmp.path / "given").string());
+    EXPECT_EQ(lib.logFolder(), (tmp.path / "given").string()) << "a folder set by the host wins";
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(EventLog, TimeSeparatorIsTheOneTheUsersTimeFormatShows) {

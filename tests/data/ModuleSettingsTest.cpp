@@ -121,7 +121,31 @@ TEST(ModuleSettings, NoFileFoundListsEveryPathTried) {
     const auto none = ModuleSettings::find("sqlite:" + (f.root / "data" / "plant.db").string());
     EXPECT_TRUE(none.sourcePath.empty());
     EXPECT_EQ(none.triedList(), (f.root / "data" / "plant.settings").string() + ", " +
-                                    (f.root / "config" / "norva" / "r10ph.settings").string());
+                                    (f.root / "config" / "norva" / "r10ph.settings").string() + ", " +
+                                    ModuleSettings::kSystemPath);
+}
+
+TEST(ModuleSettings, TheServersFileComesLastWithOrWithoutAHome) {
+    LookupFolders f;
+    // The user's own file overrides the server's; a service without HOME or
+    // XDG_CONFIG_HOME still finds the server's.
+    EXPECT_EQ(ModuleSettings::candidates("PLANTA_PROD"),
+              (std::vector<std::string>{(f.root / "config" / "norva" / "r10ph.settings").string(),
+                                        "/etc/norva/r10ph.settings"}));
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(ModuleSettings::candidates("PLANTA_PROD"), std::vector<std::string>{"/etc/norva/r10ph.settings"});
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+}
+
+TEST(ModuleSettings, LogFolderIsReadAndEmptyWhenNotGiven) {
+    const auto with = writeSettings("ROLE_PASSWORD=A\nLOG_FOLDER=/var/log/norva\n", 0600);
+    const auto without = writeSettings("ROLE_PASSWORD=A\n", 0600);
+    EXPECT_EQ(ModuleSettings::load(with).logFolder, "/var/log/norva");
+    EXPECT_EQ(ModuleSettings::load(without).logFolder, "");
+    fs::remove(with);
+    fs::remove(without);
 }
 
 TEST(ModuleSettings, ARepeatedKeyIsRefusedNamingTheKeyNotTheValues) {
