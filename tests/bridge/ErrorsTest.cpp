@@ -8,7 +8,7 @@
 
 #include "TestCatalog.h"
 #include "db/DbError.h"
-#include "db/sqlite/ErrorMapping.h"
+#include "db/sqlite/engine/ErrorMapping.h"
 #include "db/sqlite/bridge/parsing/Parser.h"
 
 namespace norva::db::sqlite::testing {

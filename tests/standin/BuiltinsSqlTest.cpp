@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/engine/OracleBuiltins.h"
 #include "db/sqlite/oracle/dates/OraCalendar.h"
 
 namespace norva::db::sqlite {

@@ -9,7 +9,7 @@
 
 #include "db/sqlite/oracle/OraError.h"
 #include "db/sqlite/oracle/formats/OraNumberFormat.h"
-#include "db/sqlite/SessionState.h"
+#include "db/sqlite/engine/SessionState.h"
 
 namespace norva::db::sqlite {
 

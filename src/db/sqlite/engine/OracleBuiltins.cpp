@@ -1,4 +1,4 @@
-#include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/engine/OracleBuiltins.h"
 
 #include <sqlite3.h>
 
