@@ -8,6 +8,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libboost-dev unixodbc-dev unixodbc odbcinst libsqliteodbc
   postgresql odbc-postgresql
   libsodium-dev libqpdf-dev
+  libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation2 fonts-dejavu-core libfontconfig-dev xvfb xauth
   cups printer-driver-cups-pdf

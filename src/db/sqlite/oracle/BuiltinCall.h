@@ -80,5 +80,6 @@ const std::vector<BuiltinSpec>& numberBuiltins();
 const std::vector<BuiltinSpec>& dateBuiltins();
 const std::vector<BuiltinSpec>& characterBuiltins();
 const std::vector<BuiltinSpec>& mathBuiltins();
+const std::vector<BuiltinSpec>& regexBuiltins();
 
 }  // namespace norva::db::sqlite

@@ -76,6 +76,11 @@ constexpr Builtin kBuiltins[] = {
     {"LN", E::Plain, "ORA_LN", 1, 1, "N", R::Number},
     {"EXP", E::Plain, "ORA_EXP", 1, 1, "N", R::Number},
     {"LOG", E::Plain, "ORA_LOG", 2, 2, "NN", R::Number},
+    {"REGEXP_LIKE", E::Plain, "ORA_REGEXP_LIKE", 2, 3, "T", R::WholeNumber},
+    {"REGEXP_COUNT", E::Plain, "ORA_REGEXP_COUNT", 2, 4, "TTNT", R::WholeNumber},
+    {"REGEXP_INSTR", E::Plain, "ORA_REGEXP_INSTR", 2, 7, "TTNNNTN", R::WholeNumber},
+    {"REGEXP_SUBSTR", E::Plain, "ORA_REGEXP_SUBSTR", 2, 6, "TTNNTN", R::Text},
+    {"REGEXP_REPLACE", E::Plain, "ORA_REGEXP_REPLACE", 2, 6, "TTTNNT", R::TextOfArg0},
 };
 
 }  // namespace
