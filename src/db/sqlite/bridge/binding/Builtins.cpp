@@ -81,6 +81,19 @@ constexpr Builtin kBuiltins[] = {
     {"REGEXP_INSTR", E::Plain, "ORA_REGEXP_INSTR", 2, 7, "TTNNNTN", R::WholeNumber},
     {"REGEXP_SUBSTR", E::Plain, "ORA_REGEXP_SUBSTR", 2, 6, "TTNNTN", R::Text},
     {"REGEXP_REPLACE", E::Plain, "ORA_REGEXP_REPLACE", 2, 6, "TTTNNT", R::TextOfArg0},
+    {"NEXT_DAY", E::Plain, "ORA_NEXT_DAY", 2, 2, "DT", R::Date},
+    {"CONCAT", E::Plain, "ORA_CONCAT", 2, 2, "T", R::Text},
+    {"ASCII", E::Plain, "ORA_ASCII", 1, 1, "T", R::WholeNumber},
+    {"REMAINDER", E::Plain, "ORA_REMAINDER", 2, 2, "N", R::Number},
+    {"BITAND", E::Plain, "ORA_BITAND", 2, 2, "N", R::WholeNumber},
+    {"NANVL", E::Plain, "ORA_NANVL", 2, 2, "N", R::Number},
+    {"SINH", E::Plain, "ORA_SINH", 1, 1, "N", R::Number},
+    {"COSH", E::Plain, "ORA_COSH", 1, 1, "N", R::Number},
+    {"TANH", E::Plain, "ORA_TANH", 1, 1, "N", R::Number},
+    {"LENGTHB", E::Plain, "ORA_LENGTHB", 1, 1, "T", R::WholeNumber},
+    {"SUBSTRB", E::Plain, "ORA_SUBSTRB", 2, 3, "TN", R::TextOfArg0},
+    {"INSTRB", E::Plain, "ORA_INSTRB", 2, 4, "TTN", R::WholeNumber},
+    {"WIDTH_BUCKET", E::Plain, "ORA_WIDTH_BUCKET", 4, 4, "N", R::WholeNumber},
 };
 
 }  // namespace
