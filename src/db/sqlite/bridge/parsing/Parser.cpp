@@ -810,6 +810,7 @@ private:
             }
             if (peek(1).isSymbol("(")) {
                 if (t.text == "CAST") return castExpr();
+                if (t.text == "LNNVL") return lnnvl();
                 if (t.text == "EXTRACT") return extractExpr();
                 if (t.text == "TRIM") return trimFrom();
             }
@@ -1031,6 +1032,24 @@ private:
         }
         expectWord("END");
         return e;
+    }
+
+    // LNNVL(c) holds where c is false or unknown: CASE WHEN c THEN 0 ELSE 1 END = 1.
+    ExprPtr lnnvl() {
+        next();  // LNNVL
+        expectOpen();
+        auto test = node(Kind::Case);
+        adopt(*test, expr());
+        expectClose();
+        auto number = [](const char* text) {
+            auto n = node(Kind::Number);
+            n->text = text;
+            return n;
+        };
+        adopt(*test, number("0"));
+        test->hasElse = true;
+        adopt(*test, number("1"));
+        return binary("=", std::move(test), number("1"));
     }
 
     // ---- other statements
