@@ -787,9 +787,18 @@ private:
         Level guard(*this);
         Nested paren(parentheses_);
         ExprPtr inner = orExpr();  // the guard above counts this parenthesis
-        if (peek().isSymbol(",")) fail(907, "missing right parenthesis");
+        if (peek().isSymbol(",")) rowValue();
         expectClose();
         return inner;
+    }
+
+    // (a, b, ...) is only Oracle's in a multi-column IN, which the stand-in
+    // does not run; anywhere else it lacks its right parenthesis.
+    [[noreturn]] void rowValue() {
+        while (acceptSymbol(",")) expr();
+        expectClose();
+        if (peekWord("IN") || (peekWord("NOT") && peekWord("IN", 1))) unimplemented("multi-column IN");
+        fail(907, "missing right parenthesis");
     }
 
     ExprPtr wordExpr() {
