@@ -2,7 +2,7 @@
 # links it, so an include that points up a layer does not compile. There is
 # no include path to src/ as a whole: every layer library gets a folder of its
 # own in the build tree holding links to its headers under their usual names
-# ("db/Query.h", "db/sqlite/StandIn.h", ...), and publishes only that folder.
+# ("db/Query.h", "db/sqlite/engine/StandIn.h", ...), and publishes only that folder.
 
 # norva_layer_headers(TARGET FOLDER [RECURSE]): the headers of src/FOLDER
 # (and of its subfolders with RECURSE) become TARGET's public headers.

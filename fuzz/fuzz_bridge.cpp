@@ -14,7 +14,7 @@
 
 #include "TestDb.h"
 #include "db/DbError.h"
-#include "db/sqlite/ErrorMapping.h"
+#include "db/sqlite/engine/ErrorMapping.h"
 
 using norva::db::DbError;
 using norva::db::sqlite::testing::TestDb;

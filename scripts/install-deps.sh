@@ -17,7 +17,7 @@ BUILD=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libboost-dev unixodbc-dev
-  libsodium-dev libqpdf-dev libfontconfig-dev libxcb1-dev libxlsxwriter-dev libcups2-dev
+  libsodium-dev libqpdf-dev libfontconfig-dev libxcb1-dev libxlsxwriter-dev libcups2-dev libpcre2-dev
 )
 TEST=(
   clang lld libclang-rt-14-dev

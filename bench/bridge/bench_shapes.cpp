@@ -19,7 +19,7 @@
 #include "TestDb.h"
 #include "db/DbError.h"
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/ErrorMapping.h"
+#include "db/sqlite/engine/ErrorMapping.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 
 #include "db/SqlQuote.h"
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/HostRoutines.h"
-#include "db/sqlite/OracleBuiltins.h"
-#include "db/sqlite/SessionState.h"
-#include "db/sqlite/SqliteCatalog.h"
-#include "db/sqlite/SqliteUtil.h"
-#include "db/sqlite/ValueBinding.h"
+#include "db/sqlite/engine/HostRoutines.h"
+#include "db/sqlite/engine/OracleBuiltins.h"
+#include "db/sqlite/engine/SessionState.h"
+#include "db/sqlite/engine/SqliteCatalog.h"
+#include "db/sqlite/engine/SqliteUtil.h"
+#include "db/sqlite/engine/ValueBinding.h"
 #include "hostdb/HostRoutines.h"
 
 namespace norva::bench {

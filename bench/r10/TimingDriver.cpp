@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/StandIn.h"
 #include "hostdb/HostRoutines.h"
 
 namespace norva::bench {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "db/DateTime.h"
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/StandIn.h"
 #include "hostdb/DemoCatalog.h"
 #include "hostdb/Schema.h"
 #include "hostdb/Secrets.h"

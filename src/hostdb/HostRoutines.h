@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/sqlite/Routines.h"
+#include "db/sqlite/engine/Routines.h"
 
 namespace norva::hostdb {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "db/sqlite/Routines.h"
+#include "db/sqlite/engine/Routines.h"
 
 namespace norva::hostdb::detail {
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "db/sqlite/SqliteUtil.h"
+#include "db/sqlite/engine/SqliteUtil.h"
 
 namespace norva::hostdb {
 

@@ -8,8 +8,8 @@
 
 #include "TestCatalog.h"
 #include "db/DbError.h"
-#include "db/sqlite/ErrorMapping.h"
 #include "db/sqlite/bridge/parsing/Parser.h"
+#include "db/sqlite/engine/ErrorMapping.h"
 
 namespace norva::db::sqlite::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/engine/OracleBuiltins.h"
 
 namespace norva::db::sqlite::testing {
 

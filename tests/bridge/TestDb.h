@@ -7,7 +7,7 @@
 
 #include "TestCatalog.h"
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/SessionState.h"
+#include "db/sqlite/engine/SessionState.h"
 
 struct sqlite3;
 

@@ -10,7 +10,7 @@
 #include "SmallDemoPlant.h"
 #include "data/StartUp.h"
 #include "data/U_Global_Library.h"
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/StandIn.h"
 #include "hostdb/DemoFiles.h"
 #include "hostdb/HostRoutines.h"
 

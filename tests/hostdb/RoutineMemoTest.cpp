@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "db/sqlite/HostRoutines.h"
-#include "db/sqlite/RoutineMemo.h"
-#include "db/sqlite/SqliteCatalog.h"
+#include "db/sqlite/engine/HostRoutines.h"
+#include "db/sqlite/engine/RoutineMemo.h"
+#include "db/sqlite/engine/SqliteCatalog.h"
 #include "hostdb/HostRoutines.h"
 #include "hostdb/Schema.h"
 

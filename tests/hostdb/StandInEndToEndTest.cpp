@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 #include "db/DbError.h"
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/StandIn.h"
 #include "hostdb/DemoFiles.h"
 #include "hostdb/HostRoutines.h"
 

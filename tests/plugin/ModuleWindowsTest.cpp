@@ -19,7 +19,7 @@
 
 #include "LoadedModule.h"
 #include "SmallDemoPlant.h"
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/StandIn.h"
 #include "hostdb/DemoFiles.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QUuid>
 
 #include "data/StartUp.h"
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/StandIn.h"
 #include "hostdb/Schema.h"
 
 namespace norva::search::test {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/engine/OracleBuiltins.h"
 #include "db/sqlite/oracle/dates/OraCalendar.h"
 
 namespace norva::db::sqlite {
@@ -67,6 +67,9 @@ TEST_F(BuiltinsSql, OracleAnswersWithSessionNls) {
         {"ORA_SUBSTR('abc', 5)", "null"},
         {"ORA_SUBSTR('abc', 0, 2)", "text:ab"},
         {"ORA_SUBSTR('abc', NULL)", "null"},
+        {"ORA_SUBSTRB('ação', 2, 2)", "text:ç"},
+        {"ORA_SUBSTRB('ação', 3, 2)", "text:  "},  // a cut letter at either edge is blanks
+        {"ORA_SUBSTRB('ação', 3)", "text: ão"},
         {"ORA_TRIM('   ')", "null"},
         {"ORA_LENGTH('')", "null"},
         {"ORA_UPPER('ção')", "text:ÇÃO"},

@@ -4,8 +4,8 @@
 
 #include "OraTestUtil.h"
 #include "StandInFixture.h"
-#include "db/sqlite/SqliteCatalog.h"
-#include "db/sqlite/StandInSession.h"
+#include "db/sqlite/engine/SqliteCatalog.h"
+#include "db/sqlite/engine/StandInSession.h"
 
 namespace norva::db::sqlite {
 namespace {

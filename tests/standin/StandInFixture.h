@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/Driver.h"
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/StandIn.h"
 
 namespace norva::db::sqlite::test {
 

@@ -4,7 +4,7 @@
 
 #include "OraTestUtil.h"
 #include "StandInFixture.h"
-#include "db/sqlite/StandInSession.h"
+#include "db/sqlite/engine/StandInSession.h"
 #include "db/sqlite/oracle/dates/OraCalendar.h"
 
 namespace norva::db::sqlite {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "db/sqlite/engine/SessionState.h"
 #include "db/sqlite/oracle/OraError.h"
 #include "db/sqlite/oracle/formats/OraNumberFormat.h"
-#include "db/sqlite/SessionState.h"
 
 namespace norva::db::sqlite {
 
@@ -80,5 +80,9 @@ const std::vector<BuiltinSpec>& numberBuiltins();
 const std::vector<BuiltinSpec>& dateBuiltins();
 const std::vector<BuiltinSpec>& characterBuiltins();
 const std::vector<BuiltinSpec>& mathBuiltins();
+const std::vector<BuiltinSpec>& regexBuiltins();
+const std::vector<BuiltinSpec>& moreMathBuiltins();
+const std::vector<BuiltinSpec>& byteBuiltins();
+const std::vector<BuiltinSpec>& nextDayBuiltins();
 
 }  // namespace norva::db::sqlite

@@ -76,9 +76,43 @@ private:
         t.kind = TokenKind::Identifier;
         t.text.reserve(i_ - start);
         for (size_t k = start; k < i_; ++k) t.text += upper(s_[k]);
-        // q'[...]', N'...' and Nq'...': Oracle's other text literals.
-        if (at(i_) == '\'' && (t.text == "Q" || t.text == "N" || t.text == "NQ"))
-            fail(3001, "unimplemented feature: " + std::string(s_.substr(start, i_ - start)) + "'...' text literal");
+        // N'...' (national text, the same text here), q'[...]' and Nq'[...]'.
+        if (at(i_) != '\'') return;
+        if (t.text == "N") {
+            t.text.clear();
+            return readString(t);
+        }
+        if (t.text == "Q" || t.text == "NQ") {
+            t.text.clear();
+            readAlternativeQuote(t);
+        }
+    }
+
+    // q'd...d': the text runs to the closing delimiter followed by a quote, so
+    // quotes inside need no doubling. [ { ( < close with ] } ) >, any other
+    // character with itself; a blank cannot be a delimiter.
+    void readAlternativeQuote(Token& t) {
+        t.kind = TokenKind::String;
+        ++i_;  // the quote
+        const char open = at(i_);
+        if (i_ >= s_.size() || isBlank(open)) fail(1756, "quoted string not properly terminated");
+        size_t width = 1;
+        while ((static_cast<unsigned char>(open) & 0xC0) == 0xC0 &&
+               (static_cast<unsigned char>(at(i_ + width)) & 0xC0) == 0x80)
+            ++width;  // a letter of more than one byte delimits too
+        std::string close(s_.substr(i_, width));
+        if (width == 1) {
+            static constexpr std::string_view kOpen = "[{(<", kClose = "]})>";
+            const size_t k = kOpen.find(open);
+            if (k != std::string_view::npos) close = std::string(1, kClose[k]);
+        }
+        close += '\'';
+        const size_t begin = i_ + width, end = s_.find(close, begin);
+        if (end == std::string_view::npos) fail(1756, "quoted string not properly terminated");
+        if (end - begin > 4000) fail(1704, "string literal too long");
+        t.text = std::string(s_.substr(begin, end - begin));
+        if (t.text.find('\0') != std::string::npos) invalidCharacter();
+        i_ = end + close.size();
     }
 
     void readQuotedIdentifier(Token& t) {

@@ -799,9 +799,18 @@ private:
         Level guard(*this);
         Nested paren(parentheses_);
         ExprPtr inner = orExpr();  // the guard above counts this parenthesis
-        if (peek().isSymbol(",")) fail(907, "missing right parenthesis");
+        if (peek().isSymbol(",")) rowValue();
         expectClose();
         return inner;
+    }
+
+    // (a, b, ...) is only Oracle's in a multi-column IN, which the stand-in
+    // does not run; anywhere else it lacks its right parenthesis.
+    [[noreturn]] void rowValue() {
+        while (acceptSymbol(",")) expr();
+        expectClose();
+        if (peekWord("IN") || (peekWord("NOT") && peekWord("IN", 1))) unimplemented("multi-column IN");
+        fail(907, "missing right parenthesis");
     }
 
     ExprPtr wordExpr() {
@@ -822,6 +831,7 @@ private:
             }
             if (peek(1).isSymbol("(")) {
                 if (t.text == "CAST") return castExpr();
+                if (t.text == "LNNVL") return lnnvl();
                 if (t.text == "EXTRACT") return extractExpr();
                 if (t.text == "TRIM") return trimFrom();
             }
@@ -1062,6 +1072,24 @@ private:
         }
         expectWord("END");
         return e;
+    }
+
+    // LNNVL(c) holds where c is false or unknown: CASE WHEN c THEN 0 ELSE 1 END = 1.
+    ExprPtr lnnvl() {
+        next();  // LNNVL
+        expectOpen();
+        auto test = node(Kind::Case);
+        adopt(*test, expr());
+        expectClose();
+        auto number = [](const char* text) {
+            auto n = node(Kind::Number);
+            n->text = text;
+            return n;
+        };
+        adopt(*test, number("0"));
+        test->hasElse = true;
+        adopt(*test, number("1"));
+        return binary("=", std::move(test), number("1"));
     }
 
     // ---- other statements

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "db/sqlite/SessionState.h"
+#include "db/sqlite/engine/SessionState.h"
 
 namespace norva::db::sqlite {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "db/sqlite/oracle/dates/OraCalendar.h"
 #include "db/sqlite/oracle/OraError.h"
+#include "db/sqlite/oracle/dates/OraCalendar.h"
 #include "db/sqlite/oracle/text/OraText.h"
 
 namespace norva::db::sqlite {
@@ -40,6 +40,14 @@ enum class El {
     WW,
     IW,
     W,
+    IYYY,  // the ISO week's year, and its last 3, 2, 1 digits
+    IYY,
+    IY,
+    I,
+    CC,  // century, SCC with a sign
+    SCC,
+    SYYYY,
+    RM,  // the month in Roman numerals
     Punct,
     Literal
 };
@@ -60,12 +68,14 @@ struct Spelling {
 
 // Longest spellings first, so "MONTH" wins over "MON" and "MM" over "M...".
 const Spelling kSpellings[] = {
-    {"Y,YYY", El::YCOMMA}, {"A.M.", El::AMDOT}, {"P.M.", El::AMDOT}, {"MONTH", El::MONTH}, {"SSSSS", El::SSSSS},
-    {"YYYY", El::YYYY},    {"RRRR", El::RRRR},  {"HH24", El::HH24},  {"HH12", El::HH},     {"YYY", El::YYY},
-    {"DDD", El::DDD},      {"DAY", El::DAY},    {"MON", El::MON},    {"AM", El::AM},       {"PM", El::AM},
-    {"YY", El::YY},        {"RR", El::RR},      {"MM", El::MM},      {"DD", El::DD},       {"DY", El::DY},
-    {"HH", El::HH},        {"MI", El::MI},      {"SS", El::SS},      {"WW", El::WW},       {"IW", El::IW},
-    {"Y", El::Y},          {"D", El::D},        {"Q", El::Q},        {"J", El::J},         {"W", El::W},
+    {"SYYYY", El::SYYYY}, {"IYYY", El::IYYY},   {"IYY", El::IYY},      {"SCC", El::SCC},    {"IY", El::IY},
+    {"CC", El::CC},       {"RM", El::RM},       {"Y,YYY", El::YCOMMA}, {"A.M.", El::AMDOT}, {"P.M.", El::AMDOT},
+    {"MONTH", El::MONTH}, {"SSSSS", El::SSSSS}, {"YYYY", El::YYYY},    {"RRRR", El::RRRR},  {"HH24", El::HH24},
+    {"HH12", El::HH},     {"YYY", El::YYY},     {"DDD", El::DDD},      {"DAY", El::DAY},    {"MON", El::MON},
+    {"AM", El::AM},       {"PM", El::AM},       {"YY", El::YY},        {"RR", El::RR},      {"MM", El::MM},
+    {"DD", El::DD},       {"DY", El::DY},       {"HH", El::HH},        {"MI", El::MI},      {"SS", El::SS},
+    {"WW", El::WW},       {"IW", El::IW},       {"Y", El::Y},          {"D", El::D},        {"Q", El::Q},
+    {"J", El::J},         {"W", El::W},         {"I", El::I},  // last: IW, IY and the rest begin with it
 };
 
 const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
@@ -86,9 +96,8 @@ bool startsWithNoCase(const std::string& s, size_t at, const char* word) {
 // longest first; the one written at `at`, or null.
 const char* unimplementedElementAt(const std::string& model, size_t at) {
     static const char* const kElements[] = {
-        "SYYYY", "SYEAR", "IYYY", "THSP", "SPTH", "B.C.", "A.D.", "YEAR", "SCC", "IYY",
-        "TZH",   "TZM",   "TZR",  "TZD",  "FF",   "CC",   "RM",   "IY",   "TH",  "SP",
-        "BC",    "AD",    "DL",   "DS",   "TS",   "EE",   "E",    "I",    "X",
+        "SYEAR", "THSP", "SPTH", "B.C.", "A.D.", "YEAR", "TZH", "TZM", "TZR", "TZD", "FF",
+        "TH",    "SP",   "BC",   "AD",   "DL",   "DS",   "TS",  "EE",  "E",   "X",
     };
     for (const char* e : kElements)
         if (startsWithNoCase(model, at, e)) return e;
@@ -207,6 +216,30 @@ int isoWeek(double days, const DateParts& p) {
     return week;
 }
 
+// The year the ISO week of the date belongs to.
+int isoYear(double days, const DateParts& p) {
+    const int week = isoWeek(days, p);
+    if (week == 1 && p.month == 12) return p.year + 1;
+    if (week >= 52 && p.month == 1) return p.year - 1;
+    return p.year;
+}
+
+int century(int year) { return year > 0 ? (year - 1) / 100 + 1 : -((-year - 1) / 100 + 1); }
+
+// SYYYY and SCC: a minus before the years before Christ, a blank else (none
+// under FM).
+std::string withSign(int value, int width, bool fill) {
+    const std::string digits = number(value < 0 ? -value : value, width, fill);
+    return (value < 0 ? "-" : fill ? "" : " ") + digits;
+}
+
+std::string romanMonth(int month, bool fill, LetterCase letters) {
+    static const char* const kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+    std::string out = inCase(kRoman[month - 1], letters);
+    if (!fill) out.resize(4, ' ');  // as wide as VIII
+    return out;
+}
+
 }  // namespace
 
 std::string formatDate(double days, const std::string& model) {
@@ -247,6 +280,14 @@ std::string formatDate(double days, const std::string& model) {
             case El::WW: out += number((dayOfYear(p) - 1) / 7 + 1, 2, f); break;
             case El::IW: out += number(isoWeek(days, p), 2, f); break;
             case El::W: out += number((p.day - 1) / 7 + 1, 1, f); break;
+            case El::IYYY: out += number(isoYear(days, p), 4, f); break;
+            case El::IYY: out += lastDigits(isoYear(days, p), 3, f); break;
+            case El::IY: out += lastDigits(isoYear(days, p), 2, f); break;
+            case El::I: out += lastDigits(isoYear(days, p), 1, f); break;
+            case El::CC: out += number(century(p.year) < 0 ? -century(p.year) : century(p.year), 2, f); break;
+            case El::SCC: out += withSign(century(p.year), 2, f); break;
+            case El::SYYYY: out += withSign(p.year, 4, f); break;
+            case El::RM: out += romanMonth(p.month, f, e.letters); break;
             case El::Punct:
             case El::Literal: out += e.text; break;
         }
@@ -368,6 +409,8 @@ void readElement(const std::vector<Element>& model, size_t k, DateTextReader& in
     }
     lastFull = false;
     if (e.kind == El::YCOMMA) throwOra(3001, "unimplemented feature: date format element Y,YYY in TO_DATE");
+    if (e.kind >= El::IYYY && e.kind <= El::RM)
+        throwOra(3001, "unimplemented feature: date format element " + e.text + " in TO_DATE");
     if (isNumeric(e.kind)) {
         int maxDigits = widthOf(e.kind);
         const bool nextIsNumber = k + 1 < model.size() && isNumeric(model[k + 1].kind);

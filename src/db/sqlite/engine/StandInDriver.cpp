@@ -5,14 +5,14 @@
 
 #include "db/DbError.h"
 #include "db/TextUtil.h"
-#include "db/sqlite/ErrorMapping.h"
-#include "db/sqlite/Grants.h"
-#include "db/sqlite/SharedDatabase.h"
-#include "db/sqlite/SqliteCatalog.h"
-#include "db/sqlite/SqliteUtil.h"
-#include "db/sqlite/StandIn.h"
-#include "db/sqlite/StandInSession.h"
-#include "db/sqlite/SystemTables.h"
+#include "db/sqlite/engine/ErrorMapping.h"
+#include "db/sqlite/engine/Grants.h"
+#include "db/sqlite/engine/SharedDatabase.h"
+#include "db/sqlite/engine/SqliteCatalog.h"
+#include "db/sqlite/engine/SqliteUtil.h"
+#include "db/sqlite/engine/StandIn.h"
+#include "db/sqlite/engine/StandInSession.h"
+#include "db/sqlite/engine/SystemTables.h"
 
 namespace norva::db::sqlite {
 namespace {

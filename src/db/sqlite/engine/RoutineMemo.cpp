@@ -1,4 +1,4 @@
-#include "db/sqlite/RoutineMemo.h"
+#include "db/sqlite/engine/RoutineMemo.h"
 
 #include <sqlite3.h>
 

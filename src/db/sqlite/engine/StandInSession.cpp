@@ -1,15 +1,15 @@
-#include "db/sqlite/StandInSession.h"
+#include "db/sqlite/engine/StandInSession.h"
 
 #include <chrono>
 #include <thread>
 
 #include "db/TextUtil.h"
-#include "db/sqlite/ErrorMapping.h"
-#include "db/sqlite/Grants.h"
-#include "db/sqlite/OracleBuiltins.h"
-#include "db/sqlite/StandInCursor.h"
-#include "db/sqlite/SystemTables.h"
-#include "db/sqlite/ValueBinding.h"
+#include "db/sqlite/engine/ErrorMapping.h"
+#include "db/sqlite/engine/Grants.h"
+#include "db/sqlite/engine/OracleBuiltins.h"
+#include "db/sqlite/engine/StandInCursor.h"
+#include "db/sqlite/engine/SystemTables.h"
+#include "db/sqlite/engine/ValueBinding.h"
 
 namespace norva::db::sqlite {
 namespace {

@@ -1,6 +1,6 @@
-#include "db/sqlite/StandInCursor.h"
+#include "db/sqlite/engine/StandInCursor.h"
 
-#include "db/sqlite/ValueBinding.h"
+#include "db/sqlite/engine/ValueBinding.h"
 
 namespace norva::db::sqlite {
 

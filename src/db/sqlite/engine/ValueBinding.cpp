@@ -1,4 +1,4 @@
-#include "db/sqlite/ValueBinding.h"
+#include "db/sqlite/engine/ValueBinding.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "db/sqlite/SharedDatabase.h"
+#include "db/sqlite/engine/SharedDatabase.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "db/sqlite/SqliteUtil.h"
+#include "db/sqlite/engine/SqliteUtil.h"
 
 namespace norva::db::sqlite {
 namespace {

@@ -1,10 +1,10 @@
-#include "db/sqlite/Grants.h"
+#include "db/sqlite/engine/Grants.h"
 
 #include <sqlite3.h>
 
 #include "db/DbError.h"
-#include "db/sqlite/SqliteUtil.h"
-#include "db/sqlite/SystemTables.h"
+#include "db/sqlite/engine/SqliteUtil.h"
+#include "db/sqlite/engine/SystemTables.h"
 
 namespace norva::db::sqlite {
 namespace {

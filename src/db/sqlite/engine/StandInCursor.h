@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "db/Driver.h"
-#include "db/sqlite/StandInSession.h"
+#include "db/sqlite/engine/StandInSession.h"
 
 namespace norva::db::sqlite {
 

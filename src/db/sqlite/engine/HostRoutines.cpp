@@ -1,4 +1,4 @@
-#include "db/sqlite/HostRoutines.h"
+#include "db/sqlite/engine/HostRoutines.h"
 
 #include <sqlite3.h>
 
@@ -6,8 +6,8 @@
 #include <new>
 
 #include "db/DbError.h"
-#include "db/sqlite/SqliteCatalog.h"
-#include "db/sqlite/ValueBinding.h"
+#include "db/sqlite/engine/SqliteCatalog.h"
+#include "db/sqlite/engine/ValueBinding.h"
 
 namespace norva::db::sqlite {
 namespace {

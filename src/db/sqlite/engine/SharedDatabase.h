@@ -4,8 +4,8 @@
 #include <string>
 
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/Routines.h"
-#include "db/sqlite/SqliteCatalog.h"
+#include "db/sqlite/engine/Routines.h"
+#include "db/sqlite/engine/SqliteCatalog.h"
 
 struct sqlite3;
 

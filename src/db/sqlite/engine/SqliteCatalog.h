@@ -5,7 +5,7 @@
 #include <string>
 
 #include "db/sqlite/Bridge.h"
-#include "db/sqlite/Routines.h"
+#include "db/sqlite/engine/Routines.h"
 
 struct sqlite3;
 

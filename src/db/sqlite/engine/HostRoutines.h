@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "db/sqlite/RoutineMemo.h"
-#include "db/sqlite/Routines.h"
-#include "db/sqlite/SessionState.h"
+#include "db/sqlite/engine/RoutineMemo.h"
+#include "db/sqlite/engine/Routines.h"
+#include "db/sqlite/engine/SessionState.h"
 
 struct sqlite3;
 

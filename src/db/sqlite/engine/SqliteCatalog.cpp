@@ -1,11 +1,11 @@
-#include "db/sqlite/SqliteCatalog.h"
+#include "db/sqlite/engine/SqliteCatalog.h"
 
 #include <cctype>
 #include <cstdlib>
 
 #include "db/TextUtil.h"
-#include "db/sqlite/SqliteUtil.h"
-#include "db/sqlite/SystemTables.h"
+#include "db/sqlite/engine/SqliteUtil.h"
+#include "db/sqlite/engine/SystemTables.h"
 
 namespace norva::db::sqlite {
 namespace {

@@ -1,4 +1,4 @@
-#include "db/sqlite/SystemTables.h"
+#include "db/sqlite/engine/SystemTables.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -8,8 +8,8 @@
 
 #include "db/DbError.h"
 #include "db/TextUtil.h"
-#include "db/sqlite/SqliteUtil.h"
-#include "db/sqlite/StandIn.h"
+#include "db/sqlite/engine/SqliteUtil.h"
+#include "db/sqlite/engine/StandIn.h"
 
 namespace norva::db::sqlite {
 namespace {

@@ -1,4 +1,4 @@
-#include "db/sqlite/SqliteUtil.h"
+#include "db/sqlite/engine/SqliteUtil.h"
 
 #include "db/DbError.h"
 

@@ -1,4 +1,4 @@
-#include "db/sqlite/ErrorMapping.h"
+#include "db/sqlite/engine/ErrorMapping.h"
 
 #include <sqlite3.h>
 

@@ -10,9 +10,9 @@
 
 #include "db/DbError.h"
 #include "db/Driver.h"
-#include "db/sqlite/HostRoutines.h"
-#include "db/sqlite/SessionState.h"
-#include "db/sqlite/SharedDatabase.h"
+#include "db/sqlite/engine/HostRoutines.h"
+#include "db/sqlite/engine/SessionState.h"
+#include "db/sqlite/engine/SharedDatabase.h"
 
 namespace norva::db::sqlite {
 

@@ -56,7 +56,7 @@
 // NVL and DECODE become COALESCE (ORA_NVL when a conversion must run) and CASE in the emitted SQL; LIKE stays LIKE
 // with the session's case_sensitive_like on, as Oracle compares case.
 
-#include "db/sqlite/SessionState.h"
+#include "db/sqlite/engine/SessionState.h"
 
 struct sqlite3;
 

@@ -6,7 +6,7 @@
 
 #include "db/DataType.h"
 #include "db/Variant.h"
-#include "db/sqlite/SessionState.h"
+#include "db/sqlite/engine/SessionState.h"
 
 namespace norva::db::sqlite {
 

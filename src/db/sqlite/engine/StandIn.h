@@ -4,7 +4,7 @@
 #include <string>
 
 #include "db/Driver.h"
-#include "db/sqlite/Routines.h"
+#include "db/sqlite/engine/Routines.h"
 
 struct sqlite3;
 

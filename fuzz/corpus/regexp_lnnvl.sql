@@ -1,0 +1,1 @@
+SELECT REGEXP_REPLACE(NOME, '([[:alpha:]]+) \1', '\1', 1, 0, 'in'), REGEXP_INSTR(NOME, '(a)(b)?', 1, 2, 1, 'i', 2), REGEXP_COUNT(NOME, 'x*') FROM NORVA_PEC.VALOR WHERE REGEXP_LIKE(V5, '^[[:digit:]]{2}$', 'c') AND LNNVL(ID > 3)
