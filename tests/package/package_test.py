@@ -106,8 +106,10 @@ def in_root(root, args, what):
 
 def leftovers(root, names):
     """Paths in the system whose name holds one of `names`, outside what apt
-    and the kernel own and the folder the demo's files went to."""
-    skip_dirs = {os.path.join(root, d) for d in ("proc", "sys", "dev", "root/demo", "var/cache/apt")}
+    and the kernel own, the folder the demo's files went to, and /tmp (the
+    programs' private runtime folder of a run is the user's, not the
+    package's, and goes with the next boot)."""
+    skip_dirs = {os.path.join(root, d) for d in ("proc", "sys", "dev", "tmp", "root/demo", "var/cache/apt")}
     found = []
     for folder, dirs, files in os.walk(root):
         dirs[:] = [d for d in dirs if os.path.join(folder, d) not in skip_dirs]
