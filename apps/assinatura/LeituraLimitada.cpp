@@ -1,23 +1,15 @@
 #include "LeituraLimitada.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "db/RegularFile.h"
 
 namespace norva::assinatura {
 
 namespace {
-
-struct Descritor {
-    int fd;
-    ~Descritor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 [[noreturn]] void falhar(const std::string& papel, const std::string& caminho, const std::string& motivo) {
     throw std::runtime_error("não foi possível ler " + papel + " " + entreAspas(caminho) + ": " + motivo);
@@ -32,33 +24,23 @@ std::string tamanhoEmTexto(size_t bytes) {
 std::string entreAspas(const std::string& caminho) { return "\"" + caminho + "\""; }
 
 ArquivoPequeno lerArquivoPequeno(const std::string& caminho, const std::string& papel, size_t limite) {
-    const Descritor arquivo{::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (arquivo.fd < 0) falhar(papel, caminho, std::strerror(errno));
-    struct stat info {};
-    if (::fstat(arquivo.fd, &info) != 0) falhar(papel, caminho, std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        falhar(papel, caminho, "não é um arquivo comum (um FIFO, um dispositivo ou uma pasta não são lidos)");
-    const std::string grande = "é maior que " + tamanhoEmTexto(limite) + ", o limite para esse tipo de arquivo";
-    if (static_cast<unsigned long long>(info.st_size) > limite) falhar(papel, caminho, grande);
-    ArquivoPequeno lido;
-    lido.outrosPodemLer = (info.st_mode & (S_IRGRP | S_IROTH)) != 0;
-    lido.bytes.reserve(limite + 1);  // a secret read here is never copied by a growing string
-    char bloco[512];
-    for (;;) {
-        const ssize_t n = ::read(arquivo.fd, bloco, sizeof bloco);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) falhar(papel, caminho, std::strerror(errno));
-        if (n == 0) break;
-        // The file may grow between fstat and read.
-        if (lido.bytes.size() + size_t(n) > limite) {
-            ::explicit_bzero(bloco, sizeof bloco);
-            ::explicit_bzero(lido.bytes.data(), lido.bytes.size());
-            falhar(papel, caminho, grande);
-        }
-        lido.bytes.append(bloco, size_t(n));
+    // The base layer's reader refuses a FIFO without waiting, reads no
+    // device or folder, and wipes what it read when it fails (a key).
+    db::RegularFile lido = db::RegularFile::read(caminho, limite);
+    using Outcome = db::RegularFile::Outcome;
+    switch (lido.outcome) {
+        case Outcome::Read: break;
+        case Outcome::CannotOpen:
+        case Outcome::CannotRead: falhar(papel, caminho, std::strerror(lido.error));
+        case Outcome::NotARegularFile:
+            falhar(papel, caminho, "não é um arquivo comum (um FIFO, um dispositivo ou uma pasta não são lidos)");
+        case Outcome::TooLarge:
+            falhar(papel, caminho, "é maior que " + tamanhoEmTexto(limite) + ", o limite para esse tipo de arquivo");
     }
-    ::explicit_bzero(bloco, sizeof bloco);
-    return lido;
+    ArquivoPequeno arquivo;
+    arquivo.outrosPodemLer = (lido.mode & (S_IRGRP | S_IROTH)) != 0;
+    arquivo.bytes = std::move(lido.content);
+    return arquivo;
 }
 
 }  // namespace norva::assinatura
