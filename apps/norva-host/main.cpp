@@ -80,6 +80,27 @@ void describeOptions(QCommandLineParser& cli) {
     cli.addOption({"module", "The module file (default: beside this program).", "PATH"});
 }
 
+// Qt's own window options (-style fusion, -platform xcb, -reverse, ...) are
+// QApplication's to take; the host's parser is not to call them unknown.
+QStringList withoutQtOptions(int argc, char** argv) {
+    static const QStringList withValue = {"-style",         "-stylesheet",   "-platform",    "-platformpluginpath",
+                                          "-platformtheme", "-display",      "-geometry",    "-qwindowgeometry",
+                                          "-title",         "-qwindowtitle", "-qwindowicon", "-session"};
+    static const QStringList flags = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    QStringList words;
+    for (int i = 0; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        const QString name = word.section('=', 0, 0);
+        if (i > 0 && withValue.contains(name)) {
+            if (!word.contains('=')) ++i;  // its value
+            continue;
+        }
+        if (i > 0 && flags.contains(word)) continue;
+        words << word;
+    }
+    return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,11 +121,7 @@ int main(int argc, char** argv) {
     // Before any window: a command line that cannot be used says so
     // without a display, with the usage status.
     {
-        const QStringList words = [&] {
-            QStringList list;
-            for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
-            return list;
-        }();
+        const QStringList words = withoutQtOptions(argc, argv);
         if (!cli.parse(words)) {
             std::cerr << "norva-host: " << cli.errorText().toStdString() << std::endl;
             return norva::apps::kExitUsage;

@@ -117,6 +117,8 @@ TEST(Conventions, UsageErrorsExitTwoAndNameTheOption) {
         {"norva-host", {"--nao-existe"}, "nao-existe"},
         {"norva-host", {"--empresa=abc"}, "--empresa precisa de um número"},
         {"norva-host", {"--connect"}, "connect"},
+        // Qt's own window options are left to Qt, not taken for the host's.
+        {"norva-host", {"-style", "fusion", "-reverse", "--nao-existe"}, "Unknown option 'nao-existe'."},
         {"norva-report-render", {"d.json", "--pdf=a.pdf", "--nao-existe"}, "opção desconhecida: --nao-existe"},
         {"norva-report-render", {"d.json", "--pdf=a.pdf", "--dpi=0x60"}, "--dpi precisa de um número"},
         {"norva-chave", {"--nao-existe"}, "opção desconhecida: --nao-existe"},
