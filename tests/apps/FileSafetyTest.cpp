@@ -484,12 +484,22 @@ TEST(FileSafety, RunningOutOfMemoryIsAClearErrorNeverAnAbort) {
 namespace norva::apps::test {
 namespace {
 
+// A display name no X server on this machine answers to: neither its
+// socket nor its lock file is there (a developer's Xvfb may hold a low one).
+QString displayNobodyRuns() {
+    for (int n = 250; n < 1000; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    return QStringLiteral(":999");
+}
+
 // Programs that need no display run whatever DISPLAY says; the windowed
 // ones say in Portuguese that there is no display to open on, and fail.
 TEST(FileSafety, WithoutADisplayOnlyTheWindowsRefuseAndSaySo) {
     QTemporaryDir work;
     const QString archive = archiveOfTheDay();
-    const QStringList silentDisplay{"DISPLAY=:97", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
+    const QStringList silentDisplay{"DISPLAY=" + displayNobodyRuns(), "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
     const QStringList noDisplay{"DISPLAY=", "QT_QPA_PLATFORM=", "WAYLAND_DISPLAY="};
     const struct {
         const char* program;
