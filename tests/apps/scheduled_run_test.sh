@@ -30,9 +30,16 @@ service="$(grep -m1 '^ExecStart=' "$src/README.md")" || fail "no ExecStart in RE
 service="$(ours "$(printf '%s\n' "${service#ExecStart=}" | sed 's/%%/%/g')")"
 [[ "$service" == "/bin/sh -c 'exec r10ph "* ]] || fail "unexpected ExecStart: $service"
 
+# Under the sanitizers faketime's preloaded library comes before ASan's
+# runtime, which ASan refuses unless told this order is meant.
+sanitizer=()
+if [[ -n "${ASAN_OPTIONS+set}" ]]; then
+    sanitizer=(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+fi
+
 run_on() {  # run_on "yyyy-mm-dd hh:mm:ss"
     local status=0
-    env -i PATH="$bin:/usr/bin:/bin" HOME="$work" SHELL=/bin/sh LOGNAME=norva \
+    env -i PATH="$bin:/usr/bin:/bin" HOME="$work" SHELL=/bin/sh LOGNAME=norva "${sanitizer[@]}" \
         faketime "$1" /bin/sh -c "$command" >"$work/out" 2>"$work/err" || status=$?
     [[ $status -eq 0 ]] || fail "on $1: exit $status: $(cat "$work/err")"
     [[ ! -s "$work/out" ]] || fail "on $1: cron would mail standard output: $(cat "$work/out")"
