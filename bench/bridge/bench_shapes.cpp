@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "SqlShapes.h"
 #include "TestDb.h"
 #include "db/DbError.h"
 #include "db/sqlite/Bridge.h"
@@ -28,19 +29,8 @@ using norva::db::sqlite::testing::TestDb;
 
 constexpr long kLimitMb = 256;
 
-std::string repeated(const std::string& piece, int n, const std::string& between) {
-    std::string out;
-    for (int k = 0; k < n; ++k) out += (k ? between : "") + piece;
-    return out;
-}
-
-std::string nested(const std::string& open, int n, const std::string& inner, const std::string& close) {
-    std::string out;
-    for (int k = 0; k < n; ++k) out += open;
-    out += inner;
-    for (int k = 0; k < n; ++k) out += close;
-    return out;
-}
+using norva::test::nested;
+using norva::test::repeated;
 
 std::string fromDual(const std::string& expr) { return "SELECT " + expr + " FROM DUAL"; }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "SqlShapes.h"
 #include "StandInFixture.h"
 #include "db/DbError.h"
 
@@ -15,19 +16,8 @@ namespace {
 
 using test::StandInFixture;
 
-std::string repeated(const std::string& piece, int n, const std::string& between) {
-    std::string out;
-    for (int k = 0; k < n; ++k) out += (k ? between : "") + piece;
-    return out;
-}
-
-std::string nested(const std::string& open, int n, const std::string& inner, const std::string& close) {
-    std::string out;
-    for (int k = 0; k < n; ++k) out += open;
-    out += inner;
-    for (int k = 0; k < n; ++k) out += close;
-    return out;
-}
+using norva::test::nested;
+using norva::test::repeated;
 
 // "C1, C2, ..., Cn", each name after `before` ("1 C1, 1 C2" for select items).
 std::string columns(int n, const std::string& before = "") {
